@@ -2,10 +2,16 @@
 
 namespace pt {
 
+// Each engine module registers its own component types.
+void RegisterRenderComponents();
+void RegisterPhysicsComponents();
+
 void RegisterEngineComponents() {
   static bool done = false;
   if (done) return;
   done = true;
+  RegisterRenderComponents();
+  RegisterPhysicsComponents();
 }
 
 }  // namespace pt
