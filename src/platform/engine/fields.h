@@ -88,7 +88,9 @@ class FieldReader {
     ReadReference([&v](GameObject* go) -> std::string {
       T* c = go ? go->template GetComponent<T>() : nullptr;
       v.Reset(c);
-      return (go && !c) ? "object '" + go->Name() + "' has no " + std::string(T::kTypeName) : std::string();
+      if (!go || c) return std::string();
+      if constexpr (requires { T::kTypeName; }) return "object '" + go->Name() + "' has no " + std::string(T::kTypeName);
+      else return "object '" + go->Name() + "' lacks the component this field needs";
     });
   }
   template <class T>

@@ -1,0 +1,301 @@
+#include "app/app.h"
+
+#include "app/dump.h"
+#include "app/script.h"
+#include "core/game_components.h"
+#include "platform/anim/tween.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#ifndef PLAYTOWN_ASSETS_DIR
+#define PLAYTOWN_ASSETS_DIR "assets"
+#endif
+
+namespace pt {
+namespace {
+
+constexpr float k_FixedFrame = 1.0f / 60.0f;
+constexpr const char* k_FirstScene = "Sandbox";
+
+struct Options {
+  bool headless = false;
+  bool offscreen = false;
+  bool mute = false;
+  std::string dataDir;
+  std::string assetsDir = PLAYTOWN_ASSETS_DIR;
+  std::string scene = k_FirstScene;
+  long long frames = -1;
+  uint64_t seed = 12345;
+  std::string clock;
+  std::string script;
+  std::string dump;
+  std::string screenshot;
+};
+
+// One finger event from the script or the window, applied after the input moved to the new frame.
+struct FingerEvent {
+  enum Kind { Down, Move, Up } kind;
+  glm::vec2 world{0.0f};     // script events are in world units
+  bool fromScript = true;
+  SDL_Event sdl{};           // window events keep SDL's own
+};
+
+class App : public ScriptHost {
+ public:
+  explicit App(Options o) : m_opt(std::move(o)) {}
+
+  int Run();
+
+  // ScriptHost
+  void FingerDown(glm::vec2 world) override { m_events.push_back({FingerEvent::Down, world}); }
+  void FingerMove(glm::vec2 world) override { m_events.push_back({FingerEvent::Move, world}); }
+  void FingerUp() override { m_events.push_back({FingerEvent::Up, m_lastFinger}); }
+  bool LoadScene(const std::string& name) override {
+    if (!m_engine->SceneExists(name)) return false;
+    return m_engine->LoadSceneAsync(name) != nullptr;
+  }
+  bool IsLoading() override { return m_engine->IsLoadingScene(); }
+  void Pause() override { m_engine->SetPaused(true); }
+  void Resume() override { m_engine->SetPaused(false); }
+  bool Dump(const std::string& path) override { return WriteDump(*m_engine, path); }
+  bool Screenshot(const std::string& path) override { return m_render->SaveScreenshot(path); }
+  void Quit() override { m_engine->RequestQuit(); }
+
+ private:
+  void Feed(Input& input);
+  void PollWindow();
+  glm::vec2 ToScreen(glm::vec2 world) const;
+
+  Options m_opt;
+  std::unique_ptr<Engine> m_engine;
+  RenderSystem* m_render = nullptr;
+  std::vector<FingerEvent> m_events;
+  glm::vec2 m_lastFinger{0.0f};
+  bool m_windowQuit = false;
+};
+
+glm::vec2 App::ToScreen(glm::vec2 world) const {
+  if (Camera* cam = Camera::Main()) return glm::vec2(cam->WorldToScreenPoint(glm::vec3(world, 0.0f)));
+  return world;
+}
+
+void App::Feed(Input& input) {
+  const bool loading = m_engine->IsLoadingScene();
+  for (const FingerEvent& e : m_events) {
+    if (!e.fromScript) {
+      // No new finger reaches a room that is being replaced: its lists are already saved.
+      if (loading && (e.sdl.type == SDL_MOUSEBUTTONDOWN || e.sdl.type == SDL_FINGERDOWN)) continue;
+      input.HandleSdlEvent(e.sdl, m_render->ReferenceWidth(), m_render->ReferenceHeight());
+      continue;
+    }
+    const glm::vec2 screen = ToScreen(e.world);
+    switch (e.kind) {
+      case FingerEvent::Down:
+        if (loading) break;
+        m_lastFinger = e.world;
+        input.FingerDown(0, screen);
+        break;
+      case FingerEvent::Move:
+        m_lastFinger = e.world;
+        input.FingerMove(0, screen);
+        break;
+      case FingerEvent::Up: input.FingerUp(0, screen); break;
+    }
+  }
+  m_events.clear();
+}
+
+void App::PollWindow() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: m_windowQuit = true; break;
+      case SDL_APP_WILLENTERBACKGROUND: m_engine->SetPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: m_engine->SetPaused(false); break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          m_engine->SetPaused(true);
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          m_engine->SetPaused(false);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        FingerEvent f{FingerEvent::Move};
+        f.fromScript = false;
+        f.sdl = e;
+        m_events.push_back(f);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+int App::Run() {
+  std::optional<Script> script;
+  if (!m_opt.script.empty()) {
+    ParseResult parsed = LoadScript(m_opt.script);
+    if (!parsed.Ok()) {
+      std::cerr << "playtown: " << parsed.error << "\n";
+      return 2;
+    }
+    script = std::move(parsed.script);
+  }
+  std::optional<DateTime> clockStart;
+  if (!m_opt.clock.empty()) {
+    clockStart = ParseDateTime(m_opt.clock);
+    if (!clockStart) {
+      std::cerr << "playtown: --clock wants YYYY-MM-DDTHH:MM:SS, not \"" << m_opt.clock << "\"\n";
+      return 2;
+    }
+  }
+
+  const RenderMode mode = m_opt.headless ? RenderMode::Headless : m_opt.offscreen ? RenderMode::Offscreen : RenderMode::Window;
+  const bool fixedFrames = mode != RenderMode::Window;
+
+  m_engine = std::make_unique<Engine>(m_opt.assetsDir);
+  Engine& engine = *m_engine;
+  if (!engine.SceneExists(m_opt.scene)) {
+    std::cerr << "playtown: unknown scene \"" << m_opt.scene << "\"\n";
+    return 2;
+  }
+  engine.GetRandom().Seed(m_opt.seed);
+  if (clockStart) engine.GetClock().UseFixedStart(ToTicks(*clockStart));
+  else if (fixedFrames) engine.GetClock().UseFixedStart(engine.GetClock().Now());
+
+  engine.AddSystem(std::make_unique<PhysicsSystem>());
+  engine.AddSystem(std::make_unique<TweenSystem>());
+  RenderOptions renderOptions;
+  renderOptions.mode = mode;
+  auto render = std::make_unique<RenderSystem>(renderOptions);
+  m_render = render.get();
+  if (m_render->Mode() != mode) {
+    std::cerr << "playtown: cannot open the display (try --offscreen or --headless)\n";
+    return 1;
+  }
+  engine.AddSystem(std::move(render));
+  RegisterGameComponents();
+
+  engine.LoadScene(m_opt.scene);
+
+  std::optional<ScriptRunner> runner;
+  if (script) runner.emplace(std::move(*script));
+  int exitCode = 0;
+  long long frames = 0;
+  auto last = std::chrono::steady_clock::now();
+  while (true) {
+    float dt = k_FixedFrame;
+    if (!fixedFrames) {
+      const auto now = std::chrono::steady_clock::now();
+      dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+      last = now;
+      PollWindow();
+      if (m_windowQuit) break;
+    }
+    if (runner) {
+      runner->Frame(*this, dt);
+      if (runner->Failed()) {
+        std::cerr << "playtown: " << runner->Error() << "\n";
+        exitCode = 1;
+        break;
+      }
+      if (runner->Finished() && m_events.empty()) break;
+    }
+    if (engine.QuitRequested()) break;
+    if (engine.Paused()) {
+      if (!fixedFrames) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    engine.GetClock().Advance(dt);
+    engine.Frame(dt, [this](Input& input) { Feed(input); });
+    ++frames;
+    if (m_opt.frames >= 0 && frames >= m_opt.frames) break;
+  }
+  engine.Quit();
+  if (!m_opt.dump.empty() && !WriteDump(engine, m_opt.dump)) exitCode = exitCode ? exitCode : 1;
+  if (!m_opt.screenshot.empty() && !m_render->SaveScreenshot(m_opt.screenshot)) {
+    std::cerr << "playtown: cannot write the screenshot \"" << m_opt.screenshot << "\"\n";
+    exitCode = exitCode ? exitCode : 1;
+  }
+  return exitCode;
+}
+
+}  // namespace
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/playtown";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/playtown";
+  return "playtown-data";
+}
+
+int RunApp(int argc, char** argv) {
+  Options opt;
+  CLI::App cli{"Playtown: a little town of rooms to play in."};
+  cli.add_flag("--headless", opt.headless, "No window and no audio device; fixed 1/60 s frames");
+  cli.add_flag("--offscreen", opt.offscreen, "Draw without a window (for screenshots)");
+  cli.add_option("--data-dir", opt.dataDir, "Folder of the save files");
+  cli.add_option("--assets", opt.assetsDir, "Folder of the scenes, templates and sprites");
+  cli.add_option("--scene", opt.scene, "Start in this scene");
+  cli.add_option("--frames", opt.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--seed", opt.seed, "Seed of the random source");
+  cli.add_option("--clock", opt.clock, "Local wall clock at start, YYYY-MM-DDTHH:MM:SS");
+  cli.add_flag("--mute", opt.mute, "No sound");
+  cli.add_option("--script", opt.script, "Play this script of finger moves and commands");
+  cli.add_option("--dump", opt.dump, "Write the scene state as JSON at the end");
+  cli.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame drawn at the end");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << cli.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "playtown: " << e.what() << "\n";
+    return 2;
+  }
+  if (opt.headless && opt.offscreen) {
+    std::cerr << "playtown: choose --headless or --offscreen, not both\n";
+    return 2;
+  }
+  if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
+
+  auto logger = spdlog::stderr_color_mt("playtown");
+  spdlog::set_default_logger(logger);
+  spdlog::set_pattern("[%l] %v");
+  if (opt.headless) {
+    // A headless run must not touch a display or an audio device.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  } else if (opt.offscreen) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  App app(std::move(opt));
+  try {
+    return app.Run();
+  } catch (const std::exception& e) {
+    log::Error(std::string("the game stopped: ") + e.what());
+    return 1;
+  }
+}
+
+}  // namespace pt

@@ -1,0 +1,15 @@
+#pragma once
+// The playtown program: command line, engine set-up, the frame loop in a window, offscreen or
+// headless, the play script, the dump and the screenshot.
+#include <string>
+
+namespace pt {
+
+// Runs the program; returns the process exit code (0 on a clean run).
+int RunApp(int argc, char** argv);
+
+// The data folder used when --data-dir is not given: $XDG_DATA_HOME/playtown, or
+// ~/.local/share/playtown.
+std::string DefaultDataDir();
+
+}  // namespace pt

@@ -1,0 +1,90 @@
+#include "app/dump.h"
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/physics/physics2d.h"
+#include "platform/render/renderer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace pt {
+namespace {
+using json = nlohmann::json;
+
+json Vec(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
+json Vec(const glm::vec2& v) { return json::array({v.x, v.y}); }
+
+const char* ColliderType(const Collider2D& c) {
+  if (dynamic_cast<const BoxCollider2D*>(&c)) return "box";
+  if (dynamic_cast<const CircleCollider2D*>(&c)) return "circle";
+  return "polygon";
+}
+
+json LayerName(int layer) {
+  const std::string_view name = collision_layers::NameOf(layer);
+  if (name.empty()) return layer;
+  return std::string(name);
+}
+
+json Object(GameObject* go) {
+  const Transform& t = go->GetTransform();
+  json o;
+  o["path"] = go->Path();
+  o["name"] = go->Name();
+  o["tag"] = go->Tag();
+  o["layer"] = LayerName(go->Layer());
+  o["active"] = go->ActiveSelf();
+  o["activeInHierarchy"] = go->ActiveInHierarchy();
+  o["position"] = Vec(t.Position());
+  o["localPosition"] = Vec(t.LocalPosition());
+  o["rotationZ"] = t.EulerAngles().z;
+  o["scale"] = Vec(t.LocalScale());
+  o["parent"] = t.Parent() ? json(t.Parent()->GetGameObject()->Name()) : json(nullptr);
+  json comps = json::array();
+  for (auto& c : go->Components())
+    if (c->IsAlive()) comps.push_back(std::string(c->TypeName()));
+  o["components"] = comps;
+  auto* group = go->GetComponent<SortingGroup>();
+  o["sortingOrder"] = group ? json(group->SortingOrder()) : json(nullptr);
+  json colliders = json::array();
+  for (Collider2D* c : go->GetComponents<Collider2D>()) {
+    const Bounds b = c->GetBounds();
+    colliders.push_back({{"type", ColliderType(*c)},
+                         {"trigger", c->IsTrigger()},
+                         {"enabled", c->Enabled()},
+                         {"layer", LayerName(go->Layer())},
+                         {"min", Vec(b.min)},
+                         {"max", Vec(b.max)}});
+  }
+  o["colliders"] = colliders;
+  return o;
+}
+
+json SceneJson(Scene* scene) {
+  json objects = json::array();
+  for (GameObject* go : scene->Objects()) objects.push_back(Object(go));
+  return {{"name", scene->Name()}, {"objects", objects}};
+}
+}  // namespace
+
+std::string DumpWorld(Engine& engine) {
+  json root;
+  root["frame"] = engine.GetTime().frameCount;
+  root["activeScene"] = engine.ActiveScene()->Name();
+  root["scenes"] = json::array({SceneJson(engine.PersistentScene()), SceneJson(engine.ActiveScene())});
+  return root.dump(1);
+}
+
+bool WriteDump(Engine& engine, const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    log::Error("cannot write the dump to \"" + path + "\"");
+    return false;
+  }
+  out << DumpWorld(engine) << "\n";
+  return static_cast<bool>(out);
+}
+
+}  // namespace pt

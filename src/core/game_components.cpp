@@ -1,0 +1,25 @@
+#include "core/game_components.h"
+
+#include "core/input/touch_event_manager.h"
+#include "core/input/touch_highlight.h"
+#include "core/object/group_sorting_order.h"
+#include "core/object/plain_obj.h"
+#include "core/object/registries.h"
+#include "platform/engine/component_registry.h"
+
+namespace pt {
+
+void RegisterGameComponents() {
+  ComponentRegistry::Register<GroupSortingOrder>();
+  ComponentRegistry::Register<RenderingOrderRef>();
+  ComponentRegistry::Register<SortingGroupRef>();
+  ComponentRegistry::Register<SpriteMaskRenderingOrderRef>();
+  ComponentRegistry::Register<PrefabManager>();
+  ComponentRegistry::Register<ReferrenceObjsManager>();
+  ComponentRegistry::Register<DonDesTroyOnLoad>();
+  ComponentRegistry::Register<TouchEventManager>();
+  ComponentRegistry::Register<PlainObj>();
+  ComponentRegistry::Register<TouchHighlight>();
+}
+
+}  // namespace pt

@@ -1,0 +1,73 @@
+#pragma once
+// A room in a few lines for the game's tests: the engine fixture with the game's components, the
+// collision and tween systems, and JSON for props that pick and sort like the real ones.
+#include "core/game_components.h"
+#include "fixtures/engine_fixture.h"
+#include "platform/anim/tween.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics2d.h"
+#include "platform/render/camera.h"
+
+#include <glm/glm.hpp>
+
+#include <sstream>
+#include <string>
+
+namespace pt::test {
+
+// A prop: a PlainObj with its sorting group, sprite, box collider and GroupSortingOrder, all
+// referring to each other by the prop's id (its name). `inside` is JSON for more children.
+inline std::string Prop(const std::string& name, glm::vec2 pos, glm::vec2 size, const std::string& inside = "",
+                        const std::string& extraComponents = "") {
+  std::ostringstream o;
+  o << R"({"name": ")" << name << R"(", "id": ")" << name << R"(", "position": [)" << pos.x << ", " << pos.y
+    << R"(, 0], "components": [{"type": "PlainObj"}, {"type": "SortingGroup"}, {"type": "SpriteRenderer"},)"
+    << R"( {"type": "BoxCollider2D", "size": [)" << size.x << ", " << size.y << "]},"
+    << R"( {"type": "GroupSortingOrder", "_renderer": ")" << name << R"(", "_sortingGroup": ")" << name
+    << R"(", "_collider": ")" << name << R"("})" << extraComponents << R"(], "children": [)" << inside << "]}";
+  return o.str();
+}
+
+inline std::string MainCamera() {
+  return R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+             "components": [{"type": "Camera", "orthographicSize": 5}]})";
+}
+
+inline std::string SceneOf(std::initializer_list<std::string> objects) {
+  std::string s = R"({"objects": [)";
+  bool first = true;
+  for (const std::string& o : objects) {
+    if (!first) s += ", ";
+    s += o;
+    first = false;
+  }
+  return s + "]}";
+}
+
+class GameFixture : public EngineFixture {
+ public:
+  GameFixture() {
+    RegisterGameComponents();
+    GetEngine().AddSystem(std::make_unique<PhysicsSystem>());
+    GetEngine().AddSystem(std::make_unique<TweenSystem>());
+  }
+
+  // One frame in which `feed` gives the finger its events (screen pixels).
+  void FrameWith(const std::function<void(Input&)>& feed) { GetEngine().Frame(kFrame, feed); }
+
+  glm::vec2 Screen(glm::vec2 world) const {
+    Camera* cam = Camera::Main();
+    return cam ? glm::vec2(cam->WorldToScreenPoint(glm::vec3(world, 0.0f))) : world;
+  }
+  // The scripted finger, in world units.
+  void Down(glm::vec2 world, int finger = 0) {
+    const glm::vec2 s = Screen(world);
+    FrameWith([&](Input& in) { in.FingerDown(finger, s); });
+  }
+  void Up(glm::vec2 world, int finger = 0) {
+    const glm::vec2 s = Screen(world);
+    FrameWith([&](Input& in) { in.FingerUp(finger, s); });
+  }
+};
+
+}  // namespace pt::test
