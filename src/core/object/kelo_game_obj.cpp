@@ -141,6 +141,7 @@ KeloGameObj* KeloGameObj::ObjectOfCollider(Collider2D* collider) {
 
 KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<RaycastHit2D>& hits) {
   std::vector<KeloGameObj*> objs;
+  objs.reserve(hits.size());
   for (const RaycastHit2D& hit : hits) {
     if (!hit.collider || !hit.collider->Enabled()) continue;
     if (KeloGameObj* k = ObjectOfCollider(hit.collider)) objs.push_back(k);
@@ -150,23 +151,21 @@ KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<RaycastHit2D>& h
 
 KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<KeloGameObj*>& objs) {
   if (objs.size() == 1) return objs.front();
+  // Roots stay in the order first seen; each keeps its hit objects in list order.
+  std::vector<KeloGameObj*> rootOf(objs.size(), nullptr);
   std::vector<KeloGameObj*> roots;
-  std::vector<std::vector<KeloGameObj*>> members;
-  for (KeloGameObj* obj : objs) {
-    if (!obj) continue;
-    KeloGameObj* root = FindRootObj(obj);
-    auto it = std::find(roots.begin(), roots.end(), root);
-    if (it == roots.end()) {
-      roots.push_back(root);
-      members.push_back({obj});
-    } else {
-      members[size_t(it - roots.begin())].push_back(obj);
-    }
+  roots.reserve(objs.size());
+  for (size_t i = 0; i < objs.size(); ++i) {
+    if (!objs[i]) continue;
+    rootOf[i] = FindRootObj(objs[i]);
+    if (std::find(roots.begin(), roots.end(), rootOf[i]) == roots.end()) roots.push_back(rootOf[i]);
   }
   if (roots.empty()) return nullptr;
   KeloGameObj* root = FindObjWithMaxOrderInRoots(roots);
   if (!root) return nullptr;
-  std::vector<KeloGameObj*> candidates = members[size_t(std::find(roots.begin(), roots.end(), root) - roots.begin())];
+  std::vector<KeloGameObj*> candidates;
+  for (size_t i = 0; i < objs.size(); ++i)
+    if (rootOf[i] == root) candidates.push_back(objs[i]);
   KeloGameObj* current = root;
   while (candidates.size() > 1) {
     KeloGameObj* next = FindObjInChildWithMaxOrder(current, candidates);
@@ -174,10 +173,7 @@ KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<KeloGameObj*>& o
     // the current object is the answer.
     if (!next) return current;
     current = next;
-    std::vector<KeloGameObj*> inside;
-    for (KeloGameObj* c : candidates)
-      if (current->ContainChild(c)) inside.push_back(c);
-    candidates = std::move(inside);
+    std::erase_if(candidates, [current](KeloGameObj* c) { return !current->ContainChild(c); });
   }
   return candidates.size() == 1 ? candidates.front() : root;
 }

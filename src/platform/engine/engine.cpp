@@ -116,6 +116,7 @@ void Engine::Destroy(Component* c) {
   c->MarkDead();
   c->OnMarkedDestroyed();
   c->m_destroyQueued = true;
+  c->GetGameObject()->ForgetLookups();
   m_destroyedComponentPtrs.push_back(c);
 }
 
@@ -248,6 +249,7 @@ void Engine::RunDestroys() {
           list.erase(it);
           break;
         }
+      go->ForgetLookups();
     }
     auto objects = std::move(m_destroyObjects);
     m_destroyObjects.clear();
@@ -255,7 +257,7 @@ void Engine::RunDestroys() {
   }
 }
 
-void Engine::Frame(float dt) {
+void Engine::Frame(float dt, const std::function<void(Input&)>& feed) {
   m_time.deltaTime = dt;
   m_time.time += dt;
   m_time.frameCount += 1;
@@ -263,6 +265,7 @@ void Engine::Frame(float dt) {
 
   m_step = 1;
   m_input->BeginFrame();
+  if (feed) feed(*m_input);
 
   m_step = 2;
   RunStarts();
@@ -354,6 +357,9 @@ bool Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::ChangeScene(const std::string& name, std::shared_ptr<void> data) {
+  // Destroys still pending (a LoadScene between frames) end first, as they would at step 10;
+  // the hooks below skip objects already marked gone.
+  RunDestroys();
   // The old scene's hooks, in creation order, then its unloaded notification.
   Scene* old = m_active.get();
   for (GameObject* go : old->Objects())

@@ -35,6 +35,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -147,8 +148,9 @@ class Engine {
   Event<Scene*>& SceneUnloaded() { return m_sceneUnloaded; }
 
   // Frame ----------------------------------------------------------------------------------------
-  // Runs one frame of `dt` seconds.
-  void Frame(float dt);
+  // Runs one frame of `dt` seconds. Input first moves to the new frame, then `feed` (when given)
+  // hands it this frame's finger events, then the frame runs.
+  void Frame(float dt, const std::function<void(Input&)>& feed = {});
   // The app went to the background (true) or came back (false): fingers end as Canceled, then
   // every OnApplicationPause and the systems are told.
   void SetPaused(bool paused);

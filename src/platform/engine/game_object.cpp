@@ -49,6 +49,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->m_gameObject = this;
   m_components.push_back(std::move(component));
+  ForgetLookups();
   if (m_constructing || !m_activeInHierarchy || !IsAlive()) return;
   c->m_awake = true;
   c->Awake();

@@ -4,7 +4,9 @@
 #include "platform/engine/component.h"
 #include "platform/engine/transform.h"
 
+#include <array>
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -51,11 +53,26 @@ class GameObject : public Object {
   // Lookups are polymorphic and skip destroyed components. Disabled components are found.
   template <class T>
   T* GetComponent() const {
+    // Lookups repeat a lot (picking asks every object under the finger the same questions), so
+    // the last few answers, misses included, are remembered until the component list changes.
+    const std::type_info* type = &typeid(T);
+    for (const LookupCache& e : m_lookup)
+      if (e.type == type && (!e.component || e.component->IsAlive())) return static_cast<T*>(e.result);
+    T* found = nullptr;
+    Component* owner = nullptr;
     for (auto& c : m_components)
       if (c->IsAlive())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+          found = t;
+          owner = c.get();
+          break;
+        }
+    LookupCache& slot = m_lookup[m_lookupNext++ % m_lookup.size()];
+    slot = {type, owner, found};
+    return found;
   }
+  // Forgets remembered lookups; the engine calls it whenever the component list changes.
+  void ForgetLookups() const { m_lookup.fill({}); }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
@@ -141,6 +158,13 @@ class GameObject : public Object {
   Transform m_transform{this};
   Scene* m_scene = nullptr;
   std::vector<std::unique_ptr<Component>> m_components;
+  struct LookupCache {
+    const std::type_info* type = nullptr;
+    Component* component = nullptr;
+    void* result = nullptr;
+  };
+  mutable std::array<LookupCache, 6> m_lookup{};
+  mutable uint8_t m_lookupNext = 0;
 };
 
 }  // namespace pt

@@ -59,6 +59,8 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
   }
   BeginWait(parent, WaitKind::Child);
   auto rec = s->Start(me->owner, h);
+  // Stopped meanwhile (the child stopped its owner's routines, say): suspend, so it ends here.
+  if (me->stopped) return true;
   if (rec->done) {
     // The child ended before its first wait: go on without suspending.
     parent.promise().wait = WaitState{};

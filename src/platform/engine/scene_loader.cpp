@@ -35,9 +35,28 @@ std::map<std::string, std::shared_ptr<void>>& TemplateCache() {
   return cache;
 }
 
-std::shared_ptr<void> LoadTemplate(const Engine& engine, const std::string& path) {
+// Parses a JSON file; nullptr with `error` set when it is missing or malformed.
+std::shared_ptr<void> ParseJsonFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read \"" + path + "\"";
+    return nullptr;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  json parsed = json::parse(ss.str(), nullptr, false);
+  if (parsed.is_discarded()) {
+    error = "\"" + path + "\" is not valid JSON";
+    return nullptr;
+  }
+  return std::make_shared<json>(std::move(parsed));
+}
+
+// `where` prefixes every error ("scenes/Room.json: object 'Shelf': "), so a template placed by a
+// scene is reported once, with the place that asked for it.
+std::shared_ptr<void> LoadTemplate(const Engine& engine, const std::string& path, const std::string& where = "") {
   if (!SafeTemplatePath(path)) {
-    log::Error("template \"" + path + "\" is not a path under Prefabs/");
+    log::Error(where + "template \"" + path + "\" is not a path under Prefabs/");
     return nullptr;
   }
   const std::string file = TemplateFile(engine, path).string();
@@ -46,11 +65,16 @@ std::shared_ptr<void> LoadTemplate(const Engine& engine, const std::string& path
   if (it != cache.end()) return it->second;
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
-    log::Error("template \"" + path + "\" not found");
+    log::Error(where + "template \"" + path + "\" not found");
     return nullptr;
   }
-  auto data = ReadJsonFile(file);
-  if (data) cache[file] = data;
+  std::string error;
+  auto data = ParseJsonFile(file, error);
+  if (!data) {
+    log::Error(where + "template \"" + path + "\": " + error);
+    return nullptr;
+  }
+  cache[file] = data;
   return data;
 }
 
@@ -84,7 +108,9 @@ class Builder {
       log::Error(m_ctx.file + ": an object entry is not a JSON object");
       return nullptr;
     }
-    const std::string name = node.value("name", std::string("GameObject"));
+    // A "name" that is not a text is reported below; value() would throw on it.
+    const std::string name =
+        node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "GameObject";
     GameObject* go = nullptr;
     if (node.contains("template")) {
       go = FromTemplate(node, scene, parent, depth);
@@ -120,11 +146,9 @@ class Builder {
       return nullptr;
     }
     const std::string path = node["template"].get<std::string>();
-    auto data = LoadTemplate(m_engine, path);
-    if (!data) {
-      log::Error(m_ctx.file + ": object '" + node.value("name", std::string("?")) + "': template \"" + path + "\" could not be placed");
-      return nullptr;
-    }
+    const std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "?";
+    auto data = LoadTemplate(m_engine, path, m_ctx.file + ": object '" + name + "': ");
+    if (!data) return nullptr;
     // A template has its own ids and paths.
     LoadContext sub;
     sub.file = path + ".json";
@@ -196,7 +220,8 @@ class Builder {
             comp = existing.get();
             break;
           }
-      if (!comp) comp = go->AddComponent(type);
+      // Unknown types are reported once, below, with the file and the object.
+      if (!comp && ComponentRegistry::Has(type)) comp = go->AddComponent(type);
       if (!comp) {
         Err(go, "unknown component type \"" + type + "\"");
         continue;
@@ -217,19 +242,10 @@ class Builder {
 }  // namespace
 
 std::shared_ptr<void> ReadJsonFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    log::Error("cannot read \"" + path + "\"");
-    return nullptr;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  json parsed = json::parse(ss.str(), nullptr, false);
-  if (parsed.is_discarded()) {
-    log::Error("\"" + path + "\" is not valid JSON");
-    return nullptr;
-  }
-  return std::make_shared<json>(std::move(parsed));
+  std::string error;
+  auto data = ParseJsonFile(path, error);
+  if (!data) log::Error(error);
+  return data;
 }
 
 std::vector<GameObject*> BuildSceneObjects(Engine& engine, const std::shared_ptr<void>& data, Scene* scene,

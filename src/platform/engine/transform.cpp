@@ -52,6 +52,8 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
   return {NormalizeAngle(e.x), NormalizeAngle(e.y), NormalizeAngle(e.z)};
 }
 
+uint64_t Transform::GlobalVersion() { return g_transformVersion; }
+
 void Transform::MarkDirty() {
   m_worldDirty = true;
   m_version = ++g_transformVersion;
@@ -95,7 +97,13 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
   return m_world;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+  // Inverted by parts, like InverseTransformPoint: a flat axis maps to 0 instead of NaN.
+  const glm::vec3 invScale = SafeDivide(glm::vec3(1.0f), m_localScale, glm::vec3(0.0f));
+  const glm::mat4 local = glm::scale(glm::mat4(1.0f), invScale) * glm::mat4_cast(glm::inverse(m_localRotation)) *
+                          glm::translate(glm::mat4(1.0f), -m_localPosition);
+  return m_parent ? local * m_parent->WorldToLocalMatrix() : local;
+}
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
 

@@ -74,6 +74,8 @@ class Transform {
 
   // Changes whenever the world transform changes (own or a parent's), so caches can tell.
   uint64_t Version() const { return m_version; }
+  // Changes whenever any transform changes, so a cache can tell at once that nothing moved.
+  static uint64_t GlobalVersion();
 
  private:
   friend class GameObject;

@@ -142,29 +142,39 @@ PhysicsSystem& PhysicsSystem::Get() {
   return *raw;
 }
 
-void PhysicsSystem::Register(Collider2D* c) { m_colliders[c->Id().value] = Ref<Collider2D>(c); }
+void PhysicsSystem::Register(Collider2D* c) {
+  const uint32_t id = c->Id().value;
+  if (m_colliders.size() <= id) m_colliders.resize(id + 1);
+  m_colliders[id] = c;
+}
 
-void PhysicsSystem::Unregister(Collider2D* c) { m_colliders.erase(c->Id().value); }
+void PhysicsSystem::Unregister(Collider2D* c) {
+  const uint32_t id = c->Id().value;
+  if (id < m_colliders.size()) m_colliders[id] = nullptr;
+}
 
 Collider2D* PhysicsSystem::ColliderOf(ColliderId id) const {
-  auto it = m_colliders.find(id.value);
-  return it == m_colliders.end() ? nullptr : it->second.Get();
+  return id.value < m_colliders.size() ? m_colliders[id.value] : nullptr;
 }
 
 void PhysicsSystem::SyncTransforms() {
   const uint64_t global = Transform::GlobalVersion();
   if (global == m_syncedGlobalVersion) return;
   m_syncedGlobalVersion = global;
-  for (auto& [id, ref] : m_colliders)
-    if (Collider2D* c = ref.Get()) c->SyncTransform();
+  for (Collider2D* c : m_colliders)
+    if (c && c->IsAlive()) c->SyncTransform();
 }
 
 void PhysicsSystem::FixedStep() {
   SyncTransforms();
   m_world.StepTriggers(m_events);
   for (const TriggerEvent& e : m_events) {
-    Collider2D* a = ColliderOf(e.a.collider);
-    Collider2D* b = ColliderOf(e.b.collider);
+    auto live = [this](ColliderId id) {
+      Collider2D* c = ColliderOf(id);
+      return c && c->IsAlive() ? c : nullptr;
+    };
+    Collider2D* a = live(e.a.collider);
+    Collider2D* b = live(e.b.collider);
     auto tell = [&](Collider2D* self, bool selfGone, Collider2D* other) {
       if (!self || selfGone) return;
       GameObject* go = self->GetGameObject();
@@ -182,8 +192,8 @@ void PhysicsSystem::FixedStep() {
     };
     tell(a, e.a.gone, b);
     // The first callback may have destroyed the other side.
-    a = ColliderOf(e.a.collider);
-    b = ColliderOf(e.b.collider);
+    a = live(e.a.collider);
+    b = live(e.b.collider);
     tell(b, e.b.gone, a);
   }
 }
@@ -211,8 +221,10 @@ namespace Physics2D {
 std::vector<RaycastHit2D> PointAll(glm::vec2 point, uint32_t mask) {
   PhysicsSystem& sys = Synced();
   std::vector<RaycastHit2D> out;
-  for (ColliderId id : sys.World().PointAll(point)) {
-    if (!(collision_layers::Bit(sys.World().GetLayer(id)) & mask)) continue;
+  const std::vector<ColliderId> ids = sys.World().PointAll(point);
+  out.reserve(ids.size());
+  for (ColliderId id : ids) {
+    if (mask != kAllLayers && !(collision_layers::Bit(sys.World().GetLayer(id)) & mask)) continue;
     if (Collider2D* c = sys.ColliderOf(id)) out.push_back({c, point, 0.0f});
   }
   return out;

@@ -15,7 +15,6 @@
 
 #include <glm/glm.hpp>
 
-#include <unordered_map>
 #include <vector>
 
 namespace pt {
@@ -111,6 +110,7 @@ class PhysicsSystem : public EngineSystem {
   void FixedStep() override;
   // Brings every moved collider's transform up to date (cheap when nothing moved).
   void SyncTransforms();
+  // The registered collider of an id (destroyed ones too, until they are freed), or nullptr.
   Collider2D* ColliderOf(ColliderId id) const;
 
   // The system of the current engine, added on first use.
@@ -122,7 +122,9 @@ class PhysicsSystem : public EngineSystem {
   void Unregister(Collider2D* c);
 
   PhysicsWorld m_world;
-  std::unordered_map<uint32_t, Ref<Collider2D>> m_colliders;
+  // By id: ids only grow, so a vector is the fastest map. A collider leaves it when it is freed,
+  // and a destroyed one is disabled in the world from the Destroy call, so queries never meet it.
+  std::vector<Collider2D*> m_colliders;
   uint64_t m_syncedGlobalVersion = 0;
   std::vector<TriggerEvent> m_events;
 };
