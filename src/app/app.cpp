@@ -155,10 +155,7 @@ int App::Run() {
   std::optional<Script> script;
   if (!m_opt.script.empty()) {
     ParseResult parsed = LoadScript(m_opt.script);
-    if (!parsed.Ok()) {
-      std::cerr << "playtown: " << parsed.error << "\n";
-      return 2;
-    }
+    if (!parsed.Ok()) return 2;  // the parser logged the file and line
     script = std::move(parsed.script);
   }
   std::optional<DateTime> clockStart;
@@ -214,8 +211,7 @@ int App::Run() {
     }
     if (runner) {
       runner->Frame(*this, dt);
-      if (runner->Failed()) {
-        std::cerr << "playtown: " << runner->Error() << "\n";
+      if (runner->Failed()) {  // the runner logged the file and line
         exitCode = 1;
         break;
       }

@@ -13,16 +13,23 @@ void TouchHighlight::ReadFields(FieldReader& r) {
 
 bool TouchHighlight::OnTouch() {
   if (!_renderer) _renderer.Reset(GetGameObject()->GetComponent<SpriteRenderer>());
-  if (_renderer && !m_held) {
-    m_restColor = _renderer->Color();
-    _renderer->SetColor(_heldColor);
+  if (!m_held) {
+    if (_renderer) {
+      m_restColor = _renderer->Color();
+      _renderer->SetColor(_heldColor);
+    }
+    m_restScale = GetTransform().LocalScale();
+    GetTransform().SetLocalScale(m_restScale * 1.1f);
   }
   m_held = true;
   return true;
 }
 
 bool TouchHighlight::OnRelease() {
-  if (_renderer && m_held) _renderer->SetColor(m_restColor);
+  if (m_held) {
+    if (_renderer) _renderer->SetColor(m_restColor);
+    GetTransform().SetLocalScale(m_restScale);
+  }
   m_held = false;
   return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Shows which object a finger took: its sprite lightens while the finger is down and comes back
-// when it lifts. Props without a behaviour of their own use it so every touch answers.
+// Shows which object a finger took: it grows a little and takes a warm tint while the finger is
+// down, and comes back when it lifts. Props without a behaviour of their own use it so every touch answers.
 #include "core/input/touchable.h"
 
 #include <glm/glm.hpp>
@@ -21,6 +21,7 @@ class TouchHighlight : public TouchableAndRelease {
   Ref<SpriteRenderer> _renderer;
   glm::vec4 _heldColor{1.0f, 0.95f, 0.6f, 1.0f};
   glm::vec4 m_restColor{1.0f};
+  glm::vec3 m_restScale{1.0f};
   bool m_held = false;
 };
 

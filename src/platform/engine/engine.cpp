@@ -339,9 +339,11 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
     log::Error("unknown scene \"" + name + "\"");
     return nullptr;
   }
+  auto data = ReadSceneData(name);
+  if (!data) return nullptr;  // unreadable: the room stays as it is
   auto op = std::make_shared<AsyncOperation>();
   op->m_sceneName = name;
-  op->m_data = ReadSceneData(name);
+  op->m_data = std::move(data);
   op->m_progress = 0.9f;
   m_pendingLoad = op;
   return op;
@@ -352,7 +354,9 @@ bool Engine::LoadScene(const std::string& name) {
     log::Error("unknown scene \"" + name + "\"");
     return false;
   }
-  ChangeScene(name, ReadSceneData(name));
+  auto data = ReadSceneData(name);
+  if (!data) return false;  // unreadable: the room stays as it is
+  ChangeScene(name, data);
   return true;
 }
 

@@ -24,8 +24,9 @@
 //
 // A scene change, between frames: the old scene's OnDisable and OnDestroy hooks, its unloaded
 // notification, the new scene made active, every new Awake and OnEnable, the loaded notification;
-// the new Starts come with the next frame. Objects in the surviving scene get no hooks. No new
-// finger-down reaches the game between a load request and the activation.
+// the new Starts come with the next frame. Objects in the surviving scene get no hooks. The
+// program feeds no new finger-down between a load request and the activation (IsLoadingScene()).
+// Scene data that cannot be read leaves the current scene as it is.
 #include "platform/engine/events.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/game_object.h"

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace pt {
@@ -30,7 +31,7 @@ bool ParseHexColour(const std::string& s, glm::vec4& out) {
   unsigned v[4] = {0, 0, 0, 255};
   for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
     const std::string part = s.substr(1 + i * 2, 2);
-    if (!std::all_of(part.begin(), part.end(), ::isxdigit)) return false;
+    if (!std::all_of(part.begin(), part.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) return false;
     v[i] = unsigned(std::stoul(part, nullptr, 16));
   }
   out = glm::vec4(v[0], v[1], v[2], v[3]) / 255.0f;

@@ -1,0 +1,89 @@
+#pragma once
+// Drawing: once a frame, builds and sorts the draw list (draw_order.h) and draws it through the
+// main camera into a frame of the reference resolution, then shows it. Three modes:
+//  - Window: a resizable SDL window; the frame is letterboxed into it, so the game's screen space
+//    stays 1280x720 pixels whatever the window's size;
+//  - Offscreen: the same drawing with no visible window (SDL's offscreen video driver and the
+//    software renderer), for screenshots on machines without a display;
+//  - Headless: no SDL at all; nothing is drawn and drawing costs nothing. Cameras still convert
+//    with the reference resolution.
+// The program handles SDL events itself; with the letterbox SDL reports mouse and touch positions
+// in reference pixels, so pass ReferenceWidth() and ReferenceHeight() to Input::HandleSdlEvent.
+#include "platform/engine/engine.h"
+#include "platform/render/draw_order.h"
+#include "platform/render/sprite_table.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace pt {
+
+enum class RenderMode { Window, Offscreen, Headless };
+
+struct RenderOptions {
+  RenderMode mode = RenderMode::Headless;
+  // The sprite table; empty: sprites/sprites.json in the current engine's assets folder.
+  std::string spriteFile;
+  std::string windowTitle = "Playtown";
+  // The window's first size in pixels (Window mode only).
+  int windowWidth = 1280;
+  int windowHeight = 720;
+};
+
+class RenderSystem : public EngineSystem {
+ public:
+  // Starts SDL for the mode and loads the sprite table. When the window or renderer cannot be made
+  // the failure is logged and the system runs headless (see Mode()).
+  explicit RenderSystem(RenderOptions options = {});
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  // The mode actually running.
+  RenderMode Mode() const { return m_mode; }
+  // The game's screen in pixels, whatever the window.
+  int ReferenceWidth() const;
+  int ReferenceHeight() const;
+  // The SDL_Window for the program's event loop, or nullptr in headless mode.
+  void* NativeWindow() const { return m_window; }
+
+  SpriteTable& Sprites() { return m_sprites; }
+  const SpriteTable& Sprites() const { return m_sprites; }
+  // Reads the sprite table again from its file; false (logged) when it cannot be read.
+  bool ReloadSprites();
+
+  // Builds this frame's draw list from the current engine's objects (in every mode; used by Draw).
+  DrawList BuildDrawList() const;
+
+  // Clears to the main camera's background, draws the sorted list and shows the frame. Does
+  // nothing in headless mode.
+  void Draw() override;
+  // Forgets the main camera so the new scene's is looked up.
+  void SceneActivated() override;
+
+  // Writes the last frame drawn to a PNG file (making its folder when needed). False (logged) in
+  // headless mode, before the first frame, or when the file cannot be written.
+  bool SaveScreenshot(const std::string& pngPath);
+  // Frames drawn so far.
+  uint64_t FramesDrawn() const { return m_framesDrawn; }
+
+ private:
+  bool StartSdl(const RenderOptions& options);
+  void StopSdl();
+
+  RenderMode m_mode = RenderMode::Headless;
+  std::string m_spriteFile;
+  SpriteTable m_sprites;
+  bool m_videoStarted = false;
+  SDL_Window* m_window = nullptr;
+  SDL_Renderer* m_renderer = nullptr;
+  SDL_Texture* m_frame = nullptr;  // the reference-resolution frame every draw goes into
+  uint64_t m_framesDrawn = 0;
+  bool m_reportedNoCamera = false;
+};
+
+}  // namespace pt

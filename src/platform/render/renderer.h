@@ -1,0 +1,175 @@
+#pragma once
+// What the game attaches to objects to be drawn: renderers with a sorting order (the sprite
+// renderer today), sorting groups that draw a subtree as one unit, and sprite masks that show
+// part of the picture only where they cover. The order everything is drawn in is in draw_order.h.
+#include "platform/engine/component_registry.h"
+#include "platform/render/sprite_table.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace pt {
+
+// An axis-aligned rectangle in world units.
+struct Bounds2D {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+
+  glm::vec2 Center() const { return 0.5f * (min + max); }
+  glm::vec2 Size() const { return max - min; }
+  // True when `p` lies inside or on the edge.
+  bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  // True when the two rectangles share any point.
+  bool Intersects(const Bounds2D& o) const {
+    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
+  }
+};
+
+// The world rectangle around `sprite` placed by `world` (the object's full transform), mirrored
+// about the object's origin by the flips.
+Bounds2D SpriteWorldBounds(const Sprite& sprite, const glm::mat4& world, bool flipX, bool flipY);
+
+// Where renderers draw during the render system's draw pass.
+class DrawContext {
+ public:
+  virtual ~DrawContext() = default;
+  // The table sprite names refer to.
+  virtual const SpriteTable& Sprites() const = 0;
+  // Draws `sprite` placed by `world`, tinted by `color` (with alpha), mirrored about the object's
+  // origin by the flips.
+  virtual void DrawSprite(const Sprite& sprite, const glm::mat4& world, const glm::vec4& color, bool flipX,
+                          bool flipY) = 0;
+};
+
+// A sprite chosen by name, looked up in the table of the running render system and remembered
+// until the name or the table changes.
+class SpriteSlot {
+ public:
+  // The chosen sprite's name; "" when none.
+  const std::string& Name() const { return m_name; }
+  // Chooses a sprite by name; "" chooses none.
+  void Set(std::string name);
+  // The sprite drawn from `table`: the named one, the placeholder for a name the table lacks, or
+  // nullptr when no name is set.
+  const Sprite* Resolve(const SpriteTable& table) const;
+  // The same from the current engine's render system; nullptr when there is none.
+  const Sprite* Resolve() const;
+
+ private:
+  std::string m_name;
+  mutable const Sprite* m_cached = nullptr;
+  mutable uint64_t m_cachedSerial = 0;
+};
+
+// The base of everything drawn. A disabled renderer, or one on an inactive object, is not drawn.
+class Renderer : public Component {
+ public:
+  // Order within its sorting group (or among ungrouped renderers): higher draws later, on top.
+  int SortingOrder() const { return m_sortingOrder; }
+  void SetSortingOrder(int order) { m_sortingOrder = order; }
+
+  // Draws this renderer; called by the render system in sorted order.
+  virtual void Draw(DrawContext& ctx) const = 0;
+
+  // Reads "sortingOrder".
+  void ReadFields(FieldReader& r) override;
+
+ private:
+  int m_sortingOrder = 0;
+};
+
+// Draws one sprite from the table at its object's transform.
+class SpriteRenderer : public Renderer {
+  PT_COMPONENT(SpriteRenderer)
+ public:
+  // The sprite's name; "" when none is set.
+  const std::string& Sprite() const { return m_sprite.Name(); }
+  // Chooses the sprite by name; an unknown name draws the placeholder.
+  void SetSprite(std::string name) { m_sprite.Set(std::move(name)); }
+  // Draws nothing from now on.
+  void ClearSprite() { m_sprite.Set(""); }
+  // The sprite drawn: the named one, the placeholder for an unknown name, nullptr when no sprite is
+  // set or no render system runs.
+  const pt::Sprite* SpriteData() const { return m_sprite.Resolve(); }
+
+  // Tint, multiplied into the sprite's colours, with alpha.
+  const glm::vec4& Color() const { return m_color; }
+  void SetColor(const glm::vec4& color) { m_color = color; }
+  // Mirrors the sprite about the object's origin.
+  bool FlipX() const { return m_flipX; }
+  void SetFlipX(bool flip) { m_flipX = flip; }
+  bool FlipY() const { return m_flipY; }
+  void SetFlipY(bool flip) { m_flipY = flip; }
+
+  // The world rectangle the sprite covers; an empty rectangle at the object's position when there
+  // is nothing to draw.
+  Bounds2D Bounds() const;
+
+  void Draw(DrawContext& ctx) const override;
+  // Reads "sprite", "color", "sortingOrder", "flipX", "flipY".
+  void ReadFields(FieldReader& r) override;
+
+ private:
+  SpriteSlot m_sprite;
+  glm::vec4 m_color{1.0f};
+  bool m_flipX = false;
+  bool m_flipY = false;
+};
+
+// Makes its object's subtree draw as one unit at this order among its siblings: everything inside
+// sorts only against the rest of the inside.
+class SortingGroup : public Component {
+  PT_COMPONENT(SortingGroup)
+ public:
+  // The unit's order among the items of the enclosing group (or the top level).
+  int SortingOrder() const { return m_sortingOrder; }
+  void SetSortingOrder(int order) { m_sortingOrder = order; }
+
+  // Reads "sortingOrder".
+  void ReadFields(FieldReader& r) override;
+
+ private:
+  int m_sortingOrder = 0;
+};
+
+// A sprite used as a window: items of its own sorting level (the renderers and nested groups of
+// its nearest sorting group, or the ungrouped ones) whose order lies in (BackOrder, FrontOrder]
+// show only where it covers. Without the custom range it hides nothing. The cover is the mask's
+// bounding rectangle on screen, not its exact outline: the game's masks are rectangular windows.
+class SpriteMask : public Component {
+  PT_COMPONENT(SpriteMask)
+ public:
+  // The name of the sprite whose rectangle is the window; "" when none (the window covers nothing).
+  const std::string& Sprite() const { return m_sprite.Name(); }
+  void SetSprite(std::string name) { m_sprite.Set(std::move(name)); }
+  // The sprite that gives the covered area; see SpriteRenderer::SpriteData.
+  const pt::Sprite* SpriteData() const { return m_sprite.Resolve(); }
+
+  // Whether the (BackOrder, FrontOrder] range is on; without it the mask clips nothing.
+  bool IsCustomRangeActive() const { return m_customRange; }
+  // Turns the (BackOrder, FrontOrder] range on or off.
+  void SetCustomRange(bool active) { m_customRange = active; }
+  // The highest order clipped, and the order just below the lowest clipped.
+  int FrontOrder() const { return m_frontOrder; }
+  void SetFrontOrder(int order) { m_frontOrder = order; }
+  int BackOrder() const { return m_backOrder; }
+  void SetBackOrder(int order) { m_backOrder = order; }
+
+  // The world rectangle covered; empty at the object's position when there is no sprite.
+  Bounds2D Bounds() const;
+  // The same with sprites from `table`.
+  Bounds2D Bounds(const SpriteTable& table) const;
+
+  // Reads "sprite", "isCustomRangeActive", "frontSortingOrder", "backSortingOrder".
+  void ReadFields(FieldReader& r) override;
+
+ private:
+  SpriteSlot m_sprite;
+  bool m_customRange = false;
+  int m_frontOrder = 0;
+  int m_backOrder = 0;
+};
+
+}  // namespace pt

@@ -1,0 +1,109 @@
+#pragma once
+// The sprite table: every picture the game draws, by name, read from assets/sprites/sprites.json
+// and turned into textures once at load. Today a sprite is a plain coloured shape; pictures from
+// files, emoji glyphs and text will sit beside the shape in the same entry later, sharing the
+// size, pivot and pixel density every sprite has.
+//
+// The file is one JSON object, name -> entry:
+//   "Cup": {"shape": "roundbox", "size": [0.8, 1.0], "radius": 0.15, "fill": "#FFCC00",
+//           "outline": "#8A5A00", "outlineWidth": 0.04, "pivot": [0.5, 0.0], "pixelsPerUnit": 100}
+// Shapes: "roundbox", "box", "circle" (the largest circle inside the size), "ellipse", "polygon"
+// and "line" (a polyline through "points", "outlineWidth" wide, in the outline colour or the
+// fill when there is no outline). Lengths are world units. A polygon's or line's points are
+// relative to the object's origin, and its size and pivot follow from them. An outline lies
+// inside the shape's edge, so the size is the outer size.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace pt {
+
+enum class ShapeKind { RoundBox, Box, Circle, Ellipse, Polygon, Line };
+
+// What a shape sprite looks like.
+struct ShapeStyle {
+  ShapeKind kind = ShapeKind::Box;
+  float radius = 0.0f;               // roundbox corners, world units
+  std::vector<glm::vec2> points;     // polygon or line, relative to the object's origin
+  glm::vec4 fill{1.0f};              // straight (not premultiplied) alpha
+  glm::vec4 outline{0.0f};
+  float outlineWidth = 0.0f;         // world units
+  bool placeholderCross = false;     // the placeholder's cross over the fill
+};
+
+// One entry of the table.
+struct Sprite {
+  std::string name;
+  glm::vec2 size{1.0f};              // world units
+  glm::vec2 pivot{0.5f};             // 0..1 of the size, from the bottom-left corner
+  float pixelsPerUnit = 100.0f;      // texture pixels per world unit
+  ShapeStyle shape;
+  bool isPlaceholder = false;        // the stand-in for a name the table does not have
+
+  // The texture made at load, or nullptr (headless, or no renderer yet).
+  SDL_Texture* texture = nullptr;
+
+  // The sprite's rectangle relative to the object's origin, world units, before any transform.
+  glm::vec2 LocalMin() const { return -pivot * size; }
+  glm::vec2 LocalMax() const { return (glm::vec2(1.0f) - pivot) * size; }
+};
+
+class SpriteTable {
+ public:
+  SpriteTable();
+  ~SpriteTable();
+  SpriteTable(const SpriteTable&) = delete;
+  SpriteTable& operator=(const SpriteTable&) = delete;
+
+  // Replaces the table with the file at `path`. Entries with mistakes are logged and left out
+  // (drawn as the placeholder); a bad value keeps its default. False (logged) when the file cannot
+  // be read or is not a JSON object; the table is then empty.
+  bool LoadFile(const std::string& path);
+  // The same from JSON text; `sourceName` names it in messages.
+  bool LoadText(std::string_view jsonText, const std::string& sourceName);
+
+  // Rasterises every sprite (and the placeholder) into textures of `renderer`, replacing those
+  // made before; later loads rasterise for it at once. nullptr frees the textures and stops that.
+  void SetRenderer(SDL_Renderer* renderer);
+
+  // The sprite of that name, or nullptr.
+  const Sprite* Find(std::string_view name) const;
+  // The sprite of that name, or the placeholder (a magenta box with a cross) for a name the table
+  // lacks; the first miss of each name is logged.
+  const Sprite& FindOrPlaceholder(std::string_view name) const;
+  const Sprite& Placeholder() const { return *m_placeholder; }
+  size_t Size() const { return m_sprites.size(); }
+  // Names of every sprite, sorted.
+  std::vector<std::string> Names() const;
+
+  // Different for every load of every table in the run, so a cached Sprite* can tell it is stale.
+  uint64_t Serial() const { return m_serial; }
+
+ private:
+  void Clear();
+  void MakeTextures();
+  void FreeTextures();
+
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<Sprite>, NameHash, std::equal_to<>> m_sprites;
+  std::unique_ptr<Sprite> m_placeholder;
+  std::string m_source;
+  SDL_Renderer* m_renderer = nullptr;
+  uint64_t m_serial = 0;
+  mutable std::set<std::string, std::less<>> m_reportedMissing;
+};
+
+}  // namespace pt
