@@ -2,7 +2,7 @@
 #include "fixtures/engine_fixture.h"
 
 #include "platform/engine/events.h"
-#include "platform/engine/layers.h"
+#include "platform/physics/collision_layers.h"
 #include "platform/engine/time.h"
 
 #include <gtest/gtest.h>
@@ -206,16 +206,16 @@ TEST(RandomSource, TheSameSeedRepeatsTheSequence) {
 
 TEST(Layers, NamesIndicesAndMasks) {
   log::ClearCaptured();
-  EXPECT_EQ(layers::IndexOf("Default"), layers::k_Default);
-  EXPECT_EQ(layers::NameOf(layers::IndexOf("Floor")), "Floor");
-  EXPECT_EQ(layers::NameOf(31), "");
-  EXPECT_EQ(layers::NameOf(-1), "");
+  EXPECT_EQ(collision_layers::IndexOf("Default"), collision_layers::kDefault);
+  EXPECT_EQ(collision_layers::NameOf(collision_layers::IndexOf("Floor")), "Floor");
+  EXPECT_EQ(collision_layers::NameOf(31), "");
+  EXPECT_EQ(collision_layers::NameOf(-1), "");
   EXPECT_EQ(log::WarningCount(), 0);
-  EXPECT_EQ(layers::IndexOf("Lava"), -1);
+  EXPECT_EQ(collision_layers::IndexOf("Lava"), -1);
   EXPECT_EQ(log::WarningCount(), 1);
-  EXPECT_EQ(layers::MaskOf({"Default", "Floor", "Lava"}), layers::Bit(0) | layers::Bit(layers::IndexOf("Floor")));
-  EXPECT_EQ(layers::Bit(-1), 0u);
-  EXPECT_EQ(layers::Bit(32), 0u);
+  EXPECT_EQ(collision_layers::MaskOf({"Default", "Floor", "Lava"}), collision_layers::Bit(0) | collision_layers::Bit(collision_layers::IndexOf("Floor")));
+  EXPECT_EQ(collision_layers::Bit(-1), 0u);
+  EXPECT_EQ(collision_layers::Bit(32), 0u);
 }
 
 }  // namespace

@@ -60,58 +60,6 @@ void GroupSortingOrder::ForceSortingOrder(bool force, int order) {
 
 // ------------------------------------------------------------------------------------------------
 
-void RenderingOrderRef::ReadFields(FieldReader& r) {
-  r.Field("_target", _target);
-  r.Field("_orderOffset", _orderOffset);
-  r.Field("_shouldIkillMyself", _shouldIkillMyself);
-}
-
-void RenderingOrderRef::Start() {
-  m_renderer.Reset(GetGameObject()->GetComponent<Renderer>());
-  if (!m_renderer) log::Error(Name() + ": Renderer has been not found!");
-  if (!_target) log::Error(Name() + ": Renderer Target has been not found!");
-  Compute();
-}
-
-void RenderingOrderRef::Compute() {
-  if (!m_renderer || !_target) return;
-  const int target = _target->SortingOrder();
-  if (target == m_lastOrderTarget) return;
-  m_lastOrderTarget = target;
-  m_renderer->SetSortingOrder(target + _orderOffset);
-}
-
-void RenderingOrderRef::Update() {
-  Compute();
-  if (_shouldIkillMyself) Engine::Get().Destroy(this);
-}
-
-void SortingGroupRef::ReadFields(FieldReader& r) {
-  r.Field("_target", _target);
-  r.Field("_orderOffset", _orderOffset);
-  r.Field("_shouldIkillMyself", _shouldIkillMyself);
-}
-
-void SortingGroupRef::Start() {
-  m_sortingGroup.Reset(GetGameObject()->GetComponent<SortingGroup>());
-  if (!m_sortingGroup) log::Error(Name() + ": SortingGroup has been not found!");
-  if (!_target) log::Error(Name() + ": SortingGroup Target has been not found!");
-  Compute();
-}
-
-void SortingGroupRef::Compute() {
-  if (!m_sortingGroup || !_target) return;
-  const int target = _target->SortingOrder();
-  if (target == m_lastOrderTarget) return;
-  m_lastOrderTarget = target;
-  m_sortingGroup->SetSortingOrder(target + _orderOffset);
-}
-
-void SortingGroupRef::Update() {
-  Compute();
-  if (_shouldIkillMyself) Engine::Get().Destroy(this);
-}
-
 void SpriteMaskRenderingOrderRef::ReadFields(FieldReader& r) {
   r.Field("_target", _target);
   r.Field("_shouldIkillMyself", _shouldIkillMyself);

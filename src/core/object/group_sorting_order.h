@@ -3,14 +3,13 @@
 // Every object draws inside its own sorting group; carried objects nest their groups inside the
 // carrier's, whose own sprite sits at the back of its group. While dragged the order is forced.
 #include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
+#include "platform/engine/log.h"
+#include "platform/render/renderer.h"
 
 namespace pt {
 
-class Renderer;
-class SpriteRenderer;
-class SortingGroup;
-class SpriteMask;
 class Collider2D;
 
 class GroupSortingOrder : public Behaviour {
@@ -50,38 +49,56 @@ class GroupSortingOrder : public Behaviour {
   int m_orderRefer = 0;
 };
 
-// Keeps its own renderer's order at the target renderer's order plus an offset.
-class RenderingOrderRef : public Behaviour {
-  PT_COMPONENT(RenderingOrderRef)
+// Keeps its own renderer's or group's order at the target's order plus an offset; a one-shot
+// copy removes itself after its first frame.
+template <class T>
+class OrderRef : public Behaviour {
  public:
-  void Start() override;
-  void Update() override;
-  void ReadFields(FieldReader& r) override;
+  void Start() override {
+    m_own.Reset(GetGameObject()->template GetComponent<T>());
+    if (!m_own) log::Error(Name() + ": " + m_kind + " has been not found!");
+    if (!_target) log::Error(Name() + ": " + m_kind + " Target has been not found!");
+    Compute();
+  }
+  void Update() override {
+    Compute();
+    if (_shouldIkillMyself) Engine::Get().Destroy(this);
+  }
+  void ReadFields(FieldReader& r) override {
+    r.Field("_target", _target);
+    r.Field("_orderOffset", _orderOffset);
+    r.Field("_shouldIkillMyself", _shouldIkillMyself);
+  }
+
+ protected:
+  explicit OrderRef(const char* kind) : m_kind(kind) {}
 
  private:
-  void Compute();
-  Ref<Renderer> _target;
+  void Compute() {
+    if (!m_own || !_target) return;
+    const int target = _target->SortingOrder();
+    if (target == m_lastOrderTarget) return;
+    m_lastOrderTarget = target;
+    m_own->SetSortingOrder(target + _orderOffset);
+  }
+  const char* m_kind;
+  Ref<T> _target;
   int _orderOffset = 0;
   bool _shouldIkillMyself = false;
-  Ref<Renderer> m_renderer;
+  Ref<T> m_own;
   int m_lastOrderTarget = 0;
 };
 
-// Keeps its own sorting group's order at the target group's order plus an offset.
-class SortingGroupRef : public Behaviour {
+class RenderingOrderRef : public OrderRef<Renderer> {
+  PT_COMPONENT(RenderingOrderRef)
+ public:
+  RenderingOrderRef() : OrderRef("Renderer") {}
+};
+
+class SortingGroupRef : public OrderRef<SortingGroup> {
   PT_COMPONENT(SortingGroupRef)
  public:
-  void Start() override;
-  void Update() override;
-  void ReadFields(FieldReader& r) override;
-
- private:
-  void Compute();
-  Ref<SortingGroup> _target;
-  int _orderOffset = 0;
-  bool _shouldIkillMyself = false;
-  Ref<SortingGroup> m_sortingGroup;
-  int m_lastOrderTarget = 0;
+  SortingGroupRef() : OrderRef("SortingGroup") {}
 };
 
 // Keeps a sprite mask acting on exactly the target renderer's order.

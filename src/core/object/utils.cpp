@@ -10,16 +10,20 @@ void TransformStore::CopyFrom(const Transform& src, bool isLocal) {
 }
 
 void TransformStore::CopyTo(Transform& dst, bool isLocal) const {
+  GameObject* parent = _parent.Get();
+  Transform* parentTransform = parent ? &parent->GetTransform() : nullptr;
   if (isLocal) {
+    // Local values mean something only under their own parent: go there first.
+    dst.SetParent(parentTransform, false);
     dst.SetLocalPosition(_position);
     dst.SetLocalRotation(_rotation);
-  } else {
-    dst.SetPosition(_position);
-    dst.SetRotation(_rotation);
+    dst.SetLocalScale(_scale);
+    return;
   }
+  dst.SetPosition(_position);
+  dst.SetRotation(_rotation);
   dst.SetLocalScale(_scale);
-  GameObject* parent = _parent.Get();
-  dst.SetParent(parent ? &parent->GetTransform() : nullptr, true);
+  dst.SetParent(parentTransform, true);
 }
 
 namespace VectorExtention {

@@ -18,7 +18,8 @@ struct TransformStore {
 
   // Position and rotation (local or world), the local scale and the parent.
   void CopyFrom(const Transform& src, bool isLocal);
-  // Writes them back, then puts `dst` under the stored parent keeping its world position.
+  // Puts `dst` back: local values under the stored parent, world values then the stored parent
+  // keeping the world position.
   void CopyTo(Transform& dst, bool isLocal) const;
 };
 

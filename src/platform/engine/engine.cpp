@@ -10,7 +10,21 @@
 namespace pt {
 namespace {
 Engine* g_engine = nullptr;
+
+// The object and its descendants, parents first, in child order.
+std::vector<GameObject*> Subtree(GameObject* go) {
+  std::vector<GameObject*> subtree;
+  std::vector<GameObject*> stack{go};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    subtree.push_back(g);
+    const auto& children = g->GetTransform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
+  }
+  return subtree;
 }
+}  // namespace
 
 Engine::Engine(std::string assetsDir)
     : m_assetsDir(std::move(assetsDir)),
@@ -63,14 +77,7 @@ void Engine::ActivateTree(GameObject* root) {
 
 void Engine::MoveToScene(GameObject* go, Scene* scene) {
   if (!scene || go->GetScene() == scene) return;
-  std::vector<GameObject*> subtree;
-  std::vector<GameObject*> stack{go};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    subtree.push_back(g);
-    for (Transform* c : g->GetTransform().Children()) stack.push_back(c->GetGameObject());
-  }
+  const std::vector<GameObject*> subtree = Subtree(go);
   for (GameObject* g : subtree) {
     Scene* from = g->GetScene();
     if (from == scene) continue;
@@ -91,14 +98,7 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
 
 void Engine::Destroy(GameObject* go) {
   if (!go || !go->IsAlive()) return;
-  std::vector<GameObject*> subtree;
-  std::vector<GameObject*> stack{go};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    subtree.push_back(g);
-    for (Transform* c : g->GetTransform().Children()) stack.push_back(c->GetGameObject());
-  }
+  const std::vector<GameObject*> subtree = Subtree(go);
   for (GameObject* g : subtree)
     for (auto& c : g->Components())
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) m_routines.StopOwner(b);
@@ -192,15 +192,7 @@ void Engine::RunUpdate(bool late) {
 
 void Engine::DestroyObjectNow(GameObject* go, bool runHooks) {
   // Hooks for the whole subtree first, then free it.
-  std::vector<GameObject*> subtree;
-  std::vector<GameObject*> stack{go};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    subtree.push_back(g);
-    const auto& children = g->GetTransform().Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->GetGameObject());
-  }
+  const std::vector<GameObject*> subtree = Subtree(go);
   if (runHooks) {
     for (GameObject* g : subtree)
       for (size_t i = 0; i < g->m_components.size(); ++i) {

@@ -1,7 +1,7 @@
 #include "platform/engine/scene_loader.h"
 
 #include "platform/engine/component_registry.h"
-#include "platform/engine/layers.h"
+#include "platform/physics/collision_layers.h"
 #include "platform/engine/log.h"
 
 #include <nlohmann/json.hpp>
@@ -177,7 +177,7 @@ class Builder {
     if (node.contains("layer")) {
       const json& l = node["layer"];
       int index = -1;
-      if (l.is_string()) index = layers::IndexOf(l.get<std::string>());
+      if (l.is_string()) index = collision_layers::IndexOf(l.get<std::string>());
       else if (l.is_number_integer()) index = l.get<int>();
       if (index < 0 || index > 31) Err(go, "bad layer " + l.dump());
       else go->SetLayer(index);
