@@ -71,10 +71,6 @@ GameObject* Engine::CreateGameObject(const std::string& name, Transform* parent)
   return go;
 }
 
-void Engine::ActivateTree(GameObject* root) {
-  root->RefreshActive();
-}
-
 void Engine::MoveToScene(GameObject* go, Scene* scene) {
   if (!scene || go->GetScene() == scene) return;
   const std::vector<GameObject*> subtree = Subtree(go);
@@ -300,7 +296,6 @@ void Engine::Frame(float dt, const std::function<void(Input&)>& feed) {
   m_step = 11;
   if (m_pendingLoad) {
     auto op = m_pendingLoad;
-    op->m_framesWaited++;
     if (op->m_progress < 0.9f) op->m_progress = 0.9f;
     if (op->m_allowActivation) {
       m_pendingLoad.reset();

@@ -165,10 +165,8 @@ class Engine {
 
   // Internal: used by objects and the loader.
   void QueueStart(Component* c);
-  void NotifyCreated(GameObject* go);
   GameObject* NewObject(const std::string& name, Scene* scene);
   void MoveToScene(GameObject* go, Scene* scene);
-  void ActivateTree(GameObject* root);
 
  private:
   void RunStarts();

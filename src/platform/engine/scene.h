@@ -51,7 +51,6 @@ class AsyncOperation {
   bool m_allowActivation = true;
   bool m_failed = false;
   std::shared_ptr<void> m_data;  // parsed scene data, once read
-  int m_framesWaited = 0;
 };
 
 }  // namespace pt
