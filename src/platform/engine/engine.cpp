@@ -254,6 +254,7 @@ void Engine::Frame(float dt, const std::function<void(Input&)>& feed) {
   m_step = 1;
   m_input->BeginFrame();
   if (feed) feed(*m_input);
+  for (auto& s : m_systems) s->AfterInput();
 
   m_step = 2;
   RunStarts();

@@ -51,6 +51,8 @@ class Input;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // Step 1, once this frame's finger events are in: UI events.
+  virtual void AfterInput() {}
   virtual void FixedStep() {}
   virtual void Animate(float /*dt*/) {}
   virtual void AfterLateUpdate() {}

@@ -5,6 +5,9 @@ namespace pt {
 // Each engine module registers its own component types.
 void RegisterRenderComponents();
 void RegisterPhysicsComponents();
+void RegisterAnimComponents();
+void RegisterUiComponents();
+void RegisterAudioComponents();
 
 void RegisterEngineComponents() {
   static bool done = false;
@@ -12,6 +15,9 @@ void RegisterEngineComponents() {
   done = true;
   RegisterRenderComponents();
   RegisterPhysicsComponents();
+  RegisterAnimComponents();
+  RegisterUiComponents();
+  RegisterAudioComponents();
 }
 
 }  // namespace pt

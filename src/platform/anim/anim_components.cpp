@@ -1,0 +1,7 @@
+#include "platform/engine/component_registry.h"
+
+namespace pt {
+
+void RegisterAnimComponents() {}
+
+}  // namespace pt

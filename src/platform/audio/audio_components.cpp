@@ -1,0 +1,7 @@
+#include "platform/engine/component_registry.h"
+
+namespace pt {
+
+void RegisterAudioComponents() {}
+
+}  // namespace pt
