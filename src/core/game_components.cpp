@@ -5,6 +5,7 @@
 #include "core/object/group_sorting_order.h"
 #include "core/object/plain_obj.h"
 #include "core/object/registries.h"
+#include "navigation/camera.h"
 #include "platform/engine/component_registry.h"
 
 namespace pt {
@@ -20,6 +21,8 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<TouchEventManager>();
   ComponentRegistry::Register<PlainObj>();
   ComponentRegistry::Register<TouchHighlight>();
+  ComponentRegistry::Register<CameraMgr>();
+  ComponentRegistry::Register<CameraMovement>();
 }
 
 }  // namespace pt

@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/input/input.h"
+#include "platform/input/pan_zoom_camera.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
 
@@ -66,6 +67,10 @@ void TouchEventManager::ReadFields(FieldReader& r) { r.Field("doesTriggersAreHit
 
 void TouchEventManager::OnEnable() {
   s_instance.Reset(this);
+  PanZoomCamera::SetTouchTakenTest([] {
+    TouchEventManager* m = instance();
+    return m && m->TouchAccepted();
+  });
   OnPress.clear();
   OnRelease.clear();
   OnTap.clear();
@@ -164,6 +169,7 @@ void TouchEventManager::FingerDown(const glm::vec3& screenPoint) {
     if (!t->IsAlive() || !t->Enabled()) continue;
     m_hitSomethingEnable = true;
     if (!t->OnTouch()) continue;
+    m_touchAccepted = true;
     if (auto* tr = dynamic_cast<TouchableAndRelease*>(t)) currentTouch.emplace_back(tr);
     if (auto* tap = dynamic_cast<Tapable*>(t)) {
       m_tapTimeWindow = k_TapTimeDelta;
@@ -173,6 +179,7 @@ void TouchEventManager::FingerDown(const glm::vec3& screenPoint) {
 }
 
 void TouchEventManager::FingerUp() {
+  m_touchAccepted = false;
   // Entries that return false stay for the next finger-up. Releases may add entries (a forced
   // registration from inside OnRelease): walk by index so they wait for the next finger-up too.
   const size_t count = currentTouch.size();

@@ -37,6 +37,9 @@ class TouchEventManager : public Behaviour {
   glm::vec3 lastInputOnWorld() const { return _backUpInputPosition; }
   bool hitSomething() const { return m_hitSomething; }
   bool hitSomethingEnable() const { return m_hitSomethingEnable; }
+  // True from a finger-down at which some touch behaviour accepted until that finger lifts: the
+  // camera then leaves the drag to the object.
+  bool TouchAccepted() const { return m_touchAccepted; }
 
   // Puts `t` into the touch: its release comes at the next finger-up; with `forceTouch` it gets
   // OnTouch now. A behaviour is never pending twice.
@@ -75,6 +78,7 @@ class TouchEventManager : public Behaviour {
   glm::vec3 _backUpInputPosition{0.0f};
   float m_tapTimeWindow = 0.0f;
   int m_lastTouchCount = 0;
+  bool m_touchAccepted = false;
 };
 
 }  // namespace pt

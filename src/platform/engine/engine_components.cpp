@@ -8,6 +8,7 @@ void RegisterPhysicsComponents();
 void RegisterAnimComponents();
 void RegisterUiComponents();
 void RegisterAudioComponents();
+void RegisterInputComponents();
 
 void RegisterEngineComponents() {
   static bool done = false;
@@ -18,6 +19,7 @@ void RegisterEngineComponents() {
   RegisterAnimComponents();
   RegisterUiComponents();
   RegisterAudioComponents();
+  RegisterInputComponents();
 }
 
 }  // namespace pt
