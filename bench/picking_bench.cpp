@@ -1,6 +1,6 @@
 // Picking the object under a finger among many, against a raw Box2D tree query over the same
 // boxes, and one whole frame of a room of 1,000 objects with trigger pairs.
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "core/object/kelo_game_obj.h"
 #include "platform/anim/tween.h"
 #include "platform/engine/component_registry.h"

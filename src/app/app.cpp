@@ -2,8 +2,12 @@
 
 #include "app/dump.h"
 #include "app/script.h"
-#include "core/game_components.h"
+#include "audio/audio_manager.h"
+#include "audio/sound_flag.h"
+#include "app/game_components.h"
+#include "platform/anim/animator.h"
 #include "platform/anim/tween.h"
+#include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/input/input.h"
@@ -182,6 +186,7 @@ int App::Run() {
 
   engine.AddSystem(std::make_unique<PhysicsSystem>());
   engine.AddSystem(std::make_unique<TweenSystem>());
+  engine.AddSystem(std::make_unique<AnimationSystem>());
   RenderOptions renderOptions;
   renderOptions.mode = mode;
   auto render = std::make_unique<RenderSystem>(renderOptions);
@@ -191,6 +196,11 @@ int App::Run() {
     return 1;
   }
   engine.AddSystem(std::move(render));
+  AudioOptions audio;
+  audio.backend = (m_opt.mute || mode == RenderMode::Headless) ? AudioBackend::Silent : AudioBackend::Mixer;
+  engine.AddSystem(std::make_unique<AudioSystem>(audio));
+  // --mute silences this run only; it is not the player's sound setting.
+  if (m_opt.mute) SoundFlag::Set(false);
   RegisterGameComponents();
 
   engine.LoadScene(m_opt.scene);

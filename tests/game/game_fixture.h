@@ -1,7 +1,7 @@
 #pragma once
 // A room in a few lines for the game's tests: the engine fixture with the game's components, the
 // collision and tween systems, and JSON for props that pick and sort like the real ones.
-#include "core/game_components.h"
+#include "app/game_components.h"
 #include "fixtures/engine_fixture.h"
 #include "platform/anim/tween.h"
 #include "platform/input/input.h"

@@ -1,7 +1,12 @@
+#include "platform/anim/animator.h"
+#include "platform/anim/particles.h"
 #include "platform/engine/component_registry.h"
 
 namespace pt {
 
-void RegisterAnimComponents() {}
+void RegisterAnimComponents() {
+  ComponentRegistry::Register<Animator>();
+  ComponentRegistry::Register<ParticleSystem>();
+}
 
 }  // namespace pt

@@ -1,4 +1,7 @@
-#include "core/game_components.h"
+#include "app/game_components.h"
+
+#include "audio/audio_manager.h"
+#include "audio/sound_components.h"
 
 #include "core/input/touch_event_manager.h"
 #include "core/input/touch_highlight.h"
@@ -23,6 +26,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<TouchHighlight>();
   ComponentRegistry::Register<CameraMgr>();
   ComponentRegistry::Register<CameraMovement>();
+  RegisterAudioGameComponents();
 }
 
 }  // namespace pt

@@ -1,5 +1,0 @@
-#pragma once
-// Registers every game component type so scene data can name it.
-namespace pt {
-void RegisterGameComponents();
-}
