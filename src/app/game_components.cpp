@@ -9,6 +9,7 @@
 #include "core/object/plain_obj.h"
 #include "core/object/registries.h"
 #include "navigation/camera.h"
+#include "objects/home/sound_toy.h"
 #include "platform/engine/component_registry.h"
 
 namespace pt {
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CameraMgr>();
   ComponentRegistry::Register<CameraMovement>();
   RegisterAudioGameComponents();
+  ComponentRegistry::Register<SoundToy>();
 }
 
 }  // namespace pt

@@ -1,11 +1,15 @@
-// Drawing with pixels: the sprite table, shapes turned into pixels, and whole frames drawn
-// offscreen and read back from their screenshots.
+// Drawing with pixels: the sprite table (shapes, emoji, text, picture files, compositions),
+// text, writable textures, screen overlays and lines, and whole frames drawn offscreen and read
+// back from their screenshots.
 #include "fixtures/engine_fixture.h"
 
 #include "platform/render/camera.h"
+#include "platform/render/fonts.h"
+#include "platform/render/overlay.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shape_raster.h"
+#include "platform/render/writable_texture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,6 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -317,6 +323,16 @@ std::vector<FrameCase> FrameCases() {
           {"name": "Inside", "position": [-1, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Red", "sortingOrder": 3}]},
           {"name": "Outside", "position": [3, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Blue", "sortingOrder": 9}]})",
        {{{-0.5f, 0.5f}, 0xFF0000FF}, {{-1.5f, 0}, kBackground}, {{-0.5f, 1.5f}, kBackground}, {{3, 1}, 0x0000FFFF}}},
+      {"ALineIsAStrokeOfItsWidthThroughItsPoints",
+       R"({"name": "L", "position": [0, -1, 0], "components": [{"type": "LineRenderer", "width": 0.5,
+           "color": "#00FF00", "points": [[-3, 0], [0, 0], [0, 3]]}]})",
+       // Along both legs, at the bend's outer corner (filled by the joint) and just past the width.
+       {{{-2, 0.2f - 1}, 0x00FF00FF}, {{0.2f, 2 - 1}, 0x00FF00FF}, {{-0.2f, -0.2f - 1}, 0x00FF00FF},
+        {{-2, 0.4f - 1}, kBackground}, {{-0.5f, 1}, kBackground}}},
+      {"ALoopedLineClosesBackToItsFirstPoint",
+       R"({"name": "L", "components": [{"type": "LineRenderer", "width": 0.3, "color": "#FF0000", "loop": true,
+           "points": [[-2, -2], [2, -2], [2, 2]]}]})",
+       {{{0, 0}, 0xFF0000FF}, {{-1, 1}, kBackground}}},
       {"ADisabledRendererDrawsNothing",
        R"({"name": "Off", "components": [{"type": "SpriteRenderer", "sprite": "Red", "enabled": false}]})",
        {{{0, 0}, kBackground}}},
@@ -380,6 +396,348 @@ TEST_F(Offscreen, WithoutACameraOnlyTheBackgroundIsDrawnAndThatIsLoggedOnce) {
   ASSERT_TRUE(picture.Loaded());
   EXPECT_TRUE(CloseColour(picture.AtScreen(640, 360), 0x000000FF));
   EXPECT_EQ(log::WarningCount(), 1) << log::LastLines();
+}
+
+
+// Sprites beyond shapes -----------------------------------------------------------------------------
+
+// How far a pixel is from grey: emoji are coloured, text in one ink is not.
+int Saturation(uint32_t rgba) {
+  const int r = int(rgba >> 24), g = int((rgba >> 16) & 0xFF), b = int((rgba >> 8) & 0xFF);
+  return std::max({r, g, b}) - std::min({r, g, b});
+}
+
+// The number of opaque pixels that are clearly coloured in `img`'s columns [x0, x1).
+int ColouredPixels(const RasterImage& img, int x0 = 0, int x1 = -1) {
+  if (x1 < 0) x1 = img.width;
+  int n = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = x0; x < x1; ++x)
+      if ((img.At(x, y) & 0xFF) > 200 && Saturation(img.At(x, y)) > 80) ++n;
+  return n;
+}
+
+// Writes a w x h PNG of one colour (0xRRGGBBAA) with its top-left pixel white.
+void WritePng(const std::string& path, int w, int h, uint32_t colour) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      const uint32_t c = x == 0 && y == 0 ? 0xFFFFFFFF : colour;
+      p[0] = uint8_t(c >> 24), p[1] = uint8_t(c >> 16), p[2] = uint8_t(c >> 8), p[3] = uint8_t(c);
+    }
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+}
+
+class SpriteKinds : public EngineFixture {};
+
+TEST_F(SpriteKinds, EmojiTextAndPictureFilesLoadWithTheirSizes) {
+  WritePng((Dir() / "sprites" / "radio.png").string(), 40, 20, 0x3366CCFF);
+  SpriteTable table;
+  table.SetAssetsDir(Dir().string());
+  ASSERT_TRUE(table.LoadText(R"({
+    "Bowl": {"emoji": "🍜", "size": [1, 0.5], "pivot": [0.5, 0]},
+    "Open": {"text": "Open", "color": "#203040", "height": 0.4},
+    "Boxed": {"text": "Open", "size": [2, 0.5]},
+    "Radio": {"file": "sprites/radio.png"},
+    "Big": {"file": "sprites/radio.png", "size": [4, 1]},
+    "Lost": {"file": "sprites/none.png"},
+    "Both": {"shape": "box", "emoji": "🍜"},
+    "Nothing": {"size": [1, 1]}
+  })", "sprites.json"));
+  EXPECT_EQ(table.Names(), (std::vector<std::string>{"Big", "Bowl", "Boxed", "Open", "Radio"}));
+  EXPECT_EQ(log::ErrorCount(), 3) << log::LastLines();  // Lost, Both, Nothing
+  for (const char* named : {"'Lost'", "'Both'", "'Nothing'"}) EXPECT_EQ(Count(log::LastLines(), named), 1) << named;
+
+  // An emoji is fitted into its size keeping its shape: a square glyph in the middle of a wide box.
+  const Sprite& bowl = *table.Find("Bowl");
+  EXPECT_EQ(bowl.source, SpriteSource::Emoji);
+  EXPECT_EQ(bowl.size, glm::vec2(1.0f, 0.5f));
+  const RasterImage bowlPixels = table.Rasterise("Bowl");
+  ASSERT_EQ(bowlPixels.width, 100);
+  EXPECT_GT(ColouredPixels(bowlPixels, 25, 75), 300);
+  EXPECT_EQ(ColouredPixels(bowlPixels, 0, 20) + ColouredPixels(bowlPixels, 80, 100), 0);
+
+  // Text by height takes its width from the words; text by size is fitted into it.
+  const Sprite& open = *table.Find("Open");
+  EXPECT_FLOAT_EQ(open.size.y, 0.4f);
+  EXPECT_GT(open.size.x, 0.6f);
+  EXPECT_LT(open.size.x, 1.6f);
+  EXPECT_EQ(table.Find("Boxed")->size, glm::vec2(2.0f, 0.5f));
+  const RasterImage openPixels = table.Rasterise("Open");
+  bool inked = false;
+  for (int y = 0; y < openPixels.height; ++y)
+    for (int x = 0; x < openPixels.width; ++x) inked |= CloseColour(openPixels.At(x, y), 0x203040FF);
+  EXPECT_TRUE(inked);
+
+  // A picture is its pixels at 100 a unit unless given a size; rows stay the right way up.
+  EXPECT_EQ(table.Find("Radio")->size, glm::vec2(0.4f, 0.2f));
+  EXPECT_EQ(table.Find("Big")->size, glm::vec2(4.0f, 1.0f));
+  const RasterImage radio = table.Rasterise("Radio");
+  ASSERT_EQ(radio.width, 40);
+  EXPECT_EQ(radio.At(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(radio.At(39, 19), 0x3366CCFFu);
+}
+
+struct CompositionProbe {
+  int x, y;          // pixel, row 0 at the top
+  uint32_t colour;
+};
+
+TEST_F(SpriteKinds, ACompositionPaintsItsPartsIntoOnePicture) {
+  SpriteTable table;
+  ASSERT_TRUE(table.LoadText(R"({
+    "White": {"shape": "box", "size": [1, 1], "fill": "#FFFFFF"},
+    "Bar": {"shape": "box", "size": [2, 0.2], "fill": "#000000"},
+    "Pair": {"parts": [{"sprite": "White", "tint": "#FF0000"}, {"sprite": "White", "offset": [1, 0], "tint": "#0000FF"}]},
+    "Framed": {"size": [3, 3], "parts": [{"sprite": "Pair", "offset": [-0.5, 0]},
+                                          {"sprite": "Bar", "rotation": 90, "scale": [1, 2]}]}
+  })", "sprites.json"));
+  EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
+
+  // Without a size the parts' rectangle is the size, and the origin stays where the parts put it.
+  const Sprite& pair = *table.Find("Pair");
+  EXPECT_EQ(pair.size, glm::vec2(2.0f, 1.0f));
+  EXPECT_EQ(pair.LocalMin(), glm::vec2(-0.5f, -0.5f));
+  const RasterImage pairPixels = table.Rasterise("Pair");
+  ASSERT_EQ(pairPixels.width, 200);
+  EXPECT_TRUE(CloseColour(pairPixels.At(50, 50), 0xFF0000FF));
+  EXPECT_TRUE(CloseColour(pairPixels.At(150, 50), 0x0000FFFF));
+
+  // A composition of a composition, with a part turned upright and made twice as thick.
+  const RasterImage framed = table.Rasterise("Framed");
+  ASSERT_EQ(framed.width, 300);
+  for (const CompositionProbe& p : std::vector<CompositionProbe>{
+           {150, 60, 0x000000FF},    // the upright bar, above the pair
+           {165, 60, 0x000000FF},    // 0.4 thick after scaling (0.2 before)
+           {175, 60, 0x00000000},
+           {110, 150, 0xFF0000FF},   // the red half, left of the bar
+           {160, 150, 0x000000FF},   // the bar over the blue half
+           {230, 150, 0x0000FFFF},
+           {20, 20, 0x00000000}}) {
+    char got[16];
+    std::snprintf(got, sizeof got, "%08X", framed.At(p.x, p.y));
+    EXPECT_TRUE(CloseColour(framed.At(p.x, p.y), p.colour) || (p.colour == 0 && (framed.At(p.x, p.y) & 0xFF) == 0))
+        << "at " << p.x << "," << p.y << ": " << got;
+  }
+}
+
+TEST_F(SpriteKinds, CyclesAndMissingPartsAreLoggedAndRefused) {
+  SpriteTable table;
+  ASSERT_TRUE(table.LoadText(R"({
+    "Box": {"shape": "box", "size": [1, 1]},
+    "Self": {"parts": [{"sprite": "Self"}]},
+    "Ping": {"parts": [{"sprite": "Box"}, {"sprite": "Pong"}]},
+    "Pong": {"parts": [{"sprite": "Ping"}]},
+    "Holey": {"parts": [{"sprite": "Box"}, {"sprite": "Ghost"}]}
+  })", "sprites.json"));
+  // Of a two-entry cycle only the entry that closes it is refused; the other keeps its other parts.
+  EXPECT_EQ(table.Find("Self"), nullptr);
+  EXPECT_EQ(int(table.Find("Ping") != nullptr) + int(table.Find("Pong") != nullptr), 1);
+  ASSERT_NE(table.Find("Holey"), nullptr);
+  EXPECT_EQ(table.Find("Holey")->parts.size(), 1u);
+  EXPECT_TRUE(table.FindOrPlaceholder("Self").isPlaceholder);
+  EXPECT_EQ(log::ErrorCount(), 3) << log::LastLines();
+  EXPECT_EQ(Count(log::LastLines(), "Ghost"), 1);
+}
+
+TEST(TextPixels, AnEmojiInsideTextIsDrawnInColourInline) {
+  Fonts fonts;
+  ASSERT_TRUE(fonts.HasTextFont());
+  ASSERT_TRUE(fonts.HasEmojiFont());
+  const glm::ivec2 plain = fonts.MeasureText("ab", 40.0f);
+  const glm::ivec2 mixed = fonts.MeasureText("ab🍜ab", 40.0f);
+  EXPECT_EQ(plain.y, 40);
+  EXPECT_EQ(mixed.y, 40);
+  // The glyph is scaled to the line: roughly a line height wide, between the two words.
+  EXPECT_NEAR(mixed.x - 2 * plain.x, 40, 12);
+  const RasterImage img = fonts.RenderText("ab🍜ab", 40.0f, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  ASSERT_EQ(img.width, mixed.x);
+  EXPECT_EQ(ColouredPixels(img, 0, plain.x), 0);  // black letters
+  EXPECT_GT(ColouredPixels(img, plain.x, mixed.x - plain.x), 200);
+  EXPECT_EQ(fonts.MeasureText("", 40.0f), glm::ivec2(0));
+  EXPECT_EQ(fonts.MeasureText("ab", 0.0f), glm::ivec2(0));
+}
+
+TEST(TextPixels, AMissingFontIsLoggedOnceAndItsTextDrawsAsNothing) {
+  log::ClearCaptured();
+  const std::string path = "/nonexistent/fonts/Gone-" + std::to_string(::getpid()) + ".ttf";
+  for (int i = 0; i < 2; ++i) {
+    Fonts fonts(path, path);
+    EXPECT_EQ(fonts.MeasureText("Hello", 30.0f), glm::ivec2(0));
+    EXPECT_EQ(fonts.RenderText("Hello 🍜", 30.0f, glm::vec4(1.0f)).width, 0);
+    EXPECT_EQ(fonts.RenderEmoji("🍜", 30.0f).width, 0);
+  }
+  EXPECT_EQ(Count(log::LastLines(), "cannot open the font \"" + path), 1) << log::LastLines();
+}
+
+TEST_F(Offscreen, TextSpritesAreCachedByTextHeightAndColour) {
+  // Headless first: measured, no texture.
+  {
+    SpriteTable table;
+    const Sprite* hi = table.TextSprite("Hi", 50.0f, glm::vec4(1.0f));
+    ASSERT_NE(hi, nullptr);
+    EXPECT_EQ(hi->texture, nullptr);
+    EXPECT_FLOAT_EQ(hi->size.y, 0.5f);
+    EXPECT_EQ(hi->size.x, float(Fonts().MeasureText("Hi", 50.0f).x) / 100.0f);
+    EXPECT_EQ(table.TextSprite("Hi", 50.0f, glm::vec4(1.0f)), hi);
+    EXPECT_NE(table.TextSprite("Hi", 50.0f, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)), hi);
+    EXPECT_NE(table.TextSprite("Hi", 60.0f, glm::vec4(1.0f)), hi);
+    EXPECT_EQ(table.TextSprite("", 50.0f, glm::vec4(1.0f))->size, glm::vec2(0.0f));
+  }
+  RenderSystem& render = StartRendering();
+  ASSERT_EQ(RenderSystem::Current(), &render);
+  const Sprite* hi = render.Sprites().TextSprite("Hi", 50.0f, glm::vec4(1.0f));
+  EXPECT_NE(hi->texture, nullptr);
+  // Run-time sprites outlive a reload of the file.
+  ASSERT_TRUE(render.ReloadSprites());
+  EXPECT_EQ(render.Sprites().TextSprite("Hi", 50.0f, glm::vec4(1.0f)), hi);
+  EXPECT_NE(hi->texture, nullptr);
+}
+
+// Writable textures ---------------------------------------------------------------------------------
+
+TEST(WritableTextureMemory, PixelsRoundTripFromTheBottomLeftAndClip) {
+  WritableTexture tex(4, 3, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f), 50.0f);
+  EXPECT_EQ(tex.Width(), 4);
+  EXPECT_EQ(tex.Height(), 3);
+  EXPECT_EQ(tex.AsSprite().size, glm::vec2(0.08f, 0.06f));
+  EXPECT_EQ(tex.AsSprite().texture, nullptr);  // no render system: memory only
+  EXPECT_EQ(tex.GetPixels(0, 0, 1, 1), std::vector<uint32_t>{0x0000FFFFu});
+
+  const uint32_t two[] = {0x11111111u, 0x22222222u, 0x33333333u, 0x44444444u};  // 2 x 2, bottom row first
+  tex.SetPixels(0, 0, 2, 2, two);
+  EXPECT_EQ(tex.GetPixels(0, 0, 2, 2), std::vector<uint32_t>(two, two + 4));
+  EXPECT_EQ(tex.GetPixels(1, 1, 1, 1), std::vector<uint32_t>{0x44444444u});
+  // Hanging over the top-right corner: only the pixel inside is written; outside reads as 0.
+  tex.SetPixels(3, 2, 2, 2, two);
+  EXPECT_EQ(tex.GetPixels(3, 2, 2, 2), (std::vector<uint32_t>{0x11111111u, 0, 0, 0}));
+  // Hanging off the bottom-left: the rectangle's top-right pixel lands on (0, 0).
+  tex.SetPixels(-1, -1, 2, 2, two);
+  EXPECT_EQ(tex.GetPixels(0, 0, 1, 1), std::vector<uint32_t>{0x44444444u});
+  tex.SetPixels(10, 10, 2, 2, two);
+  tex.SetPixels(0, 0, 2, 2, nullptr);
+  EXPECT_EQ(tex.GetPixels(0, 0, 0, 5), std::vector<uint32_t>{});
+}
+
+TEST_F(Offscreen, AWritableTextureShowsItsNewPixelsInTheNextFrame) {
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(R"({"name": "Board", "components": [{"type": "SpriteRenderer"}]})"));
+  // 4 x 2 pixels at one a world unit: covers x -2..2, y -1..1.
+  WritableTexture board(4, 2, glm::vec4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
+  ASSERT_NE(board.AsSprite().texture, nullptr);
+  Named("Board")->GetComponent<SpriteRenderer>()->SetSpriteData(&board.AsSprite());
+  const uint32_t red = 0xFF0000FFu;
+  board.SetPixels(0, 0, 1, 1, &red);  // the bottom-left pixel
+  Frames(1);
+  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
+  {
+    const Picture picture(ShotPath());
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_TRUE(CloseColour(At(picture, {-1.6f, -0.6f}), red));
+    EXPECT_TRUE(CloseColour(At(picture, {-1.6f, 0.6f}), 0xFFFFFFFF));
+    EXPECT_TRUE(CloseColour(At(picture, {1.6f, 0.6f}), 0xFFFFFFFF));
+  }
+  const uint32_t green = 0x00FF00FFu;
+  board.SetPixels(3, 1, 1, 1, &green);  // the top-right pixel
+  Frames(1);
+  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
+  const Picture picture(ShotPath());
+  EXPECT_TRUE(CloseColour(At(picture, {1.6f, 0.6f}), green));
+  EXPECT_TRUE(CloseColour(At(picture, {-1.6f, -0.6f}), red));
+}
+
+// Screen overlays -------------------------------------------------------------------------------
+
+// Draws one sprite over a screen rectangle, optionally inside clips, and notes its name when drawn.
+class TestOverlay : public ScreenOverlay {
+ public:
+  TestOverlay(std::string name, int order, std::vector<std::string>* drawn) : m_name(std::move(name)), m_order(order), m_drawn(drawn) {
+    AddScreenOverlay(this);
+  }
+  ~TestOverlay() override { RemoveScreenOverlay(this); }
+  int OverlayOrder() const override { return m_order; }
+  void DrawOverlay(DrawContext& ctx) override {
+    if (m_drawn) m_drawn->push_back(m_name);
+    for (const auto& [lo, hi] : m_clips) ctx.PushScreenClip(lo, hi);
+    if (!m_sprite.empty()) ctx.DrawSpriteScreen(ctx.Sprites().FindOrPlaceholder(m_sprite), m_min, m_max, m_color);
+    for (size_t i = 0; i < m_clips.size(); ++i) ctx.PopScreenClip();
+  }
+
+  std::string m_name;
+  int m_order;
+  std::vector<std::string>* m_drawn;
+  std::string m_sprite;
+  glm::vec2 m_min{0.0f}, m_max{0.0f};
+  glm::vec4 m_color{1.0f};
+  std::vector<std::pair<glm::vec2, glm::vec2>> m_clips;
+};
+
+TEST_F(Offscreen, OverlaysDrawOverTheWorldInAscendingOrderTiesInRegistrationOrder) {
+  std::vector<std::string> drawn;
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(R"({"name": "R", "components": [{"type": "SpriteRenderer", "sprite": "Red", "sortingOrder": 32000}]})"));
+  TestOverlay late("late", 5, &drawn), first("first", -3, &drawn), tieA("tieA", 0, &drawn), tieB("tieB", 0, &drawn);
+  {
+    TestOverlay gone("gone", 1, &drawn);
+  }
+  // The world's red square covers the middle of the screen: the overlay's blue shows over it.
+  late.m_sprite = "Blue";
+  late.m_min = {600, 320};
+  late.m_max = {680, 400};
+  Frames(1);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"first", "tieA", "tieB", "late"}));
+  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
+  const Picture picture(ShotPath());
+  EXPECT_TRUE(CloseColour(picture.AtScreen(640, 360), 0x0000FFFF));
+  EXPECT_TRUE(CloseColour(picture.AtScreen(590, 360), 0xFF0000FF));
+}
+
+TEST_F(Offscreen, ScreenRectanglesCountFromTheBottomLeftAndNestedClipsIntersect) {
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(R"({"name": "Nothing"})"));
+  TestOverlay corner("corner", 0, nullptr), clipped("clipped", 1, nullptr), shut("shut", 2, nullptr);
+  corner.m_sprite = "Red";
+  corner.m_min = {0, 0};
+  corner.m_max = {100, 50};
+  // A sprite over 400..800 x 200..600, clipped to 300..600 x 300..500 and then to 500..900 x 0..400:
+  // it shows only in 500..600 x 300..400.
+  clipped.m_sprite = "Blue";
+  clipped.m_min = {400, 200};
+  clipped.m_max = {800, 600};
+  clipped.m_clips = {{{300, 300}, {600, 500}}, {{500, 0}, {900, 400}}};
+  // Clips that do not meet hide everything.
+  shut.m_sprite = "Flag";
+  shut.m_min = {0, 0};
+  shut.m_max = {1280, 720};
+  shut.m_clips = {{{0, 0}, {100, 100}}, {{200, 200}, {300, 300}}};
+  Frames(1);
+  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
+  const Picture picture(ShotPath());
+  struct Spot {
+    int x, y;
+    uint32_t colour;
+  };
+  for (const Spot& s : std::vector<Spot>{{50, 25, 0xFF0000FF}, {50, 60, kBackground}, {110, 25, kBackground},
+                                         {550, 350, 0x0000FFFF}, {450, 350, kBackground}, {650, 350, kBackground},
+                                         {550, 450, kBackground}, {550, 250, kBackground}, {640, 700, kBackground}}) {
+    char got[16];
+    std::snprintf(got, sizeof got, "%08X", picture.AtScreen(s.x, s.y));
+    EXPECT_TRUE(CloseColour(picture.AtScreen(s.x, s.y), s.colour)) << "at " << s.x << "," << s.y << ": " << got;
+  }
+  // A pop without a push is harmless.
+  EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
+}
+
+TEST_F(Offscreen, HeadlessCallsNoOverlay) {
+  std::vector<std::string> drawn;
+  StartRendering(RenderMode::Headless);
+  ASSERT_TRUE(LoadRoom(R"({"name": "Nothing"})"));
+  TestOverlay overlay("o", 0, &drawn);
+  Frames(2);
+  EXPECT_TRUE(drawn.empty());
 }
 
 }  // namespace

@@ -116,6 +116,28 @@ std::vector<OrderCase> OrderCases() {
                                       Obj("ShelfOut", R("ShelfOut", 9)))}),
        {"Back", "Mid[Window]", "Front[Window]", "BoxIn[Window]", "Over", "TrayIn", "ShelfIn[Inner]", "ShelfOut"}},
 
+      {"AThingAtTheForcedOrderDrawsOverEveryOtherThing",
+       // A dragged cup is lifted to 30000, above every table, tray and floor thing, whatever their
+       // nesting and their own renderers' orders.
+       Scene({Obj("Table", G(2000) + "," + R("Table", -30000),
+                  Obj("Tray", G(-200) + "," + R("Tray", -30000), Obj("Cup", G(-500) + "," + R("Cup", 29999)))),
+              Obj("Dragged", G(30000) + "," + R("Dragged", -30000), Obj("DraggedLid", R("DraggedLid", -31000))),
+              Obj("FloorCup", G(3000) + "," + R("FloorCup", 31000)), Obj("Wall", R("Wall", -31000))}),
+       {"Wall", "Table", "Tray", "Cup", "FloorCup", "DraggedLid", "Dragged"}},
+
+      {"OfTwoFloorThingsTheLowerOneOnScreenDrawsInFront",
+       // Bottoms at -3 and -2 give group orders 3000 and 2000, listed here back to front on purpose.
+       Scene({Obj("Near", G(3000) + "," + R("Near", -30000), Obj("NearSteam", R("NearSteam", 0))),
+              Obj("Far", G(2000) + "," + R("Far", -30000), Obj("FarSteam", R("FarSteam", 0)))}),
+       {"Far", "FarSteam", "Near", "NearSteam"}},
+
+      {"GroupsNestThreeDeepEachSortingOnlyInsideItsParent",
+       Scene({Obj("Shelf", G(0) + "," + R("Shelf", -30000),
+                  Obj("Box", G(5) + "," + R("Box", -30000),
+                      Obj("Jar", G(-9) + "," + R("Jar", 0)) + "," + Obj("Loose", R("Loose", -10))) + "," +
+                      Obj("Label", R("Label", 4)))}),
+       {"Shelf", "Label", "Box", "Loose", "Jar"}},
+
       {"OrdersAtTheEdgesOfTheRangeSort",
        Scene({Obj("High", R("High", 31000)), Obj("Low", R("Low", -31000)), Obj("Zero", R("Zero", 0))}),
        {"Low", "Zero", "High"}},

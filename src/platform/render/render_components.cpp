@@ -6,6 +6,7 @@ namespace pt {
 
 void RegisterRenderComponents() {
   ComponentRegistry::Register<SpriteRenderer>();
+  ComponentRegistry::Register<LineRenderer>();
   ComponentRegistry::Register<SortingGroup>();
   ComponentRegistry::Register<SpriteMask>();
   ComponentRegistry::Register<Camera>();

@@ -2,6 +2,8 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/overlay.h"
+#include "platform/render/writable_texture.h"
 #include "platform/render/renderer.h"
 
 #include <SDL.h>
@@ -10,22 +12,25 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 namespace pt {
 namespace {
 
 Uint8 ToByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-// Draws into the frame texture through one camera: world units to the frame's pixels (top-left
-// origin, y down, as SDL counts them).
+// Draws into the frame texture through one camera (or none: then only the screen calls draw):
+// world units to the frame's pixels (top-left origin, y down, as SDL counts them).
 class SdlDrawContext : public DrawContext {
  public:
-  SdlDrawContext(SDL_Renderer* renderer, const SpriteTable& sprites, const Camera& camera)
-      : m_renderer(renderer), m_sprites(sprites) {
-    const glm::vec3 c = camera.GetTransform().Position();
-    m_camera = glm::vec2(c);
-    m_ppu = camera.PixelsPerUnit();
+  SdlDrawContext(SDL_Renderer* renderer, const SpriteTable& sprites, const Camera* camera)
+      : m_renderer(renderer), m_sprites(sprites), m_hasCamera(camera != nullptr) {
+    if (camera) {
+      m_camera = glm::vec2(camera->GetTransform().Position());
+      m_ppu = camera->PixelsPerUnit();
+    }
   }
+  ~SdlDrawContext() override { SDL_RenderSetClipRect(m_renderer, nullptr); }
 
   const SpriteTable& Sprites() const override { return m_sprites; }
 
@@ -36,48 +41,113 @@ class SdlDrawContext : public DrawContext {
 
   void DrawSprite(const Sprite& sprite, const glm::mat4& world, const glm::vec4& color, bool flipX,
                   bool flipY) override {
-    if (!sprite.texture) return;
+    if (!sprite.texture || !m_hasCamera || m_clipEmpty) return;
     const glm::vec2 lo = sprite.LocalMin(), hi = sprite.LocalMax();
     const glm::vec2 mirror(flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f);
     // Texture corners: top-left, top-right, bottom-right, bottom-left.
     const glm::vec2 local[4] = {{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}, {lo.x, lo.y}};
-    const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    const SDL_Color tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-    SDL_Vertex v[4];
-    glm::vec2 pmin(std::numeric_limits<float>::max()), pmax(std::numeric_limits<float>::lowest());
-    for (int i = 0; i < 4; ++i) {
-      const glm::vec2 w(world * glm::vec4(local[i] * mirror, 0.0f, 1.0f));
-      const glm::vec2 p = ToPixels(w);
-      pmin = glm::min(pmin, p);
-      pmax = glm::max(pmax, p);
-      v[i].position = {p.x, p.y};
-      v[i].color = tint;
-      v[i].tex_coord = {uv[i].x, uv[i].y};
-    }
-    if (pmax.x < 0.0f || pmax.y < 0.0f || pmin.x > float(kReferenceWidth) || pmin.y > float(kReferenceHeight)) return;
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    if (SDL_RenderGeometry(m_renderer, sprite.texture, v, 4, kIndices, 6) != 0 && !m_reportedError) {
-      m_reportedError = true;
-      log::Error(std::string("drawing a sprite failed: ") + SDL_GetError());
-    }
+    glm::vec2 px[4];
+    for (int i = 0; i < 4; ++i) px[i] = ToPixels(glm::vec2(world * glm::vec4(local[i] * mirror, 0.0f, 1.0f)));
+    DrawQuad(sprite.texture, px, color);
   }
 
-  // The frame's pixel rectangle covering `b`; false when it covers no pixel.
-  bool ClipFor(const Bounds2D& b, SDL_Rect& out) const {
-    const glm::vec2 a = ToPixels(b.min), c = ToPixels(b.max);
-    const int x0 = int(std::lround(std::max(std::min(a.x, c.x), -1.0f)));
-    const int x1 = int(std::lround(std::min(std::max(a.x, c.x), float(kReferenceWidth) + 1.0f)));
-    const int y0 = int(std::lround(std::max(std::min(a.y, c.y), -1.0f)));
-    const int y1 = int(std::lround(std::min(std::max(a.y, c.y), float(kReferenceHeight) + 1.0f)));
-    out = {x0, y0, x1 - x0, y1 - y0};
-    return out.w > 0 && out.h > 0;
+  void DrawSpriteScreen(const Sprite& sprite, glm::vec2 minPx, glm::vec2 maxPx, const glm::vec4& color) override {
+    if (!sprite.texture || m_clipEmpty) return;
+    const float h = float(kReferenceHeight);
+    const glm::vec2 px[4] = {{minPx.x, h - maxPx.y}, {maxPx.x, h - maxPx.y}, {maxPx.x, h - minPx.y}, {minPx.x, h - minPx.y}};
+    DrawQuad(sprite.texture, px, color);
+  }
+
+  void PushScreenClip(glm::vec2 minPx, glm::vec2 maxPx) override {
+    const float h = float(kReferenceHeight);
+    const int x0 = int(std::lround(std::min(minPx.x, maxPx.x))), x1 = int(std::lround(std::max(minPx.x, maxPx.x)));
+    const int y0 = int(std::lround(h - std::max(minPx.y, maxPx.y))), y1 = int(std::lround(h - std::min(minPx.y, maxPx.y)));
+    m_screenClips.push_back({x0, y0, x1 - x0, y1 - y0});
+    ApplyClip();
+  }
+
+  void PopScreenClip() override {
+    if (m_screenClips.empty()) return;
+    m_screenClips.pop_back();
+    ApplyClip();
+  }
+
+  void DrawTriangles(const std::vector<glm::vec2>& worldTriangles, const glm::vec4& color) override {
+    if (!m_hasCamera || m_clipEmpty || worldTriangles.size() < 3) return;
+    const SDL_Color tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    m_vertices.clear();
+    for (size_t i = 0; i < worldTriangles.size() / 3 * 3; ++i) {
+      const glm::vec2 p = ToPixels(worldTriangles[i]);
+      m_vertices.push_back(SDL_Vertex{{p.x, p.y}, tint, {0.0f, 0.0f}});
+    }
+    if (SDL_RenderGeometry(m_renderer, nullptr, m_vertices.data(), int(m_vertices.size()), nullptr, 0) != 0)
+      ReportError();
+  }
+
+  // Clips the world's draws to the frame rectangle covering `b` (a mask), or to nothing when
+  // `b` is nullptr; the screen clips pushed still apply on top.
+  void SetMaskClip(const Bounds2D* b) {
+    m_hasMask = b != nullptr;
+    if (b) {
+      const glm::vec2 a = ToPixels(b->min), c = ToPixels(b->max);
+      const int x0 = int(std::lround(std::max(std::min(a.x, c.x), -1.0f)));
+      const int x1 = int(std::lround(std::min(std::max(a.x, c.x), float(kReferenceWidth) + 1.0f)));
+      const int y0 = int(std::lround(std::max(std::min(a.y, c.y), -1.0f)));
+      const int y1 = int(std::lround(std::min(std::max(a.y, c.y), float(kReferenceHeight) + 1.0f)));
+      m_mask = {x0, y0, x1 - x0, y1 - y0};
+    }
+    ApplyClip();
   }
 
  private:
+  void DrawQuad(SDL_Texture* texture, const glm::vec2 px[4], const glm::vec4& color) {
+    glm::vec2 pmin(std::numeric_limits<float>::max()), pmax(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < 4; ++i) {
+      pmin = glm::min(pmin, px[i]);
+      pmax = glm::max(pmax, px[i]);
+    }
+    if (pmax.x < 0.0f || pmax.y < 0.0f || pmin.x > float(kReferenceWidth) || pmin.y > float(kReferenceHeight)) return;
+    static const glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    const SDL_Color tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{px[i].x, px[i].y}, tint, {kUv[i].x, kUv[i].y}};
+    if (SDL_RenderGeometry(m_renderer, texture, v, 4, kIndices, 6) != 0) ReportError();
+  }
+
+  // The intersection of the mask and every pushed screen clip becomes SDL's clip rectangle.
+  void ApplyClip() {
+    const bool any = m_hasMask || !m_screenClips.empty();
+    if (!any) {
+      m_clipEmpty = false;
+      SDL_RenderSetClipRect(m_renderer, nullptr);
+      return;
+    }
+    SDL_Rect r{-1, -1, kReferenceWidth + 2, kReferenceHeight + 2};
+    if (m_hasMask && !SDL_IntersectRect(&r, &m_mask, &r)) r = {0, 0, 0, 0};
+    for (const SDL_Rect& c : m_screenClips)
+      if (!SDL_IntersectRect(&r, &c, &r)) r = {0, 0, 0, 0};
+    // SDL takes an empty clip rectangle as "no clip": skip the draws instead.
+    m_clipEmpty = r.w <= 0 || r.h <= 0;
+    if (!m_clipEmpty) SDL_RenderSetClipRect(m_renderer, &r);
+  }
+
+  void ReportError() {
+    if (m_reportedError) return;
+    m_reportedError = true;
+    log::Error(std::string("drawing failed: ") + SDL_GetError());
+  }
+
   SDL_Renderer* m_renderer;
   const SpriteTable& m_sprites;
+  bool m_hasCamera = false;
   glm::vec2 m_camera{0.0f};
   float m_ppu = 1.0f;
+  bool m_hasMask = false;
+  SDL_Rect m_mask{0, 0, 0, 0};
+  std::vector<SDL_Rect> m_screenClips;
+  bool m_clipEmpty = false;
+  std::vector<SDL_Vertex> m_vertices;
   bool m_reportedError = false;
 };
 
@@ -100,7 +170,26 @@ RenderSystem::RenderSystem(RenderOptions options) : m_spriteFile(std::move(optio
   m_sprites.LoadFile(m_spriteFile);
 }
 
-RenderSystem::~RenderSystem() { StopSdl(); }
+RenderSystem::~RenderSystem() {
+  // Writable textures may outlive the system: their textures go with its renderer.
+  for (WritableTexture* t : std::vector<WritableTexture*>(m_writables)) t->DetachRenderer();
+  m_writables.clear();
+  StopSdl();
+}
+
+RenderSystem* RenderSystem::Current() {
+  Engine* engine = Engine::Current();
+  return engine ? engine->GetSystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::AttachWritable(WritableTexture* texture) {
+  if (texture && std::find(m_writables.begin(), m_writables.end(), texture) == m_writables.end())
+    m_writables.push_back(texture);
+}
+
+void RenderSystem::DetachWritable(WritableTexture* texture) {
+  m_writables.erase(std::remove(m_writables.begin(), m_writables.end(), texture), m_writables.end());
+}
 
 bool RenderSystem::StartSdl(const RenderOptions& options) {
   const bool offscreen = options.mode == RenderMode::Offscreen;
@@ -192,29 +281,29 @@ void RenderSystem::Draw() {
   SDL_SetRenderDrawColor(m_renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
   SDL_RenderClear(m_renderer);
 
-  if (camera) {
-    SdlDrawContext ctx(m_renderer, m_sprites, *camera);
-    const DrawList list = BuildDrawList();
-    int clippedTo = -1;
-    bool clipVisible = true;
-    for (const DrawEntry& e : list.entries) {
-      if (e.mask != clippedTo) {
-        clippedTo = e.mask;
-        if (e.mask < 0) {
-          SDL_RenderSetClipRect(m_renderer, nullptr);
-          clipVisible = true;
-        } else {
-          SDL_Rect rect;
-          clipVisible = ctx.ClipFor(list.masks[size_t(e.mask)]->Bounds(m_sprites), rect);
-          if (clipVisible) SDL_RenderSetClipRect(m_renderer, &rect);
+  {
+    SdlDrawContext ctx(m_renderer, m_sprites, camera);
+    if (camera) {
+      const DrawList list = BuildDrawList();
+      int clippedTo = -1;
+      for (const DrawEntry& e : list.entries) {
+        if (e.mask != clippedTo) {
+          clippedTo = e.mask;
+          if (e.mask < 0) {
+            ctx.SetMaskClip(nullptr);
+          } else {
+            const Bounds2D b = list.masks[size_t(e.mask)]->Bounds(m_sprites);
+            ctx.SetMaskClip(&b);
+          }
         }
+        list.renderers[size_t(e.item)]->Draw(ctx);
       }
-      if (clipVisible) list.renderers[size_t(e.item)]->Draw(ctx);
+      ctx.SetMaskClip(nullptr);
+    } else if (!m_reportedNoCamera) {
+      m_reportedNoCamera = true;
+      log::Warning("no active camera tagged MainCamera: drawing only the background");
     }
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-  } else if (!m_reportedNoCamera) {
-    m_reportedNoCamera = true;
-    log::Warning("no active camera tagged MainCamera: drawing only the background");
+    DrawScreenOverlays(ctx);
   }
 
   // Show the frame letterboxed in the window.

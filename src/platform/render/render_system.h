@@ -15,12 +15,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace pt {
+
+class WritableTexture;
 
 enum class RenderMode { Window, Offscreen, Headless };
 
@@ -43,6 +46,9 @@ class RenderSystem : public EngineSystem {
   RenderSystem(const RenderSystem&) = delete;
   RenderSystem& operator=(const RenderSystem&) = delete;
 
+  // The render system of the current engine, or nullptr.
+  static RenderSystem* Current();
+
   // The mode actually running.
   RenderMode Mode() const { return m_mode; }
   // The game's screen in pixels, whatever the window.
@@ -53,14 +59,20 @@ class RenderSystem : public EngineSystem {
 
   SpriteTable& Sprites() { return m_sprites; }
   const SpriteTable& Sprites() const { return m_sprites; }
+  // The SDL_Renderer drawing the frames, or nullptr in headless mode.
+  SDL_Renderer* NativeRenderer() const { return m_renderer; }
+  // Writable textures made with this system's renderer; it frees their textures when it stops.
+  void AttachWritable(WritableTexture* texture);
+  void DetachWritable(WritableTexture* texture);
+
   // Reads the sprite table again from its file; false (logged) when it cannot be read.
   bool ReloadSprites();
 
   // Builds this frame's draw list from the current engine's objects (in every mode; used by Draw).
   DrawList BuildDrawList() const;
 
-  // Clears to the main camera's background, draws the sorted list and shows the frame. Does
-  // nothing in headless mode.
+  // Clears to the main camera's background, draws the sorted list, then the screen overlays
+  // (overlay.h), and shows the frame. Does nothing in headless mode.
   void Draw() override;
   // Forgets the main camera so the new scene's is looked up.
   void SceneActivated() override;
@@ -84,6 +96,7 @@ class RenderSystem : public EngineSystem {
   SDL_Texture* m_frame = nullptr;  // the reference-resolution frame every draw goes into
   uint64_t m_framesDrawn = 0;
   bool m_reportedNoCamera = false;
+  std::vector<WritableTexture*> m_writables;
 };
 
 }  // namespace pt

@@ -5,13 +5,13 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace pt {
 namespace {
 const SpriteTable* CurrentTable() {
-  Engine* engine = Engine::Current();
-  const RenderSystem* system = engine ? engine->GetSystem<RenderSystem>() : nullptr;
+  const RenderSystem* system = RenderSystem::Current();
   return system ? &system->Sprites() : nullptr;
 }
 
@@ -42,6 +42,7 @@ void SpriteSlot::Set(std::string name) {
 }
 
 const Sprite* SpriteSlot::Resolve(const SpriteTable& table) const {
+  if (m_direct) return m_direct;
   if (m_cachedSerial != table.Serial()) {
     m_cached = m_name.empty() ? nullptr : &table.FindOrPlaceholder(m_name);
     m_cachedSerial = table.Serial();
@@ -50,6 +51,7 @@ const Sprite* SpriteSlot::Resolve(const SpriteTable& table) const {
 }
 
 const Sprite* SpriteSlot::Resolve() const {
+  if (m_direct) return m_direct;
   const SpriteTable* table = CurrentTable();
   return table ? Resolve(*table) : nullptr;
 }
@@ -78,6 +80,53 @@ void SpriteRenderer::ReadFields(FieldReader& r) {
   r.Field("color", m_color);
   r.Field("flipX", m_flipX);
   r.Field("flipY", m_flipY);
+}
+
+std::vector<glm::vec2> LineRenderer::WorldTriangles() const {
+  std::vector<glm::vec2> out;
+  const size_t n = m_points.size();
+  if (n < 2 || m_width <= 0.0f) return out;
+  const glm::mat4 world = GetTransform().LocalToWorldMatrix();
+  const auto toWorld = [&](glm::vec2 p) { return glm::vec2(world * glm::vec4(p, 0.0f, 1.0f)); };
+  const float half = 0.5f * m_width;
+  const size_t segments = m_loop && n > 2 ? n : n - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    const glm::vec2 a = m_points[i], b = m_points[(i + 1) % n];
+    const glm::vec2 d = b - a;
+    const float len = glm::length(d);
+    if (len <= 1e-6f) continue;
+    const glm::vec2 side = glm::vec2(-d.y, d.x) / len * half;
+    const glm::vec2 q[4] = {toWorld(a + side), toWorld(b + side), toWorld(b - side), toWorld(a - side)};
+    out.insert(out.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+  }
+  // Round joints: a small fan at every point where two segments meet, so bends have no notch.
+  constexpr int kFan = 8;
+  const size_t firstJoint = m_loop && n > 2 ? 0 : 1, lastJoint = m_loop && n > 2 ? n : n - 1;
+  for (size_t j = firstJoint; j < lastJoint; ++j) {
+    const glm::vec2 c = m_points[j];
+    for (int k = 0; k < kFan; ++k) {
+      const float t0 = 6.2831853f * float(k) / kFan, t1 = 6.2831853f * float(k + 1) / kFan;
+      out.insert(out.end(), {toWorld(c), toWorld(c + half * glm::vec2(std::cos(t0), std::sin(t0))),
+                             toWorld(c + half * glm::vec2(std::cos(t1), std::sin(t1)))});
+    }
+  }
+  return out;
+}
+
+void LineRenderer::Draw(DrawContext& ctx) const {
+  if (m_color.a <= 0.0f) return;
+  const std::vector<glm::vec2> triangles = WorldTriangles();
+  if (!triangles.empty()) ctx.DrawTriangles(triangles, m_color);
+}
+
+void LineRenderer::ReadFields(FieldReader& r) {
+  Renderer::ReadFields(r);
+  r.Field("points", m_points);
+  float width = m_width;
+  r.Field("width", width);
+  SetWidth(width);
+  r.Field("color", m_color);
+  r.Field("loop", m_loop);
 }
 
 void SortingGroup::ReadFields(FieldReader& r) { r.Field("sortingOrder", m_sortingOrder); }

@@ -1,7 +1,8 @@
 #pragma once
-// What the game attaches to objects to be drawn: renderers with a sorting order (the sprite
-// renderer today), sorting groups that draw a subtree as one unit, and sprite masks that show
-// part of the picture only where they cover. The order everything is drawn in is in draw_order.h.
+// What the game attaches to objects to be drawn: renderers with a sorting order (sprites and
+// lines), sorting groups that draw a subtree as one unit, and sprite masks that show part of the
+// picture only where they cover; and the DrawContext they draw through, which also draws in
+// screen space for overlays (overlay.h). The order everything is drawn in is in draw_order.h.
 #include "platform/engine/component_registry.h"
 #include "platform/render/sprite_table.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pt {
 
@@ -41,6 +43,20 @@ class DrawContext {
   // origin by the flips.
   virtual void DrawSprite(const Sprite& sprite, const glm::mat4& world, const glm::vec4& color, bool flipX,
                           bool flipY) = 0;
+  // Draws `sprite` stretched over the screen rectangle [minPx, maxPx] in reference pixels
+  // (1280x720, bottom-left origin, y up), tinted by `color`. The sprite's pivot plays no part.
+  virtual void DrawSpriteScreen(const Sprite& sprite, glm::vec2 minPx, glm::vec2 maxPx, const glm::vec4& color) = 0;
+  // Clips what is drawn from now on to [minPx, maxPx] in reference pixels, intersected with the
+  // clip already pushed; undone by PopScreenClip. Clips nest.
+  virtual void PushScreenClip(glm::vec2 minPx, glm::vec2 maxPx) = 0;
+  // Restores the clip in force before the matching PushScreenClip; does nothing when none is pushed.
+  virtual void PopScreenClip() = 0;
+  // Fills the triangles `worldTriangles` (three world points each; a trailing partial triangle is
+  // ignored) with `color`. Used by the line renderer; the default draws nothing.
+  virtual void DrawTriangles(const std::vector<glm::vec2>& worldTriangles, const glm::vec4& color) {
+    (void)worldTriangles;
+    (void)color;
+  }
 };
 
 // A sprite chosen by name, looked up in the table of the running render system and remembered
@@ -51,6 +67,9 @@ class SpriteSlot {
   const std::string& Name() const { return m_name; }
   // Chooses a sprite by name; "" chooses none.
   void Set(std::string name);
+  // Chooses a sprite that is not in the table (a writable texture's, a text sprite); it must
+  // outlive its use here. nullptr goes back to the name.
+  void SetDirect(const Sprite* sprite) { m_direct = sprite; }
   // The sprite drawn from `table`: the named one, the placeholder for a name the table lacks, or
   // nullptr when no name is set.
   const Sprite* Resolve(const SpriteTable& table) const;
@@ -59,6 +78,7 @@ class SpriteSlot {
 
  private:
   std::string m_name;
+  const Sprite* m_direct = nullptr;
   mutable const Sprite* m_cached = nullptr;
   mutable uint64_t m_cachedSerial = 0;
 };
@@ -89,7 +109,13 @@ class SpriteRenderer : public Renderer {
   // Chooses the sprite by name; an unknown name draws the placeholder.
   void SetSprite(std::string name) { m_sprite.Set(std::move(name)); }
   // Draws nothing from now on.
-  void ClearSprite() { m_sprite.Set(""); }
+  void ClearSprite() {
+    m_sprite.Set("");
+    m_sprite.SetDirect(nullptr);
+  }
+  // Shows `sprite` itself, one not in the table (WritableTexture::AsSprite(), a text sprite),
+  // over any name until cleared or given nullptr; it must outlive the renderer's use of it.
+  void SetSpriteData(const pt::Sprite* sprite) { m_sprite.SetDirect(sprite); }
   // The sprite drawn: the named one, the placeholder for an unknown name, nullptr when no sprite is
   // set or no render system runs.
   const pt::Sprite* SpriteData() const { return m_sprite.Resolve(); }
@@ -116,6 +142,40 @@ class SpriteRenderer : public Renderer {
   glm::vec4 m_color{1.0f};
   bool m_flipX = false;
   bool m_flipY = false;
+};
+
+// Draws a polyline through "points" (the object's local space, world units), "width" wide, in
+// "color", closed back to the first point when "loop" is set. Each segment is a quad, with the
+// joints filled so bends show no gap.
+class LineRenderer : public Renderer {
+  PT_COMPONENT(LineRenderer)
+ public:
+  // The points in the object's space.
+  const std::vector<glm::vec2>& Points() const { return m_points; }
+  void SetPoints(std::vector<glm::vec2> points) { m_points = std::move(points); }
+  // The stroke's full width in world units (before the object's scale).
+  float Width() const { return m_width; }
+  // Sets the width; a negative width is taken as 0 (nothing drawn).
+  void SetWidth(float width) { m_width = width > 0.0f ? width : 0.0f; }
+  const glm::vec4& Color() const { return m_color; }
+  void SetColor(const glm::vec4& color) { m_color = color; }
+  // Whether the last point joins back to the first.
+  bool Loop() const { return m_loop; }
+  void SetLoop(bool loop) { m_loop = loop; }
+
+  // The triangles of the stroke in world space, three points each; empty when there is nothing
+  // to draw (fewer than two points, or no width).
+  std::vector<glm::vec2> WorldTriangles() const;
+
+  void Draw(DrawContext& ctx) const override;
+  // Reads "points", "width", "color", "loop", "sortingOrder".
+  void ReadFields(FieldReader& r) override;
+
+ private:
+  std::vector<glm::vec2> m_points;
+  float m_width = 0.05f;
+  glm::vec4 m_color{1.0f};
+  bool m_loop = false;
 };
 
 // Makes its object's subtree draw as one unit at this order among its siblings: everything inside

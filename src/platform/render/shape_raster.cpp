@@ -154,3 +154,141 @@ RasterImage RasteriseShape(const Sprite& sprite) {
 }
 
 }  // namespace pt
+
+// Images -----------------------------------------------------------------------------------------
+
+namespace pt {
+namespace {
+glm::vec4 Premultiplied(const uint8_t* p) {
+  const float a = float(p[3]) / 255.0f;
+  return {float(p[0]) / 255.0f * a, float(p[1]) / 255.0f * a, float(p[2]) / 255.0f * a, a};
+}
+
+void StoreStraight(uint8_t* out, glm::vec4 pm) {
+  const float a = std::clamp(pm.a, 0.0f, 1.0f);
+  const glm::vec3 c = a > 0.0f ? glm::vec3(pm) / a : glm::vec3(0.0f);
+  out[0] = uint8_t(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255.0f));
+  out[1] = uint8_t(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255.0f));
+  out[2] = uint8_t(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255.0f));
+  out[3] = uint8_t(std::lround(a * 255.0f));
+}
+
+// Bilinear sample in premultiplied alpha at pixel coordinates (centres at +0.5); transparent
+// outside the image.
+glm::vec4 SampleBilinear(const RasterImage& img, glm::vec2 p) {
+  const float fx = p.x - 0.5f, fy = p.y - 0.5f;
+  const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+  const float tx = fx - float(x0), ty = fy - float(y0);
+  glm::vec4 acc(0.0f);
+  for (int dy = 0; dy < 2; ++dy)
+    for (int dx = 0; dx < 2; ++dx) {
+      const int x = x0 + dx, y = y0 + dy;
+      if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+      const float w = (dx ? tx : 1.0f - tx) * (dy ? ty : 1.0f - ty);
+      acc += w * Premultiplied(&img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4]);
+    }
+  return acc;
+}
+}  // namespace
+
+RasterImage BlankImage(int width, int height) {
+  RasterImage img;
+  img.width = std::clamp(width, 0, kMaxRasterSide);
+  img.height = std::clamp(height, 0, kMaxRasterSide);
+  img.rgba.assign(size_t(img.width) * size_t(img.height) * 4, 0);
+  return img;
+}
+
+RasterImage ResizeImage(const RasterImage& src, int width, int height) {
+  RasterImage dst = BlankImage(width, height);
+  if (src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0) return dst;
+  const float sx = float(src.width) / float(dst.width), sy = float(src.height) / float(dst.height);
+  for (int y = 0; y < dst.height; ++y)
+    for (int x = 0; x < dst.width; ++x) {
+      glm::vec4 acc(0.0f);
+      if (sx <= 1.0f && sy <= 1.0f) {
+        // Bilinear fades to transparent past the outermost centres; clamp instead at the edges.
+        const glm::vec2 c = glm::clamp(glm::vec2((float(x) + 0.5f) * sx, (float(y) + 0.5f) * sy), glm::vec2(0.5f),
+                                       glm::vec2(float(src.width) - 0.5f, float(src.height) - 0.5f));
+        acc = SampleBilinear(src, c);
+      } else {
+        // The source rectangle this pixel covers, weighted by overlap.
+        const float x0 = float(x) * sx, x1 = x0 + sx, y0 = float(y) * sy, y1 = y0 + sy;
+        float total = 0.0f;
+        for (int v = int(y0); v < std::min(int(std::ceil(y1)), src.height); ++v) {
+          const float wy = std::min(y1, float(v + 1)) - std::max(y0, float(v));
+          for (int u = int(x0); u < std::min(int(std::ceil(x1)), src.width); ++u) {
+            const float w = wy * (std::min(x1, float(u + 1)) - std::max(x0, float(u)));
+            if (w <= 0.0f) continue;
+            acc += w * Premultiplied(&src.rgba[(size_t(v) * size_t(src.width) + size_t(u)) * 4]);
+            total += w;
+          }
+        }
+        if (total > 0.0f) acc /= total;
+      }
+      StoreStraight(&dst.rgba[(size_t(y) * size_t(dst.width) + size_t(x)) * 4], acc);
+    }
+  return dst;
+}
+
+void PaintImage(RasterImage& dst, const RasterImage& srcIn, const glm::mat3& dstFromSrcIn, const glm::vec4& tint) {
+  if (srcIn.width <= 0 || srcIn.height <= 0 || dst.width <= 0 || dst.height <= 0) return;
+  // A whole-pixel shift needs no sampling: blend the rows straight (big backgrounds are painted so).
+  const glm::mat3& m = dstFromSrcIn;
+  const float ox = m[2][0], oy = m[2][1];
+  if (m[0][0] == 1.0f && m[1][1] == 1.0f && m[0][1] == 0.0f && m[1][0] == 0.0f && ox == std::round(ox) &&
+      oy == std::round(oy)) {
+    const int dx = int(ox), dy = int(oy);
+    const glm::vec4 tintPm(glm::vec3(tint) * tint.a, tint.a);
+    for (int y = std::max(0, dy); y < std::min(dst.height, dy + srcIn.height); ++y)
+      for (int x = std::max(0, dx); x < std::min(dst.width, dx + srcIn.width); ++x) {
+        const uint8_t* in = &srcIn.rgba[(size_t(y - dy) * size_t(srcIn.width) + size_t(x - dx)) * 4];
+        if (in[3] == 0) continue;
+        const glm::vec4 sp = Premultiplied(in) * tintPm;
+        uint8_t* out = &dst.rgba[(size_t(y) * size_t(dst.width) + size_t(x)) * 4];
+        if (sp.a >= 1.0f || out[3] == 0) StoreStraight(out, sp);
+        else StoreStraight(out, sp + Premultiplied(out) * (1.0f - sp.a));
+      }
+    return;
+  }
+  // Shrinking by more than half with bilinear taps would alias: shrink the source first.
+  const float scaleX = glm::length(glm::vec2(dstFromSrcIn[0])), scaleY = glm::length(glm::vec2(dstFromSrcIn[1]));
+  const RasterImage* src = &srcIn;
+  RasterImage shrunk;
+  glm::mat3 dstFromSrc = dstFromSrcIn;
+  if (scaleX < 0.5f || scaleY < 0.5f) {
+    const int w = std::max(1, int(std::lround(float(srcIn.width) * std::min(scaleX, 1.0f))));
+    const int h = std::max(1, int(std::lround(float(srcIn.height) * std::min(scaleY, 1.0f))));
+    shrunk = ResizeImage(srcIn, w, h);
+    src = &shrunk;
+    glm::mat3 srcFromShrunk(1.0f);
+    srcFromShrunk[0][0] = float(srcIn.width) / float(w);
+    srcFromShrunk[1][1] = float(srcIn.height) / float(h);
+    dstFromSrc = dstFromSrcIn * srcFromShrunk;
+  }
+  const glm::mat3 srcFromDst = glm::inverse(dstFromSrc);
+  // The destination rectangle the source covers.
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const glm::vec2 c : {glm::vec2(0.0f), glm::vec2(float(src->width), 0.0f),
+                            glm::vec2(0.0f, float(src->height)), glm::vec2(float(src->width), float(src->height))}) {
+    const glm::vec2 d(dstFromSrc * glm::vec3(c, 1.0f));
+    lo = glm::min(lo, d);
+    hi = glm::max(hi, d);
+  }
+  const int x0 = std::max(0, int(std::floor(lo.x))), x1 = std::min(dst.width, int(std::ceil(hi.x)));
+  const int y0 = std::max(0, int(std::floor(lo.y))), y1 = std::min(dst.height, int(std::ceil(hi.y)));
+  const glm::vec4 tintPm(glm::vec3(tint) * tint.a, tint.a);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const glm::vec2 s(srcFromDst * glm::vec3(float(x) + 0.5f, float(y) + 0.5f, 1.0f));
+      if (s.x < 0.0f || s.y < 0.0f || s.x > float(src->width) || s.y > float(src->height)) continue;
+      const glm::vec2 c = glm::clamp(s, glm::vec2(0.5f), glm::vec2(float(src->width) - 0.5f, float(src->height) - 0.5f));
+      const glm::vec4 sp = SampleBilinear(*src, c) * tintPm;
+      if (sp.a <= 0.0f) continue;
+      uint8_t* out = &dst.rgba[(size_t(y) * size_t(dst.width) + size_t(x)) * 4];
+      const glm::vec4 dp = Premultiplied(out);
+      StoreStraight(out, sp + dp * (1.0f - sp.a));
+    }
+}
+
+}  // namespace pt

@@ -3,6 +3,8 @@
 // same picture comes out under every SDL renderer, the software one included.
 #include "platform/render/sprite_table.h"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <vector>
 
@@ -23,5 +25,18 @@ struct RasterImage {
 RasterImage RasteriseShape(const Sprite& sprite);
 
 constexpr int kMaxRasterSide = 4096;
+
+// A transparent width x height image (sides clamped to 0..kMaxRasterSide).
+RasterImage BlankImage(int width, int height);
+
+// `src` resized to width x height: averaged over the source area when shrinking, bilinear when
+// growing, in premultiplied alpha so transparent pixels do not darken the edges.
+RasterImage ResizeImage(const RasterImage& src, int width, int height);
+
+// Paints `src` over `dst` ("over", straight alpha) with `dstFromSrc` mapping source pixel
+// coordinates (x right, y down, pixel centres at +0.5) to destination pixel coordinates, each
+// source colour multiplied by `tint`. Sampling is bilinear, with the source shrunk first when the
+// mapping shrinks it a lot.
+void PaintImage(RasterImage& dst, const RasterImage& src, const glm::mat3& dstFromSrc, const glm::vec4& tint);
 
 }  // namespace pt

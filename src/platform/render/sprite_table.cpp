@@ -3,15 +3,21 @@
 #include "platform/engine/fields.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_loader.h"
+#include "platform/render/fonts.h"
 #include "platform/render/shape_raster.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace pt {
@@ -22,25 +28,54 @@ std::atomic<uint64_t> g_nextSerial{1};
 
 constexpr float kDefaultLineWidth = 0.05f;
 
+// One part of a composition as written in the file.
+struct PartEntry {
+  std::string sprite;
+  glm::vec2 offset{0.0f};
+  glm::vec2 scale{1.0f};
+  float rotation = 0.0f;
+  glm::vec4 tint{1.0f};
+
+  void ReadFields(FieldReader& r) {
+    r.Field("sprite", sprite);
+    r.Field("offset", offset);
+    r.Field("scale", scale);
+    r.Field("rotation", rotation);
+    r.Field("tint", tint);
+  }
+};
+
 // One entry as written in the file, read with the same field reader scenes use.
 struct SpriteEntry {
   std::string shape;
+  std::string emoji;
+  std::string text;
+  std::string file;
+  std::vector<PartEntry> parts;
   glm::vec2 size{1.0f};
+  float height = 0.5f;
   float radius = 0.0f;
   std::vector<glm::vec2> points;
   glm::vec4 fill{1.0f};
   glm::vec4 outline{0.0f};
+  glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};
   float outlineWidth = 0.0f;
   glm::vec2 pivot{0.5f};
   float pixelsPerUnit = 100.0f;
 
   void ReadFields(FieldReader& r) {
     r.Field("shape", shape);
+    r.Field("emoji", emoji);
+    r.Field("text", text);
+    r.Field("file", file);
+    r.Field("parts", parts);
     r.Field("size", size);
+    r.Field("height", height);
     r.Field("radius", radius);
     r.Field("points", points);
     r.Field("fill", fill);
     r.Field("outline", outline);
+    r.Field("color", color);
     r.Field("outlineWidth", outlineWidth);
     r.Field("pivot", pivot);
     r.Field("pixelsPerUnit", pixelsPerUnit);
@@ -59,8 +94,63 @@ bool ParseShape(const std::string& text, ShapeKind& out) {
   return false;
 }
 
-// Builds the sprite from its entry; nullptr (logged) when it cannot be drawn at all.
-std::unique_ptr<Sprite> MakeSprite(const std::string& name, const json& node, LoadContext& ctx) {
+// The texture size of a sprite, as the shape rasteriser counts it.
+glm::ivec2 PixelSize(const Sprite& sprite) {
+  return {std::clamp(int(std::lround(sprite.size.x * sprite.pixelsPerUnit)), 1, kMaxRasterSide),
+          std::clamp(int(std::lround(sprite.size.y * sprite.pixelsPerUnit)), 1, kMaxRasterSide)};
+}
+
+// `img` scaled to fit inside width x height keeping its shape, centred.
+RasterImage FitInto(const RasterImage& img, int width, int height) {
+  if (img.width == width && img.height == height) return img;
+  RasterImage out = BlankImage(width, height);
+  if (img.width <= 0 || img.height <= 0) return out;
+  const float scale = std::min(float(width) / float(img.width), float(height) / float(img.height));
+  glm::mat3 m(1.0f);
+  m[0][0] = scale;
+  m[1][1] = scale;
+  m[2] = glm::vec3(0.5f * (float(width) - scale * float(img.width)), 0.5f * (float(height) - scale * float(img.height)), 1.0f);
+  PaintImage(out, img, m, glm::vec4(1.0f));
+  return out;
+}
+
+// The picture file's pixels; empty (logged) when it cannot be read.
+RasterImage LoadPicture(const std::string& path, const std::string& where) {
+  RasterImage img;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    log::Error(where + ": cannot read the picture \"" + path + "\": " + IMG_GetError());
+    return img;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    log::Error(where + ": cannot convert the picture \"" + path + "\": " + SDL_GetError());
+    return img;
+  }
+  img = BlankImage(rgba->w, rgba->h);
+  for (int y = 0; y < img.height; ++y)
+    std::memcpy(&img.rgba[size_t(y) * size_t(img.width) * 4], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                size_t(img.width) * 4);
+  SDL_FreeSurface(rgba);
+  return img;
+}
+
+// A composition part's placement: part-local world units to composition-local world units.
+glm::mat3 PartTransform(const SpritePart& part) {
+  const float r = glm::radians(part.rotation);
+  const float c = std::cos(r), s = std::sin(r);
+  glm::mat3 m(1.0f);
+  m[0] = glm::vec3(c * part.scale.x, s * part.scale.x, 0.0f);
+  m[1] = glm::vec3(-s * part.scale.y, c * part.scale.y, 0.0f);
+  m[2] = glm::vec3(part.offset, 1.0f);
+  return m;
+}
+
+// Builds the sprite from its entry; nullptr (logged) when it cannot be drawn at all. `fonts`
+// measures text; `assetsDir` roots picture files.
+std::unique_ptr<Sprite> MakeSprite(const std::string& name, const json& node, LoadContext& ctx, Fonts& fonts,
+                                   const std::string& assetsDir) {
   const std::string where = "sprite '" + name + "'";
   if (!node.is_object()) {
     log::Error(ctx.file + ": " + where + ": expected an object");
@@ -73,6 +163,79 @@ std::unique_ptr<Sprite> MakeSprite(const std::string& name, const json& node, Lo
 
   auto sprite = std::make_unique<Sprite>();
   sprite->name = name;
+  if (entry.pixelsPerUnit > 0.0f) sprite->pixelsPerUnit = entry.pixelsPerUnit;
+  else log::Error(ctx.file + ": " + where + ": \"pixelsPerUnit\" must be above 0");
+  const bool sizeGiven = reader.Has("size");
+  const auto takeSize = [&] {
+    if (entry.size.x > 0.0f && entry.size.y > 0.0f) sprite->size = entry.size;
+    else log::Error(ctx.file + ": " + where + ": \"size\" must be above 0 on both axes");
+    sprite->pivot = entry.pivot;
+  };
+
+  const int kinds = int(reader.Has("shape")) + int(reader.Has("emoji")) + int(reader.Has("text")) +
+                    int(reader.Has("file")) + int(reader.Has("parts"));
+  if (kinds != 1) {
+    log::Error(ctx.file + ": " + where + ": needs exactly one of \"shape\", \"emoji\", \"text\", \"file\", \"parts\"");
+    return nullptr;
+  }
+
+  if (reader.Has("emoji")) {
+    if (entry.emoji.empty()) {
+      log::Error(ctx.file + ": " + where + ": \"emoji\" is empty");
+      return nullptr;
+    }
+    sprite->source = SpriteSource::Emoji;
+    sprite->text = entry.emoji;
+    takeSize();
+    return sprite;
+  }
+  if (reader.Has("text")) {
+    sprite->source = SpriteSource::Text;
+    sprite->text = entry.text;
+    sprite->textColor = entry.color;
+    if (sizeGiven) {
+      takeSize();
+      sprite->textPixelHeight = sprite->size.y * sprite->pixelsPerUnit;
+    } else {
+      if (entry.height <= 0.0f) {
+        log::Error(ctx.file + ": " + where + ": \"height\" must be above 0");
+        entry.height = 0.5f;
+      }
+      sprite->textPixelHeight = entry.height * sprite->pixelsPerUnit;
+      const glm::ivec2 px = fonts.MeasureText(entry.text, sprite->textPixelHeight);
+      sprite->size = glm::max(glm::vec2(px) / sprite->pixelsPerUnit, glm::vec2(1.0f / sprite->pixelsPerUnit));
+      sprite->pivot = entry.pivot;
+    }
+    return sprite;
+  }
+  if (reader.Has("file")) {
+    sprite->source = SpriteSource::File;
+    sprite->file = (std::filesystem::path(assetsDir) / entry.file).string();
+    if (sizeGiven) {
+      takeSize();
+    } else {
+      const RasterImage img = LoadPicture(sprite->file, ctx.file + ": " + where);
+      if (img.width <= 0) return nullptr;
+      sprite->size = glm::vec2(float(img.width), float(img.height)) / sprite->pixelsPerUnit;
+      sprite->pivot = entry.pivot;
+    }
+    return sprite;
+  }
+  if (reader.Has("parts")) {
+    sprite->source = SpriteSource::Composition;
+    for (const PartEntry& p : entry.parts) {
+      if (p.sprite.empty()) {
+        log::Error(ctx.file + ": " + where + ": a part without a \"sprite\" is left out");
+        continue;
+      }
+      sprite->parts.push_back({p.sprite, p.offset, p.scale, p.rotation, p.tint});
+    }
+    // The size comes from the parts once every entry is read, unless given.
+    if (sizeGiven) takeSize();
+    else sprite->size = glm::vec2(0.0f);
+    return sprite;
+  }
+
   ShapeStyle& style = sprite->shape;
   if (!ParseShape(entry.shape, style.kind)) {
     log::Error(ctx.file + ": " + where + ": \"shape\" must be roundbox, box, circle, ellipse, polygon or line" +
@@ -84,8 +247,6 @@ std::unique_ptr<Sprite> MakeSprite(const std::string& name, const json& node, Lo
   style.outline = entry.outline;
   style.outlineWidth = std::max(entry.outlineWidth, 0.0f);
   style.points = entry.points;
-  if (entry.pixelsPerUnit > 0.0f) sprite->pixelsPerUnit = entry.pixelsPerUnit;
-  else log::Error(ctx.file + ": " + where + ": \"pixelsPerUnit\" must be above 0");
 
   if (style.kind == ShapeKind::Polygon || style.kind == ShapeKind::Line) {
     const size_t needed = style.kind == ShapeKind::Polygon ? 3 : 1;
@@ -109,9 +270,7 @@ std::unique_ptr<Sprite> MakeSprite(const std::string& name, const json& node, Lo
     sprite->size = glm::max(hi - lo, glm::vec2(1e-3f));
     sprite->pivot = -lo / sprite->size;
   } else {
-    if (entry.size.x > 0.0f && entry.size.y > 0.0f) sprite->size = entry.size;
-    else log::Error(ctx.file + ": " + where + ": \"size\" must be above 0 on both axes");
-    sprite->pivot = entry.pivot;
+    takeSize();
   }
   return sprite;
 }
@@ -130,26 +289,27 @@ std::unique_ptr<Sprite> MakePlaceholder() {
   return p;
 }
 
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Sprite& sprite) {
-  RasterImage img = RasteriseShape(sprite);
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
-  if (!texture) {
-    log::Error("sprite '" + sprite.name + "': cannot make a texture: " + SDL_GetError());
-    return nullptr;
-  }
-  SDL_UpdateTexture(texture, nullptr, img.rgba.data(), img.width * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return texture;
+std::string TextKey(std::string_view utf8, float pixelHeight, const glm::vec4& color) {
+  std::string key(utf8);
+  key += '\0';
+  key += std::to_string(pixelHeight);
+  for (int i = 0; i < 4; ++i) key += "," + std::to_string(std::lround(std::clamp(color[i], 0.0f, 1.0f) * 255.0f));
+  return key;
 }
+
+// How deep compositions may nest; cycles are refused at load, this only bounds the recursion.
+constexpr int kMaxCompositionDepth = 16;
 }  // namespace
 
 SpriteTable::SpriteTable() : m_placeholder(MakePlaceholder()), m_serial(g_nextSerial++) {}
 
 SpriteTable::~SpriteTable() {
-  FreeTextures();
-  if (m_placeholder && m_placeholder->texture) SDL_DestroyTexture(m_placeholder->texture);
+  SetRenderer(nullptr);
+}
+
+Fonts& SpriteTable::GetFonts() const {
+  if (!m_fonts) m_fonts = std::make_unique<Fonts>();
+  return *m_fonts;
 }
 
 void SpriteTable::Clear() {
@@ -160,6 +320,7 @@ void SpriteTable::Clear() {
 }
 
 bool SpriteTable::LoadFile(const std::string& path) {
+  m_assetsDir = std::filesystem::path(path).parent_path().parent_path().string();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Clear();
@@ -183,26 +344,166 @@ bool SpriteTable::LoadText(std::string_view jsonText, const std::string& sourceN
   LoadContext ctx;
   ctx.file = sourceName;
   for (auto it = parsed.begin(); it != parsed.end(); ++it)
-    if (auto sprite = MakeSprite(it.key(), it.value(), ctx)) m_sprites.emplace(it.key(), std::move(sprite));
+    if (auto sprite = MakeSprite(it.key(), it.value(), ctx, GetFonts(), m_assetsDir))
+      m_sprites.emplace(it.key(), std::move(sprite));
+  ResolveCompositions();
   if (m_renderer) MakeTextures();
   return true;
 }
 
+void SpriteTable::ResolveCompositions() {
+  // Depth-first over the parts: a composition reached again while still open closes a cycle.
+  enum class Mark { Open, Done, Refused };
+  std::unordered_map<const Sprite*, Mark> marks;
+  std::function<bool(Sprite&)> resolve = [&](Sprite& sprite) -> bool {
+    if (sprite.source != SpriteSource::Composition) return true;
+    auto found = marks.find(&sprite);
+    if (found != marks.end()) {
+      if (found->second == Mark::Open) {
+        log::Error(m_source + ": sprite '" + sprite.name + "' contains itself through its parts: refused");
+        found->second = Mark::Refused;
+        return false;
+      }
+      return found->second == Mark::Done;
+    }
+    marks[&sprite] = Mark::Open;
+    std::vector<SpritePart> kept;
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const SpritePart& part : sprite.parts) {
+      auto it = m_sprites.find(part.sprite);
+      if (it == m_sprites.end()) {
+        log::Error(m_source + ": sprite '" + sprite.name + "': no part sprite \"" + part.sprite + "\": left out");
+        continue;
+      }
+      // A part that closes a cycle is refused on its own; this entry goes on without it.
+      if (!resolve(*it->second)) continue;
+      const Sprite& child = *it->second;
+      const glm::mat3 m = PartTransform(part);
+      const glm::vec2 a = child.LocalMin(), b = child.LocalMax();
+      for (const glm::vec2 c : {a, glm::vec2(b.x, a.y), b, glm::vec2(a.x, b.y)}) {
+        const glm::vec2 p(m * glm::vec3(c, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      kept.push_back(part);
+    }
+    if (marks[&sprite] == Mark::Refused) return false;
+    sprite.parts = std::move(kept);
+    if (sprite.size.x <= 0.0f || sprite.size.y <= 0.0f) {
+      if (sprite.parts.empty()) {
+        sprite.size = glm::vec2(1.0f);
+      } else {
+        sprite.size = glm::max(hi - lo, glm::vec2(1e-3f));
+        sprite.pivot = -lo / sprite.size;
+      }
+    }
+    marks[&sprite] = Mark::Done;
+    return true;
+  };
+  for (auto& [name, sprite] : m_sprites) resolve(*sprite);
+  for (auto it = m_sprites.begin(); it != m_sprites.end();) {
+    auto mark = marks.find(it->second.get());
+    if (mark != marks.end() && mark->second == Mark::Refused) it = m_sprites.erase(it);
+    else ++it;
+  }
+}
+
+RasterImage SpriteTable::Rasterise(std::string_view name) const {
+  const Sprite* sprite = Find(name);
+  return sprite ? RasteriseSprite(*sprite, 0) : RasterImage{};
+}
+
+RasterImage SpriteTable::RasteriseSprite(const Sprite& sprite, int depth) const {
+  const glm::ivec2 px = PixelSize(sprite);
+  switch (sprite.source) {
+    case SpriteSource::Shape:
+      return RasteriseShape(sprite);
+    case SpriteSource::Emoji:
+      return FitInto(GetFonts().RenderEmoji(sprite.text, float(px.y)), px.x, px.y);
+    case SpriteSource::Text:
+      return FitInto(GetFonts().RenderText(sprite.text, sprite.textPixelHeight, sprite.textColor), px.x, px.y);
+    case SpriteSource::File: {
+      const RasterImage img = LoadPicture(sprite.file, m_source + ": sprite '" + sprite.name + "'");
+      if (img.width <= 0) return RasteriseShape(*m_placeholder);
+      return img.width == px.x && img.height == px.y ? img : ResizeImage(img, px.x, px.y);
+    }
+    case SpriteSource::Composition: {
+      RasterImage out = BlankImage(px.x, px.y);
+      if (depth >= kMaxCompositionDepth) return out;
+      // Composition-local world units to its pixels (y down).
+      const glm::vec2 scale(float(px.x) / sprite.size.x, float(px.y) / sprite.size.y);
+      glm::mat3 pixelsFromLocal(1.0f);
+      pixelsFromLocal[0][0] = scale.x;
+      pixelsFromLocal[1][1] = -scale.y;
+      pixelsFromLocal[2] = glm::vec3(-sprite.LocalMin().x * scale.x, sprite.LocalMax().y * scale.y, 1.0f);
+      for (const SpritePart& part : sprite.parts) {
+        const Sprite* child = Find(part.sprite);
+        if (!child) continue;
+        // Shapes and compositions are drawn straight at the density they end up at, which is
+        // sharper and far cheaper than drawing at their own density and resampling.
+        RasterImage img;
+        if (child->source == SpriteSource::Shape || child->source == SpriteSource::Composition) {
+          Sprite atDensity = *child;
+          const float partScale = std::max(std::abs(part.scale.x), std::abs(part.scale.y));
+          atDensity.pixelsPerUnit = std::max(scale.x, scale.y) * std::max(partScale, 1e-3f);
+          img = RasteriseSprite(atDensity, depth + 1);
+        } else {
+          img = RasteriseSprite(*child, depth + 1);
+        }
+        if (img.width <= 0) continue;
+        // The part's pixels to its local world units.
+        glm::mat3 localFromPixels(1.0f);
+        localFromPixels[0][0] = child->size.x / float(img.width);
+        localFromPixels[1][1] = -child->size.y / float(img.height);
+        localFromPixels[2] = glm::vec3(child->LocalMin().x, child->LocalMax().y, 1.0f);
+        PaintImage(out, img, pixelsFromLocal * PartTransform(part) * localFromPixels, part.tint);
+      }
+      return out;
+    }
+    case SpriteSource::Pixels:
+      break;
+  }
+  return {};
+}
+
+SDL_Texture* SpriteTable::MakeTexture(const Sprite& sprite) const {
+  if (sprite.size.x <= 0.0f || sprite.size.y <= 0.0f) return nullptr;
+  RasterImage img = RasteriseSprite(sprite, 0);
+  if (img.width <= 0 || img.height <= 0) return nullptr;
+  SDL_Texture* texture =
+      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+  if (!texture) {
+    log::Error("sprite '" + sprite.name + "': cannot make a texture: " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(texture, nullptr, img.rgba.data(), img.width * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
 void SpriteTable::SetRenderer(SDL_Renderer* renderer) {
   FreeTextures();
-  if (m_placeholder->texture) {
-    SDL_DestroyTexture(m_placeholder->texture);
-    m_placeholder->texture = nullptr;
-  }
+  for (Sprite* s : {m_placeholder.get()})
+    if (s && s->texture) {
+      SDL_DestroyTexture(s->texture);
+      s->texture = nullptr;
+    }
+  for (auto& [key, sprite] : m_textSprites)
+    if (sprite->texture) {
+      SDL_DestroyTexture(sprite->texture);
+      sprite->texture = nullptr;
+    }
   m_renderer = renderer;
   if (!m_renderer) return;
-  m_placeholder->texture = MakeTexture(m_renderer, *m_placeholder);
+  m_placeholder->texture = MakeTexture(*m_placeholder);
   MakeTextures();
+  for (auto& [key, sprite] : m_textSprites) sprite->texture = MakeTexture(*sprite);
 }
 
 void SpriteTable::MakeTextures() {
   for (auto& [name, sprite] : m_sprites)
-    if (!sprite->texture) sprite->texture = MakeTexture(m_renderer, *sprite);
+    if (!sprite->texture) sprite->texture = MakeTexture(*sprite);
 }
 
 void SpriteTable::FreeTextures() {
@@ -211,6 +512,23 @@ void SpriteTable::FreeTextures() {
       SDL_DestroyTexture(sprite->texture);
       sprite->texture = nullptr;
     }
+}
+
+const Sprite* SpriteTable::TextSprite(std::string_view utf8, float pixelHeight, const glm::vec4& color) {
+  const std::string key = TextKey(utf8, pixelHeight, color);
+  auto it = m_textSprites.find(key);
+  if (it != m_textSprites.end()) return it->second.get();
+  auto sprite = std::make_unique<Sprite>();
+  sprite->name = "(text) " + std::string(utf8);
+  sprite->source = SpriteSource::Text;
+  sprite->text = std::string(utf8);
+  sprite->textColor = color;
+  sprite->textPixelHeight = pixelHeight;
+  sprite->pixelsPerUnit = 100.0f;
+  const glm::ivec2 px = GetFonts().MeasureText(utf8, pixelHeight);
+  sprite->size = glm::vec2(px) / sprite->pixelsPerUnit;
+  if (m_renderer) sprite->texture = MakeTexture(*sprite);
+  return m_textSprites.emplace(key, std::move(sprite)).first->second.get();
 }
 
 const Sprite* SpriteTable::Find(std::string_view name) const {

@@ -1,12 +1,19 @@
 #pragma once
 // The sprite table: every picture the game draws, by name, read from assets/sprites/sprites.json
-// and turned into textures once at load. Today a sprite is a plain coloured shape; pictures from
-// files, emoji glyphs and text will sit beside the shape in the same entry later, sharing the
-// size, pivot and pixel density every sprite has.
-//
-// The file is one JSON object, name -> entry:
-//   "Cup": {"shape": "roundbox", "size": [0.8, 1.0], "radius": 0.15, "fill": "#FFCC00",
-//           "outline": "#8A5A00", "outlineWidth": 0.04, "pivot": [0.5, 0.0], "pixelsPerUnit": 100}
+// and turned into textures once at load (the CPU pictures of glyphs, files and compositions too).
+// Every entry shares the size, pivot ([0.5, 0.5] unless given) and "pixelsPerUnit" (100); what it
+// shows is one of:
+//   "Cup":    {"shape": "roundbox", "size": [0.8, 1.0], "radius": 0.15, "fill": "#FFCC00",
+//              "outline": "#8A5A00", "outlineWidth": 0.04, "pivot": [0.5, 0.0]}
+//   "Bowl":   {"emoji": "🍜", "size": [1, 1]}           the colour glyph, fitted into the size
+//   "Sign":   {"text": "Open", "color": "#203040", "height": 0.4}   or "size": [w, h] to fit
+//   "Radio":  {"file": "sprites/radio.png"}              a picture file, relative to assets/; its
+//                                                        size is its pixels / pixelsPerUnit
+//   "Table":  {"parts": [{"sprite": "Top", "offset": [0, 1], "scale": [1, 1], "rotation": 0,
+//              "tint": "#FFFFFF"}, ...], "size": [4, 2], "pivot": [0.5, 0]}
+// A composition paints its parts (any other entries, compositions included) in order into ONE
+// picture; each part sits with its own pivot at "offset" from the composition's origin. Without a
+// "size" the composition is the rectangle around its parts. Cycles are logged and refused.
 // Shapes: "roundbox", "box", "circle" (the largest circle inside the size), "ellipse", "polygon"
 // and "line" (a polyline through "points", "outlineWidth" wide, in the outline colour or the
 // fill when there is no outline). Lengths are world units. A polygon's or line's points are
@@ -28,6 +35,9 @@ struct SDL_Texture;
 
 namespace pt {
 
+class Fonts;
+struct RasterImage;
+
 enum class ShapeKind { RoundBox, Box, Circle, Ellipse, Polygon, Line };
 
 // What a shape sprite looks like.
@@ -41,13 +51,31 @@ struct ShapeStyle {
   bool placeholderCross = false;     // the placeholder's cross over the fill
 };
 
+// Where a sprite's picture comes from.
+enum class SpriteSource { Shape, Emoji, Text, File, Composition, Pixels };
+
+// One part of a composition.
+struct SpritePart {
+  std::string sprite;                // the entry drawn
+  glm::vec2 offset{0.0f};            // where its pivot sits, from the composition's origin
+  glm::vec2 scale{1.0f};
+  float rotation = 0.0f;             // degrees, counter-clockwise
+  glm::vec4 tint{1.0f};              // multiplied into its colours
+};
+
 // One entry of the table.
 struct Sprite {
   std::string name;
   glm::vec2 size{1.0f};              // world units
   glm::vec2 pivot{0.5f};             // 0..1 of the size, from the bottom-left corner
   float pixelsPerUnit = 100.0f;      // texture pixels per world unit
-  ShapeStyle shape;
+  SpriteSource source = SpriteSource::Shape;
+  ShapeStyle shape;                  // Shape
+  std::string text;                  // Emoji and Text: the UTF-8 shown
+  glm::vec4 textColor{0.0f, 0.0f, 0.0f, 1.0f};  // Text
+  float textPixelHeight = 0.0f;      // Text: the line height in texture pixels
+  std::string file;                  // File: the full path
+  std::vector<SpritePart> parts;     // Composition
   bool isPlaceholder = false;        // the stand-in for a name the table does not have
 
   // The texture made at load, or nullptr (headless, or no renderer yet).
@@ -86,6 +114,23 @@ class SpriteTable {
   // Names of every sprite, sorted.
   std::vector<std::string> Names() const;
 
+  // A sprite showing `utf8` on one line `pixelHeight` texture pixels high in `color`, owned by the
+  // table and kept (across loads too) for the table's life; the same (text, height, colour) gives
+  // the same sprite. Its size is its pixel size / 100 world units, pivot in the middle. Headless
+  // it has its size but no texture. Empty text or a missing font gives a sprite of no size.
+  const Sprite* TextSprite(std::string_view utf8, float pixelHeight, const glm::vec4& color);
+  // The fonts the table draws text and emoji with.
+  Fonts& GetFonts() const;
+
+  // The folder "file" paths are relative to; LoadFile sets it to the folder above the table's
+  // folder (assets/ for assets/sprites/sprites.json).
+  void SetAssetsDir(std::string dir) { m_assetsDir = std::move(dir); }
+  const std::string& AssetsDir() const { return m_assetsDir; }
+
+  // The picture of the named entry as it goes into its texture (rows from the top), made on the
+  // CPU; empty for an unknown name. Used for textures and by tests.
+  RasterImage Rasterise(std::string_view name) const;
+
   // Different for every load of every table in the run, so a cached Sprite* can tell it is stale.
   uint64_t Serial() const { return m_serial; }
 
@@ -93,6 +138,9 @@ class SpriteTable {
   void Clear();
   void MakeTextures();
   void FreeTextures();
+  void ResolveCompositions();
+  RasterImage RasteriseSprite(const Sprite& sprite, int depth) const;
+  SDL_Texture* MakeTexture(const Sprite& sprite) const;
 
   struct NameHash {
     using is_transparent = void;
@@ -104,6 +152,10 @@ class SpriteTable {
   SDL_Renderer* m_renderer = nullptr;
   uint64_t m_serial = 0;
   mutable std::set<std::string, std::less<>> m_reportedMissing;
+  std::string m_assetsDir;
+  mutable std::unique_ptr<Fonts> m_fonts;
+  // Run-time text sprites by (text, height, colour) key.
+  std::unordered_map<std::string, std::unique_ptr<Sprite>> m_textSprites;
 };
 
 }  // namespace pt
