@@ -127,7 +127,9 @@ class SandboxFrame : public ::testing::Test {
   std::pair<const SpriteRenderer*, uint32_t> TopAt(glm::vec2 world) {
     for (auto e = m_list.entries.rbegin(); e != m_list.entries.rend(); ++e) {
       const auto* r = dynamic_cast<const SpriteRenderer*>(m_list.renderers[size_t(e->item)]);
-      if (!r || e->mask >= 0) return {nullptr, 0};
+      // Other renderers (a radio's resting particle effect) draw nothing over the props here.
+      if (!r) continue;
+      if (e->mask >= 0) return {nullptr, 0};
       const std::optional<uint32_t> c = SpriteColourAt(*r, world);
       if (!c || (*c & 0xFF) == 0) continue;
       if ((*c & 0xFF) < 255) return {nullptr, 0};
