@@ -69,6 +69,23 @@ scene = {"objects": [
     radio,
     table("Table_2", (11.0, -3.0), [prop("Noodles_2", (-1.0, 2.2), "Noodles", (0.8, 0.7), (0, 0.35), OBJ_FOOD),
                                      cup("Cup_5", (1.0, 2.2), "Blue")]),
+    {"name": "Hud", "components": [{"type": "Canvas", "renderMode": "screen", "sortingOrder": 10}],
+     "children": [
+         {"name": "Title", "components": [
+             {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+              "anchoredPosition": [24, -18], "sizeDelta": [420, 56]},
+             {"type": "Text", "text": "Sandbox 🍜", "fontSize": 40, "color": "#7A4A20", "alignment": 3,
+              "raycastTarget": False}]},
+         {"name": "SoundButton", "id": "SoundButton", "components": [
+             {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+              "anchoredPosition": [-20, -16], "sizeDelta": [84, 84]},
+             {"type": "Image", "sprite": "Button_Round"},
+             {"type": "Button"},
+             {"type": "SoundSetting", "_soundStatus": "SoundIcon", "_soundSOn": "Sound_On", "_soundSOff": "Sound_Off"}],
+          "children": [{"name": "SoundIcon", "id": "SoundIcon", "components": [
+              {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+               "sizeDelta": [54, 54]},
+              {"type": "Image", "sprite": "Sound_On", "raycastTarget": False}]}]}]},
 ]}
 
 here = os.path.dirname(os.path.abspath(__file__))

@@ -14,6 +14,8 @@
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_event_system.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -196,12 +198,16 @@ int App::Run() {
     return 1;
   }
   engine.AddSystem(std::move(render));
+  engine.AddSystem(std::make_unique<UiEventSystem>());
   AudioOptions audio;
   audio.backend = (m_opt.mute || mode == RenderMode::Headless) ? AudioBackend::Silent : AudioBackend::Mixer;
   engine.AddSystem(std::make_unique<AudioSystem>(audio));
   // --mute silences this run only; it is not the player's sound setting.
   if (m_opt.mute) SoundFlag::Set(false);
   RegisterGameComponents();
+  Button::SetClickSound([] {
+    if (AudioManager::HasInstance()) AudioManager::GetInstance()->PlaySFXButonClick();
+  });
 
   engine.LoadScene(m_opt.scene);
 

@@ -1,0 +1,220 @@
+#include "platform/ui/graphic.h"
+
+#include "platform/engine/fields.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/scroll_rect.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pt {
+
+// Graphic ------------------------------------------------------------------------------------------
+
+Canvas* Graphic::GetCanvas() const {
+  Canvas* nearest = GetGameObject()->GetComponentInParent<Canvas>();
+  return nearest ? nearest->SortingCanvas() : nullptr;
+}
+
+void Graphic::DrawUi(DrawContext& ctx) const {
+  const Canvas* canvas = GetCanvas();
+  if (!canvas || !Rect()) return;
+  UiRect clip;
+  const bool clipped = ScrollClipFor(*GetGameObject(), clip);
+  if (clipped) {
+    if (clip.Empty()) return;
+    ctx.PushScreenClip(clip.min, clip.max);
+  }
+  DrawContent(ctx, *canvas->RootCanvas());
+  if (clipped) ctx.PopScreenClip();
+}
+
+void Graphic::Draw(DrawContext& ctx) const {
+  const Canvas* canvas = GetCanvas();
+  if (!canvas || !canvas->IsActiveAndEnabled() || canvas->RootCanvas()->RenderMode() != CanvasRenderMode::World) return;
+  DrawUi(ctx);
+}
+
+void Graphic::OnEnable() { SyncSortingOrder(); }
+void Graphic::Start() { SyncSortingOrder(); }
+void Graphic::OnTransformParentChanged() { SyncSortingOrder(); }
+
+void Graphic::SyncSortingOrder() {
+  const Canvas* canvas = GetCanvas();
+  if (canvas && canvas->RootCanvas()->RenderMode() == CanvasRenderMode::World) SetSortingOrder(canvas->SortingOrder());
+}
+
+void Graphic::ReadGraphicFields(FieldReader& r) {
+  r.Field("color", m_color);
+  r.Field("raycastTarget", m_raycastTarget);
+}
+
+void Graphic::DrawStretched(DrawContext& ctx, const Canvas& root, const Sprite& sprite, const UiRect& canvasRect,
+                            const glm::vec4& color) {
+  if (canvasRect.Empty()) return;
+  if (root.RenderMode() == CanvasRenderMode::Screen) {
+    ctx.DrawSpriteScreen(sprite, root.CanvasToScreen(canvasRect.min), root.CanvasToScreen(canvasRect.max), color);
+    return;
+  }
+  if (sprite.size.x <= 0.0f || sprite.size.y <= 0.0f) return;
+  // The sprite's own rectangle, moved and stretched onto the canvas rectangle, then into the world.
+  glm::mat4 m = root.CanvasToWorldMatrix();
+  m = glm::translate(m, glm::vec3(canvasRect.min, 0.0f));
+  m = glm::scale(m, glm::vec3(canvasRect.Size() / sprite.size, 1.0f));
+  m = glm::translate(m, glm::vec3(-sprite.LocalMin(), 0.0f));
+  ctx.DrawSprite(sprite, m, color, false, false);
+}
+
+// Image --------------------------------------------------------------------------------------------
+
+void Image::SetNativeSize() {
+  const pt::Sprite* sprite = SpriteData();
+  RectTransform* rt = GetGameObject()->GetComponent<RectTransform>();
+  if (!sprite || !rt) {
+    log::Warning("Image '" + Name() + "': no native size without " + (sprite ? "a RectTransform" : "a sprite"));
+    return;
+  }
+  const glm::vec2 native = sprite->size * sprite->pixelsPerUnit;
+  // Stretched anchors add the parent's share to sizeDelta, so change it by what is missing.
+  rt->SetSizeDelta(rt->SizeDelta() + native - rt->Size());
+}
+
+void Image::SetFillAmount(float amount) {
+  if (!std::isfinite(amount)) {
+    log::Warning("Image '" + Name() + "': a fill that is not finite shows nothing");
+    amount = 0.0f;
+  }
+  m_fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
+
+UiRect Image::FilledCanvasRect() const {
+  const RectTransform* rt = Rect();
+  if (!rt) return {};
+  UiRect r = rt->CanvasRect();
+  r.max.x = r.min.x + (r.max.x - r.min.x) * m_fillAmount;
+  return r;
+}
+
+void Image::DrawContent(DrawContext& ctx, const Canvas& root) const {
+  const pt::Sprite* sprite = m_sprite.Resolve(ctx.Sprites());
+  const RectTransform* rt = Rect();
+  if (!sprite || !rt || m_fillAmount <= 0.0f) return;
+  const UiRect whole = rt->CanvasRect();
+  if (m_fillAmount >= 1.0f) {
+    DrawStretched(ctx, root, *sprite, whole, DrawColor());
+    return;
+  }
+  // The fill crops the picture rather than squeezing it.
+  const UiRect shown = root.CanvasToScreenRect(FilledCanvasRect());
+  ctx.PushScreenClip(shown.min, shown.max);
+  DrawStretched(ctx, root, *sprite, whole, DrawColor());
+  ctx.PopScreenClip();
+}
+
+void Image::ReadFields(FieldReader& r) {
+  ReadGraphicFields(r);
+  std::string sprite = m_sprite.Name();
+  r.Field("sprite", sprite);
+  m_sprite.Set(sprite);
+  float fill = m_fillAmount;
+  r.Field("fillAmount", fill);
+  SetFillAmount(fill);
+}
+
+// Text ---------------------------------------------------------------------------------------------
+
+Text::Text() { SetColor({0.196f, 0.196f, 0.196f, 1.0f}); }
+
+void Text::SetFontSize(float size) {
+  if (!std::isfinite(size) || size <= 0.0f) {
+    log::Warning("Text '" + Name() + "': ignored a font size that is not above 0");
+    return;
+  }
+  m_fontSize = size;
+}
+
+std::vector<Text::Line> Text::LayoutLines(const Canvas& root) const {
+  RenderSystem* render = RenderSystem::Current();
+  const RectTransform* rt = Rect();
+  if (!render || !rt || m_text.empty()) return {};
+  SpriteTable& table = render->Sprites();
+  // Screen canvases raster at the screen's pixels so scaled canvases stay sharp.
+  const float pixelsPerUnit = root.RenderMode() == CanvasRenderMode::Screen ? root.ScaleFactor() : 1.0f;
+  const RectTransform::Layout layout = rt->ComputeLayout();
+  const glm::vec4 ink(glm::vec3(Color()), 1.0f);
+
+  std::vector<Line> lines;
+  std::vector<glm::vec2> sizes;
+  float total = 0.0f;
+  size_t start = 0;
+  while (start <= m_text.size()) {
+    size_t end = m_text.find('\n', start);
+    if (end == std::string::npos) end = m_text.size();
+    const std::string_view part(m_text.data() + start, end - start);
+    const pt::Sprite* sprite = part.empty() ? nullptr : table.TextSprite(part, m_fontSize * pixelsPerUnit, ink);
+    glm::vec2 size(0.0f, m_fontSize);
+    if (sprite && sprite->size.y > 0.0f) size = sprite->size * sprite->pixelsPerUnit / pixelsPerUnit;
+    lines.push_back({sprite, {}});
+    sizes.push_back(size);
+    total += size.y;
+    start = end + 1;
+  }
+
+  const int column = int(m_alignment) % 3;  // left, centre, right
+  const int row = int(m_alignment) / 3;     // upper, middle, lower
+  const UiRect box = layout.rect;
+  float top = row == 0 ? box.max.y : row == 1 ? box.Center().y + 0.5f * total : box.min.y + total;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const glm::vec2 s = sizes[i];
+    const float x0 = column == 0 ? box.min.x : column == 1 ? box.Center().x - 0.5f * s.x : box.max.x - s.x;
+    lines[i].rect = layout.toCanvas.Apply(UiRect{{x0, top - s.y}, {x0 + s.x, top}});
+    top -= s.y;
+  }
+  return lines;
+}
+
+std::vector<UiRect> Text::LineCanvasRects() const {
+  const Canvas* canvas = GetCanvas();
+  std::vector<UiRect> out;
+  if (!canvas) return out;
+  for (const Line& l : LayoutLines(*canvas->RootCanvas()))
+    if (l.sprite) out.push_back(l.rect);
+  return out;
+}
+
+void Text::DrawContent(DrawContext& ctx, const Canvas& root) const {
+  // The colour is in the text's picture; the tint and the alpha apply at drawing, so fades and a
+  // button's pressed look make no new pictures.
+  const glm::vec4 color(glm::vec3(Tint()), Color().a * Tint().a);
+  for (const Line& l : LayoutLines(root))
+    if (l.sprite) DrawStretched(ctx, root, *l.sprite, l.rect, color);
+}
+
+void Text::ReadFields(FieldReader& r) {
+  ReadGraphicFields(r);
+  r.Field("text", m_text);
+  float size = m_fontSize;
+  r.Field("fontSize", size);
+  if (std::isfinite(size) && size > 0.0f) m_fontSize = size;
+  else r.Error("fontSize must be above 0");
+  int alignment = int(m_alignment);
+  r.Field("alignment", alignment);
+  if (alignment >= 0 && alignment <= 8) m_alignment = TextAlignment(alignment);
+  else r.Error("alignment must be 0 (upper left) to 8 (lower right)");
+}
+
+// LoadingBar ---------------------------------------------------------------------------------------
+
+void LoadingBar::ReadFields(FieldReader& r) {
+  Image::ReadFields(r);
+  float progress = Progress();
+  r.Field("progress", progress);
+  SetProgress(progress);
+}
+
+}  // namespace pt
