@@ -2,6 +2,7 @@
 // text, writable textures, screen overlays and lines, and whole frames drawn offscreen and read
 // back from their screenshots.
 #include "fixtures/engine_fixture.h"
+#include "fixtures/picture.h"
 
 #include "platform/render/camera.h"
 #include "platform/render/fonts.h"
@@ -199,34 +200,7 @@ constexpr const char* kSprites = R"({
 
 constexpr uint32_t kBackground = 0x102030FF;
 
-// The screenshot's pixels, read back from the PNG.
-class Picture {
- public:
-  explicit Picture(const std::string& path) {
-    if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-      m_surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(loaded);
-    }
-  }
-  ~Picture() {
-    if (m_surface) SDL_FreeSurface(m_surface);
-  }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-
-  bool Loaded() const { return m_surface != nullptr; }
-  int Width() const { return m_surface->w; }
-  int Height() const { return m_surface->h; }
-  // 0xRRGGBBAA at screen pixel (x, y), bottom-left origin as the game counts.
-  uint32_t AtScreen(int x, int y) const {
-    const int row = m_surface->h - 1 - y;
-    const auto* p = static_cast<const uint8_t*>(m_surface->pixels) + row * m_surface->pitch + x * 4;
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-  }
-
- private:
-  SDL_Surface* m_surface = nullptr;
-};
+using pt::test::Picture;
 
 class Offscreen : public EngineFixture {
  protected:

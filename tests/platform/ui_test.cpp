@@ -1,6 +1,7 @@
 // The UI: layout of rectangles, the scroll view's grid, raycasts through canvases, the finger's
 // events (click, enter and exit, drag and drop), the loading bar, text, and a drawn frame.
 #include "fixtures/engine_fixture.h"
+#include "fixtures/picture.h"
 
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -610,29 +611,7 @@ TEST_F(UiTest, TextLinesAreAlignedInTheRectangleAtTheFontSize) {
 
 // A drawn frame --------------------------------------------------------------------------------------
 
-// 0xRRGGBBAA at screen pixel (x, y) of a PNG, bottom-left origin.
-class Picture {
- public:
-  explicit Picture(const std::string& path) {
-    if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-      m_surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(loaded);
-    }
-  }
-  ~Picture() {
-    if (m_surface) SDL_FreeSurface(m_surface);
-  }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-  bool Loaded() const { return m_surface != nullptr; }
-  glm::ivec3 At(int x, int y) const {
-    const auto* p = static_cast<const uint8_t*>(m_surface->pixels) + (m_surface->h - 1 - y) * m_surface->pitch + x * 4;
-    return {p[0], p[1], p[2]};
-  }
-
- private:
-  SDL_Surface* m_surface = nullptr;
-};
+using pt::test::Picture;
 
 bool Near(glm::ivec3 got, glm::ivec3 want, int tolerance = 3) {
   return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance && std::abs(got.b - want.b) <= tolerance;

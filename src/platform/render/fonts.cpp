@@ -82,20 +82,6 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 // Selectors and joiners shape emoji; drawn glyph by glyph they would show as boxes.
 bool IsInvisibleJoiner(uint32_t cp) { return cp == 0xFE0E || cp == 0xFE0F || cp == 0x200D; }
 
-// An SDL surface as straight-alpha RGBA rows from the top; empty when it cannot be converted.
-RasterImage FromSurface(SDL_Surface* surface) {
-  RasterImage img;
-  if (!surface) return img;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return img;
-  img = BlankImage(rgba->w, rgba->h);
-  for (int y = 0; y < img.height; ++y)
-    std::memcpy(&img.rgba[size_t(y) * size_t(img.width) * 4], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                size_t(img.width) * 4);
-  SDL_FreeSurface(rgba);
-  return img;
-}
-
 // Copies `src` into `dst` with its top-left at (x, y), "over" what is there.
 void Place(RasterImage& dst, const RasterImage& src, int x, int y) {
   glm::mat3 m(1.0f);
@@ -232,7 +218,7 @@ RasterImage Fonts::RenderText(std::string_view utf8, float pixelHeight, const gl
   const auto flushText = [&] {
     if (pending.empty()) return;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(text, pending.c_str(), ink);
-    RasterImage run = FromSurface(surface);
+    RasterImage run = ImageFromSurface(surface);
     if (surface) SDL_FreeSurface(surface);
     Place(out, run, x, (size.y - run.height) / 2);
     x += run.width;
@@ -270,7 +256,7 @@ RasterImage Fonts::RenderEmoji(std::string_view utf8, float pixelHeight) {
     }
   if (cp == 0 || !TTF_GlyphIsProvided32(emoji, cp)) return {};
   SDL_Surface* surface = TTF_RenderGlyph32_Blended(emoji, cp, SDL_Color{255, 255, 255, 255});
-  RasterImage glyph = FromSurface(surface);
+  RasterImage glyph = ImageFromSurface(surface);
   if (surface) SDL_FreeSurface(surface);
   if (glyph.width <= 0 || glyph.height <= 0) return {};
   const int width = std::max(1, int(std::lround(float(glyph.width) * float(height) / float(glyph.height))));

@@ -1,5 +1,9 @@
 #include "platform/render/shape_raster.h"
 
+#include <SDL.h>
+
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -289,6 +293,19 @@ void PaintImage(RasterImage& dst, const RasterImage& srcIn, const glm::mat3& dst
       const glm::vec4 dp = Premultiplied(out);
       StoreStraight(out, sp + dp * (1.0f - sp.a));
     }
+}
+
+RasterImage ImageFromSurface(SDL_Surface* surface) {
+  RasterImage img;
+  if (!surface) return img;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return img;
+  img = BlankImage(rgba->w, rgba->h);
+  for (int y = 0; y < img.height; ++y)
+    std::memcpy(&img.rgba[size_t(y) * size_t(img.width) * 4], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                size_t(img.width) * 4);
+  SDL_FreeSurface(rgba);
+  return img;
 }
 
 }  // namespace pt

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace pt {
 
 // Straight-alpha RGBA, 4 bytes a pixel, rows from the top.
@@ -28,6 +30,10 @@ constexpr int kMaxRasterSide = 4096;
 
 // A transparent width x height image (sides clamped to 0..kMaxRasterSide).
 RasterImage BlankImage(int width, int height);
+
+// An SDL surface's pixels as straight-alpha RGBA rows from the top; empty when it cannot be
+// converted.
+RasterImage ImageFromSurface(SDL_Surface* surface);
 
 // `src` resized to width x height: averaged over the source area when shrinking, bilinear when
 // growing, in premultiplied alpha so transparent pixels do not darken the edges.

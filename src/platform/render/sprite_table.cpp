@@ -122,17 +122,9 @@ RasterImage LoadPicture(const std::string& path, const std::string& where) {
     log::Error(where + ": cannot read the picture \"" + path + "\": " + IMG_GetError());
     return img;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  img = ImageFromSurface(loaded);
   SDL_FreeSurface(loaded);
-  if (!rgba) {
-    log::Error(where + ": cannot convert the picture \"" + path + "\": " + SDL_GetError());
-    return img;
-  }
-  img = BlankImage(rgba->w, rgba->h);
-  for (int y = 0; y < img.height; ++y)
-    std::memcpy(&img.rgba[size_t(y) * size_t(img.width) * 4], static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                size_t(img.width) * 4);
-  SDL_FreeSurface(rgba);
+  if (img.width == 0) log::Error(where + ": cannot convert the picture \"" + path + "\": " + SDL_GetError());
   return img;
 }
 
