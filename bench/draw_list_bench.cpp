@@ -5,6 +5,8 @@
 #include "platform/engine/engine.h"
 #include "platform/render/draw_order.h"
 
+#include "bench_room.h"
+
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
@@ -76,24 +78,8 @@ std::string RoomScene(int sprites, uint32_t seed) {
   return o.str();
 }
 
-struct Room {
-  std::filesystem::path dir;
-  std::unique_ptr<Engine> engine;
-
-  explicit Room(int sprites) {
-    spdlog::set_level(spdlog::level::off);
-    dir = std::filesystem::temp_directory_path() / ("pt_draw_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "Bench.json") << RoomScene(sprites, 7);
-    engine = std::make_unique<Engine>(dir.string());
-    engine->LoadScene("Bench");
-    engine->Frame(1.0f / 60.0f);
-  }
-  ~Room() {
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+struct Room : bench::Room {
+  explicit Room(int sprites) : bench::Room(RoomScene(sprites, 7)) {}
 };
 
 void BM_CollectDrawList(benchmark::State& state) {

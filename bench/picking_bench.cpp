@@ -8,6 +8,8 @@
 #include "platform/engine/log.h"
 #include "platform/physics/physics2d.h"
 
+#include "bench_room.h"
+
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <spdlog/spdlog.h>
@@ -23,28 +25,13 @@ namespace {
 
 constexpr float kRoomW = 40.0f, kRoomH = 20.0f;
 
-struct Room {
-  std::filesystem::path dir;
-  std::unique_ptr<Engine> engine;
-  std::vector<glm::vec2> centres;
-
-  explicit Room(const std::string& sceneJson) {
-    spdlog::set_level(spdlog::level::off);
-    dir = std::filesystem::temp_directory_path() / ("pt_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "scenes");
-    std::ofstream(dir / "scenes" / "Bench.json") << sceneJson;
-    engine = std::make_unique<Engine>(dir.string());
-    RegisterGameComponents();
-    engine->AddSystem(std::make_unique<PhysicsSystem>());
-    engine->AddSystem(std::make_unique<TweenSystem>());
-    engine->LoadScene("Bench");
-    engine->Frame(1.0f / 60.0f);
-  }
-  ~Room() {
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+struct Room : bench::Room {
+  explicit Room(const std::string& sceneJson)
+      : bench::Room(sceneJson, [](Engine& engine) {
+          RegisterGameComponents();
+          engine.AddSystem(std::make_unique<PhysicsSystem>());
+          engine.AddSystem(std::make_unique<TweenSystem>());
+        }) {}
 };
 
 std::vector<glm::vec2> Spread(int n, uint32_t seed) {
