@@ -3,18 +3,46 @@
 import json
 import os
 
-OBJ_SURFACE, OBJ_DECO, OBJ_GLASS, OBJ_PLATE, OBJ_TABLE, OBJ_FOOD = 7, 8, 13, 15, 28, 9
+OBJ_SURFACE, OBJ_DECO, OBJ_GLASS, OBJ_PLATE, OBJ_TABLE, OBJ_FOOD, OBJ_TOWEL = 7, 8, 13, 15, 28, 9, 54
+HIT_NONE, HIT_POINT = 0, 1
+
+# Movable things carry the drag behaviour. The red cup on the tray keeps the touch highlight only:
+# the program test that checks what a finger on it takes expects it to stay on the tray while held.
+HIGHLIGHT_ONLY = set()
 
 
-def prop(name, pos, sprite, size, offset=(0, 0), kind=OBJ_DECO, children=None, extra=None):
+def surfaces(name, width, line, above=2.5):
+    """The carrier's top line at local height `line`: a band just under it that snaps, and an area
+    above it (reaching 0.1 under the line, so what stands on the line is inside) that falls."""
+    return [
+        {"name": name + "_Top", "id": name + "_Top", "layer": "FlatSurfaceOfObject",
+         "components": [{"type": "BoxCollider2D", "size": [width, 0.2], "offset": [0, line - 0.1]},
+                        {"type": "ObjectSurface", "_keloGameObject": name}]},
+        {"name": name + "_Above", "layer": "TriggerAreaOfObject_Above",
+         "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [width, above + 0.1],
+                         "offset": [0, line - 0.1 + (above + 0.1) / 2]}]},
+    ]
+
+
+def prop(name, pos, sprite, size, offset=(0, 0), kind=OBJ_DECO, children=None, extra=None, obj="PlainObj",
+         hit=HIT_NONE, obj_fields=None):
+    body = {"type": obj, "m_objectType": kind}
+    if hit:
+        body["HitType"] = hit
+    body.update(obj_fields or {})
     comps = [
-        {"type": "PlainObj", "m_objectType": kind},
+        body,
         {"type": "SortingGroup"},
         {"type": "SpriteRenderer", "sprite": sprite},
         {"type": "BoxCollider2D", "size": list(size), "offset": list(offset)},
         {"type": "GroupSortingOrder", "_renderer": name, "_sortingGroup": name, "_collider": name},
     ]
-    comps += extra if extra is not None else [{"type": "TouchHighlight"}]
+    if extra is not None:
+        comps += extra
+    elif name in HIGHLIGHT_ONLY:
+        comps += [{"type": "TouchHighlight"}]
+    else:
+        comps += [{"type": "DragStuff"}]
     o = {"name": name, "id": name, "position": [pos[0], pos[1], 0], "components": comps}
     if children:
         o["children"] = children
@@ -22,11 +50,26 @@ def prop(name, pos, sprite, size, offset=(0, 0), kind=OBJ_DECO, children=None, e
 
 
 def cup(name, pos, colour):
-    return prop(name, pos, "Cup_" + colour, (0.6, 0.7), (0, 0.35), OBJ_GLASS)
+    return prop(name, pos, "Cup_" + colour, (0.6, 0.7), (0, 0.35), OBJ_GLASS, hit=HIT_POINT)
+
+
+def plate(name, pos, children=None):
+    # A plate carries food: its top line is 0.1 above its middle.
+    return prop(name, pos, "Plate", (1.2, 0.3), kind=OBJ_PLATE, obj="CarrierObj",
+                obj_fields={"_surface": name + "_Top"}, children=surfaces(name, 1.2, 0.1, 1.5) + (children or []))
 
 
 def table(name, pos, children):
-    return prop(name, pos, "Table_Wood", (4.6, 2.2), (0, 1.1), OBJ_TABLE, children)
+    return prop(name, pos, "Table_Wood", (4.6, 2.2), (0, 1.1), OBJ_TABLE, surfaces(name, 4.6, 2.2) + children,
+                extra=[], obj="StaticSurfaceObj", obj_fields={"_surface": name + "_Top"})
+
+
+def hook(name, pos, rail=False):
+    size = [3.2, 0.3] if rail else [0.4, 0.4]
+    return {"name": name, "id": name, "layer": "HitSurface", "position": [pos[0], pos[1], 0],
+            "components": [{"type": "SpriteRenderer", "sprite": "Rail" if rail else "Hook", "sortingOrder": -29000},
+                           {"type": "BoxCollider2D", "isTrigger": True, "size": size},
+                           {"type": "HitRect" if rail else "HitPoint"}]}
 
 
 def backdrop(name, pos, sprite, order):
@@ -35,9 +78,10 @@ def backdrop(name, pos, sprite, order):
 
 
 tray = prop("Tray", (-0.5, 2.2), "Tray", (2.6, 0.2), (0, 0.1), OBJ_SURFACE,
-            [cup("Cup_1", (-0.6, 0.2), "Red"), cup("Cup_2", (0.5, 0.2), "Blue")])
-plate1 = prop("Plate_1", (1.4, 2.35), "Plate", (1.2, 0.3), kind=OBJ_PLATE,
-              children=[prop("Noodles_1", (0, 0.05), "Noodles", (0.8, 0.7), (0, 0.35), OBJ_FOOD)])
+            surfaces("Tray", 2.6, 0.2, 2.0) + [cup("Cup_1", (-0.6, 0.2), "Red"), cup("Cup_2", (0.5, 0.2), "Blue")],
+            obj="CarrierObj", obj_fields={"_surface": "Tray_Top"})
+plate1 = plate("Plate_1", (1.4, 2.35),
+               [prop("Noodles_1", (0, 0.05), "Noodles", (0.8, 0.7), (0, 0.35), OBJ_FOOD)])
 radio = prop("Radio", (7.5, -3.3), "Radio", (1.6, 1.3), (0, 0.65), OBJ_DECO,
              children=[{"name": "Notes", "id": "Notes", "position": [0, 1.5, 0],
                         "components": [{"type": "ParticleSystem", "sprite": "Note", "rate": 2.5, "lifetime": 2.2,
@@ -45,6 +89,13 @@ radio = prop("Radio", (7.5, -3.3), "Radio", (1.6, 1.3), (0, 0.65), OBJ_DECO,
                                         "startSize": 1.0, "endSize": 0.6, "loop": True, "playOnAwake": False,
                                         "sortingOrder": 30500}]}],
              extra=[{"type": "SoundToy", "_sound": 48, "_effect": "Notes"}])
+# A shelf on the wall: part of the room, it carries what is put on it.
+shelf = prop("Shelf", (-7.3, 1.0), "WallShelf", (3.0, 0.25), (0, -0.125), OBJ_SURFACE,
+             surfaces("Shelf", 3.0, 0.0, 2.0), extra=[], obj="StaticSurfaceObj", obj_fields={"_surface": "Shelf_Top"})
+# The wall's window: whatever is let go in front of its glass goes back where it was picked up.
+window = {"name": "Window", "position": [-1.55, 2.3, 0],
+          "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [3.0, 2.0]},
+                         {"type": "LimitArea"}]}
 
 scene = {"objects": [
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
@@ -58,14 +109,21 @@ scene = {"objects": [
     backdrop("Wall_Left", (-5.1, 1), "Room_Wall", -31000),
     backdrop("Wall_Right", (12.6, 1), "Room_Wall", -31000),
     {"name": "Floor", "layer": "Floor", "position": [0, -2.6, 0],
-     "components": [{"type": "BoxCollider2D", "size": [28, 2.4], "offset": [0, -1.2]}],
+     "components": [{"type": "BoxCollider2D", "size": [28, 2.4], "offset": [0, -1.2]},
+                    {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
      "children": [backdrop("Floor_Left", (-5.1, 0), "Room_Floor", -30980),
                   backdrop("Floor_Right", (12.6, 0), "Room_Floor", -30980)]},
     table("Table", (-3.5, -3.0), [tray, plate1]),
     cup("Cup_3", (2.4, -3.9), "Green"),
     cup("Cup_4", (2.7, -3.4), "Red"),
-    prop("Plate_2", (5.0, -4.0), "Plate", (1.2, 0.3), kind=OBJ_PLATE),
-    prop("Plate_3", (5.3, -3.8), "Plate", (1.2, 0.3), kind=OBJ_PLATE),
+    plate("Plate_2", (5.0, -4.0)),
+    plate("Plate_3", (5.3, -3.8)),
+    prop("Towel", (0.4, -4.4), "Towel", (0.8, 1.1), (0, 0.55), OBJ_TOWEL, hit=HIT_POINT),
+    hook("Hook_1", (1.2, 2.2)),
+    hook("Hook_2", (2.6, 2.2)),
+    hook("Rail", (6.0, 1.4), rail=True),
+    shelf,
+    window,
     radio,
     table("Table_2", (11.0, -3.0), [prop("Noodles_2", (-1.0, 2.2), "Noodles", (0.8, 0.7), (0, 0.35), OBJ_FOOD),
                                      cup("Cup_5", (1.0, 2.2), "Blue")]),

@@ -8,6 +8,12 @@
 #include "core/object/group_sorting_order.h"
 #include "core/object/plain_obj.h"
 #include "core/object/registries.h"
+#include "core/placement/carrier_obj.h"
+#include "core/placement/drag_stuff.h"
+#include "core/placement/fake_gravity.h"
+#include "core/placement/flat_surface.h"
+#include "core/placement/hit_surface.h"
+#include "core/placement/static_surfaces.h"
 #include "navigation/camera.h"
 #include "objects/home/sound_toy.h"
 #include "platform/engine/component_registry.h"
@@ -29,6 +35,23 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CameraMovement>();
   RegisterAudioGameComponents();
   ComponentRegistry::Register<SoundToy>();
+  ComponentRegistry::Register<Dragable>();
+  ComponentRegistry::Register<DragStuff>();
+  ComponentRegistry::Register<FakeGravity>();
+  ComponentRegistry::Register<FlatSurface>();
+  ComponentRegistry::Register<ObjectSurface>();
+  ComponentRegistry::Register<FloorSurface>();
+  ComponentRegistry::Register<HitSurface>();
+  ComponentRegistry::Register<HitPoint>();
+  ComponentRegistry::Register<HitRect>();
+  ComponentRegistry::Register<LimitArea>();
+  ComponentRegistry::Register<StaticSurfaceObj>();
+  ComponentRegistry::Register<StaticSurfaceCharacterObj>();
+  ComponentRegistry::Register<StaticSurfaceSpecialObj>();
+  ComponentRegistry::Register<SurfaceCollision>();
+  ComponentRegistry::Register<ContainerCollision>();
+  ComponentRegistry::Register<CollisionMgr>();
+  ComponentRegistry::Register<CarrierObj>();
 }
 
 }  // namespace pt

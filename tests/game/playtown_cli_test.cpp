@@ -61,18 +61,21 @@ TEST_F(ProgramTest, AFingerOnTheTrayCupTakesTheCupNotTheTrayOrTable) {
         "wait 2\n"
         "dump " + File("held.json") + "\n"
         "up\n"
-        "wait 2\n");
+        "wait 90\n");
   const Outcome run = Play("--headless --scene Sandbox --script " + File("play.txt") + " --dump " + File("after.json"));
   ASSERT_EQ(run.code, 0) << run.err;
   const json held = ReadJson("held.json");
   const json after = ReadJson("after.json");
   ASSERT_FALSE(held.is_discarded());
-  const json* cup = Object(held, "Table/Tray/Cup_1");
+  // Held, the cup is off its tray and drawn over everything; the tray and the table stay put.
+  const json* cup = Object(held, "Cup_1");
+  ASSERT_TRUE(cup) << "the cup is carried by the finger, off the tray";
+  EXPECT_EQ((*cup)["sortingOrder"], 30000);
   const json* tray = Object(held, "Table/Tray");
-  ASSERT_TRUE(cup && tray);
-  EXPECT_GT((*cup)["scale"][0].get<float>(), 1.05f) << "the touched cup shows it is held";
-  EXPECT_FLOAT_EQ((*tray)["scale"][0].get<float>(), 1.0f);
-  EXPECT_FLOAT_EQ((*Object(after, "Table/Tray/Cup_1"))["scale"][0].get<float>(), 1.0f) << "and lets go";
+  ASSERT_TRUE(tray);
+  EXPECT_NE((*tray)["sortingOrder"], 30000);
+  // Let go where it was, it comes back to rest on the tray.
+  EXPECT_TRUE(Object(after, "Table/Tray/Cup_1")) << "the cup is back on the tray";
 }
 
 TEST_F(ProgramTest, TheDumpHasEveryObjectWithItsPlaceOrderAndColliders) {
