@@ -14,6 +14,7 @@
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
+#include "platform/save/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_event_system.h"
 
@@ -186,6 +187,8 @@ int App::Run() {
   if (clockStart) engine.GetClock().UseFixedStart(ToTicks(*clockStart));
   else if (fixedFrames) engine.GetClock().UseFixedStart(engine.GetClock().Now());
 
+  // The store comes first so every game object finds it from its first Awake.
+  engine.AddSystem(std::make_unique<SaveSystem>(m_opt.dataDir));
   engine.AddSystem(std::make_unique<PhysicsSystem>());
   engine.AddSystem(std::make_unique<TweenSystem>());
   engine.AddSystem(std::make_unique<AnimationSystem>());

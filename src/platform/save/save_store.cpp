@@ -1,0 +1,402 @@
+#include "platform/save/save_store.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace pt {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+SaveStore* g_current = nullptr;
+
+json Vec3ToJson(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
+
+glm::vec3 Vec3FromJson(const json& j) {
+  if (!j.is_array() || j.size() != 3) throw std::runtime_error("a vector wants 3 numbers");
+  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+}
+
+bool IsUnder(const std::string& name, const std::string& dir) {
+  return name.size() > dir.size() && name.compare(0, dir.size(), dir) == 0 && name[dir.size()] == '/';
+}
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+}  // namespace
+
+// TransformRecord ---------------------------------------------------------------------------------
+
+TransformRecord TransformRecord::Of(const Transform& t) {
+  TransformRecord r;
+  r.localPosition = t.LocalPosition();
+  r.localRotation = t.LocalRotation();
+  r.localScale = t.LocalScale();
+  if (Transform* p = t.Parent())
+    if (GameObject* go = p->GetGameObject()) r.parent = go->Name();
+  return r;
+}
+
+void TransformRecord::ApplyTo(Transform& t) const {
+  t.SetLocalPosition(localPosition);
+  t.SetLocalRotation(localRotation);
+  t.SetLocalScale(localScale);
+}
+
+void to_json(json& j, const TransformRecord& r) {
+  j = json{{"localPosition", Vec3ToJson(r.localPosition)},
+           {"localRotation", json::array({r.localRotation.w, r.localRotation.x, r.localRotation.y, r.localRotation.z})},
+           {"localScale", Vec3ToJson(r.localScale)},
+           {"parent", r.parent}};
+}
+
+void from_json(const json& j, TransformRecord& r) {
+  if (!j.is_object()) throw std::runtime_error("a transform wants an object");
+  TransformRecord out;
+  out.localPosition = Vec3FromJson(j.at("localPosition"));
+  const json& q = j.at("localRotation");
+  if (!q.is_array() || q.size() != 4) throw std::runtime_error("a rotation wants 4 numbers");
+  out.localRotation = glm::quat(q.at(0).get<float>(), q.at(1).get<float>(), q.at(2).get<float>(), q.at(3).get<float>());
+  out.localScale = Vec3FromJson(j.at("localScale"));
+  if (j.contains("parent") && !j.at("parent").is_null()) out.parent = j.at("parent").get<std::string>();
+  r = std::move(out);
+}
+
+// SaveStore ----------------------------------------------------------------------------------------
+
+SaveStore::SaveStore(std::string dataDir) : m_dataDir(std::move(dataDir)), m_previous(g_current) {
+  g_current = this;
+  m_writer = std::thread([this] { WriterLoop(); });
+}
+
+SaveStore::~SaveStore() {
+  Flush();
+  {
+    std::lock_guard lock(m_mutex);
+    m_stop = true;
+  }
+  m_wake.notify_all();
+  if (m_writer.joinable()) m_writer.join();
+  if (g_current == this) g_current = m_previous;
+}
+
+SaveStore* SaveStore::Current() { return g_current; }
+
+bool SaveStore::NormaliseName(const std::string& file, std::string* normalised) {
+  if (file.empty() || file.find('\0') != std::string::npos) return false;
+  const fs::path p(file);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+  std::string n = p.lexically_normal().generic_string();
+  while (!n.empty() && n.back() == '/') n.pop_back();
+  if (n.empty() || n == "." || n == ".." || n.rfind("../", 0) == 0) return false;
+  if (normalised) *normalised = std::move(n);
+  return true;
+}
+
+std::string SaveStore::PathOf(const std::string& normalised) const {
+  return (fs::path(m_dataDir) / normalised).string();
+}
+
+SaveStore::FileData& SaveStore::Entry(const std::string& normalised) {
+  auto it = m_files.find(normalised);
+  if (it != m_files.end()) return it->second;
+  FileData data;
+  const std::string path = PathOf(normalised);
+  std::error_code ec;
+  if (fs::is_regular_file(path, ec)) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    json parsed = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    if (!in.bad() && !parsed.is_discarded() && parsed.is_object()) {
+      data.values = std::move(parsed);
+      data.exists = true;
+    } else {
+      // Keep the evidence and start the file afresh; the callers get their defaults.
+      const std::string aside = path + ".corrupt";
+      fs::rename(path, aside, ec);
+      log::Error("save: \"" + normalised + "\" cannot be read; kept aside as \"" + normalised + ".corrupt\"" +
+                 (ec ? " (rename failed: " + ec.message() + ")" : std::string()));
+    }
+  }
+  return m_files.emplace(normalised, std::move(data)).first->second;
+}
+
+bool SaveStore::Put(const std::string& key, const std::string& file, json value) {
+  std::string name;
+  if (!NormaliseName(file, &name)) {
+    log::Error("save: refused the file name \"" + file + "\" (outside the data folder)");
+    return false;
+  }
+  std::lock_guard lock(m_mutex);
+  FileData& data = Entry(name);
+  data.values[key] = std::move(value);
+  data.exists = true;
+  data.dirty = true;
+  return true;
+}
+
+std::optional<json> SaveStore::Get(const std::string& key, const std::string& file) {
+  std::string name;
+  if (!NormaliseName(file, &name)) {
+    log::Error("save: refused the file name \"" + file + "\" (outside the data folder)");
+    return std::nullopt;
+  }
+  std::lock_guard lock(m_mutex);
+  FileData& data = Entry(name);
+  auto it = data.values.find(key);
+  if (it == data.values.end()) return std::nullopt;
+  return *it;
+}
+
+bool SaveStore::EncodeFailed(const std::string& key, const std::string& file, const char* what) {
+  log::Error("save: cannot encode \"" + key + "\" for \"" + file + "\": " + what);
+  return false;
+}
+
+void SaveStore::WrongType(const std::string& key, const std::string& file, const char* what) {
+  std::string name;
+  if (!NormaliseName(file, &name)) return;
+  log::Error("save: \"" + key + "\" in \"" + name + "\" has the wrong type (" + what + "); kept aside as \"" + name +
+             ".corrupt\", the default is used");
+  {
+    std::lock_guard lock(m_mutex);
+    FileData& data = Entry(name);
+    // The copy aside keeps the bad value; the file itself drops it so it is reported once.
+    m_pending[name + ".corrupt"] = data.values;
+    data.values.erase(key);
+    data.dirty = true;
+  }
+  m_wake.notify_all();
+}
+
+bool SaveStore::LoadInto(const std::string& key, const std::string& file, Transform& target) {
+  std::optional<TransformRecord> r = TryLoad<TransformRecord>(key, file);
+  if (r) r->ApplyTo(target);
+  return r.has_value();
+}
+
+bool SaveStore::KeyExists(const std::string& key, const std::string& file) {
+  std::string name;
+  if (!NormaliseName(file, &name)) return false;
+  std::lock_guard lock(m_mutex);
+  return Entry(name).values.contains(key);
+}
+
+void SaveStore::DeleteKey(const std::string& key, const std::string& file) {
+  std::string name;
+  if (!NormaliseName(file, &name)) {
+    log::Error("save: refused the file name \"" + file + "\" (outside the data folder)");
+    return;
+  }
+  std::lock_guard lock(m_mutex);
+  FileData& data = Entry(name);
+  if (data.exists && data.values.erase(key) > 0) data.dirty = true;
+}
+
+bool SaveStore::FileExists(const std::string& file) {
+  std::string name;
+  if (!NormaliseName(file, &name)) return false;
+  std::lock_guard lock(m_mutex);
+  auto it = m_files.find(name);
+  if (it != m_files.end()) return it->second.exists;
+  std::error_code ec;
+  return fs::is_regular_file(PathOf(name), ec);
+}
+
+bool SaveStore::DeleteDirectory(const std::string& directory) {
+  std::string dir;
+  if (!NormaliseName(directory, &dir)) {
+    log::Error("save: refused to delete the directory \"" + directory + "\"");
+    return false;
+  }
+  // Holding the io lock waits out a write in progress and keeps the writer off the disk until the
+  // directory is gone, so no cancelled file can reappear.
+  std::lock_guard io(m_ioMutex);
+  {
+    std::lock_guard lock(m_mutex);
+    for (auto& [name, data] : m_files)
+      if (IsUnder(name, dir)) data = FileData{};
+    for (auto it = m_pending.begin(); it != m_pending.end();)
+      it = IsUnder(it->first, dir) ? m_pending.erase(it) : std::next(it);
+  }
+  std::error_code ec;
+  fs::remove_all(PathOf(dir), ec);
+  if (ec) {
+    log::Error("save: cannot delete \"" + dir + "\": " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+void SaveStore::Forget(const std::string& file) {
+  std::string name;
+  if (!NormaliseName(file, &name)) return;
+  std::lock_guard io(m_ioMutex);
+  std::lock_guard lock(m_mutex);
+  m_files.erase(name);
+  m_pending.erase(name);
+}
+
+bool SaveStore::Reload(const std::string& file) {
+  std::string name;
+  if (!NormaliseName(file, &name)) {
+    log::Error("save: refused the file name \"" + file + "\" (outside the data folder)");
+    return false;
+  }
+  Forget(name);
+  std::lock_guard lock(m_mutex);
+  Entry(name);
+  return true;
+}
+
+void SaveStore::HandOffLocked() {
+  bool any = false;
+  for (auto& [name, data] : m_files) {
+    if (!data.dirty) continue;
+    data.dirty = false;
+    if (!data.exists) continue;
+    m_pending[name] = data.values;
+    any = true;
+  }
+  if (any) m_wake.notify_all();
+}
+
+void SaveStore::FlushAsync() {
+  std::lock_guard lock(m_mutex);
+  HandOffLocked();
+}
+
+bool SaveStore::Flush() {
+  std::unique_lock lock(m_mutex);
+  HandOffLocked();
+  m_wake.notify_all();
+  const uint64_t failuresBefore = m_failures;
+  m_idle.wait(lock, [this] { return m_pending.empty() && !m_busy; });
+  return m_failures == failuresBefore;
+}
+
+void SaveStore::WriterLoop() {
+  for (;;) {
+    {
+      std::unique_lock lock(m_mutex);
+      m_wake.wait(lock, [this] { return m_stop || !m_pending.empty(); });
+      if (m_pending.empty() && m_stop) return;
+    }
+    // The io lock first (the order every caller keeps), then the job: a deletion that ran in
+    // between has already removed it from the queue.
+    std::lock_guard io(m_ioMutex);
+    std::string name;
+    json content;
+    {
+      std::lock_guard lock(m_mutex);
+      if (m_pending.empty()) {
+        m_idle.notify_all();
+        continue;
+      }
+      auto it = m_pending.begin();
+      name = it->first;
+      content = std::move(it->second);
+      m_pending.erase(it);
+      m_busy = true;
+    }
+    const std::string text = content.dump(1, '\t', false, json::error_handler_t::replace);
+    const bool ok = WriteAtomically(name, text);
+    {
+      std::lock_guard lock(m_mutex);
+      m_busy = false;
+      auto it = m_files.find(name);
+      if (!ok) {
+        ++m_failures;
+        // Written again at the next hand-off, unless it changed or went away meanwhile.
+        if (it != m_files.end() && it->second.exists && !m_pending.contains(name)) it->second.dirty = true;
+      }
+      if (it != m_files.end()) it->second.failed = !ok;
+      if (m_pending.empty()) m_idle.notify_all();
+    }
+  }
+}
+
+bool SaveStore::WriteAtomically(const std::string& normalised, const std::string& text) {
+  bool wasFailing = false;
+  {
+    std::lock_guard lock(m_mutex);
+    auto it = m_files.find(normalised);
+    wasFailing = it != m_files.end() && it->second.failed;
+  }
+  // A write that keeps failing (a full disk) is reported once, not every frame.
+  auto fail = [&](const std::string& what) {
+    if (!wasFailing) log::Error("save: cannot write \"" + normalised + "\": " + what);
+    return false;
+  };
+  const fs::path path = fs::path(m_dataDir) / normalised;
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  if (ec) return fail(ec.message());
+  const std::string tmp = path.string() + ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(ErrnoText());
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string what = ErrnoText();
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return fail(what);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const std::string what = ErrnoText();
+    ::unlink(tmp.c_str());
+    return fail(what);
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    const std::string what = ErrnoText();
+    ::unlink(tmp.c_str());
+    return fail(what);
+  }
+  // The rename itself is durable only once the directory is synced.
+  const int dirFd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+// SaveSystem ---------------------------------------------------------------------------------------
+
+SaveSystem::SaveSystem(std::string dataDir) : m_store(std::move(dataDir)) {}
+
+SaveStore* SaveSystem::Current() {
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;
+  SaveSystem* system = engine->GetSystem<SaveSystem>();
+  return system ? &system->Store() : nullptr;
+}
+
+void SaveSystem::EndOfFrame() { m_store.FlushAsync(); }
+
+void SaveSystem::ApplicationPause(bool paused) {
+  if (paused) m_store.Flush();
+}
+
+void SaveSystem::ApplicationQuit() { m_store.Flush(); }
+
+}  // namespace pt

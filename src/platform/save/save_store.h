@@ -1,0 +1,231 @@
+#pragma once
+// The save store: typed values by key in named JSON files under the data folder. Writes land in
+// memory at once; at the end of each frame the changed files go to one writer thread that
+// replaces each file atomically, so the main thread never waits for the disk and a kill leaves
+// every file either as it was or as it became. Unreadable files and values of the wrong type are
+// logged, kept aside with a ".corrupt" suffix, and read as the caller's default.
+//
+// Any type with nlohmann to_json/from_json can be stored; the built-in ones cover bool, int32
+// (enums as their integer), text, int64 (date-time ticks), std::array<bool, 8>, lists of texts
+// and text→text dictionaries. TransformRecord below is the transform's record.
+#include "platform/engine/engine.h"
+#include "platform/engine/transform.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include <condition_variable>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <type_traits>
+
+namespace pt {
+
+// A transform as stored: local position, rotation and scale, and the parent's object name
+// (empty for a root); the caller resolves the parent.
+struct TransformRecord {
+  glm::vec3 localPosition{0.0f};
+  glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale{1.0f};
+  std::string parent;
+
+  // The record of `t` as it is now.
+  static TransformRecord Of(const Transform& t);
+  // Writes position, rotation and scale back onto `t` (the parent is left to the caller).
+  void ApplyTo(Transform& t) const;
+};
+// Stored as {"localPosition": [x,y,z], "localRotation": [w,x,y,z], "localScale": [x,y,z],
+// "parent": "name"}.
+void to_json(nlohmann::json& j, const TransformRecord& r);
+void from_json(const nlohmann::json& j, TransformRecord& r);
+
+class SaveStore {
+ public:
+  // The file used when an operation names none.
+  static constexpr const char* kDefaultFile = "SaveFile.kvs";
+
+  // A store on `dataDir` (created when first written). Starts the writer thread and becomes
+  // Current() while alive.
+  explicit SaveStore(std::string dataDir);
+  // Writes everything still pending, then stops the writer.
+  ~SaveStore();
+  SaveStore(const SaveStore&) = delete;
+  SaveStore& operator=(const SaveStore&) = delete;
+
+  // The store of this run (the most recently made one still alive), or nullptr.
+  static SaveStore* Current();
+  const std::string& DataDir() const { return m_dataDir; }
+
+  // Stores `value` under `key` in `file`, replacing any previous value; on disk by the next
+  // hand-off. False (logged) when the file name is refused or the value cannot be encoded.
+  template <class T>
+  bool Save(const std::string& key, const T& value, const std::string& file = kDefaultFile) {
+    nlohmann::json j;
+    try {
+      j = value;
+    } catch (const std::exception& e) {
+      return EncodeFailed(key, file, e.what());
+    }
+    return Put(key, file, std::move(j));
+  }
+  bool Save(const std::string& key, const char* value, const std::string& file = kDefaultFile) {
+    return Save(key, std::string(value), file);
+  }
+
+  // The value under `key` in `file`, or nullopt when the file or key is missing, the name is
+  // refused, or the value has another type (then logged and the file kept aside).
+  template <class T>
+  std::optional<T> TryLoad(const std::string& key, const std::string& file = kDefaultFile) {
+    std::optional<nlohmann::json> j = Get(key, file);
+    if (!j) return std::nullopt;
+    try {
+      if (!HasStoredType<T>(*j)) throw std::runtime_error("stored as " + std::string(j->type_name()));
+      return j->template get<T>();
+    } catch (const std::exception& e) {
+      WrongType(key, file, e.what());
+      return std::nullopt;
+    }
+  }
+  // The value under `key` in the default file, or `fallback`.
+  template <class T>
+  T Load(const std::string& key, const T& fallback) {
+    return TryLoad<T>(key).value_or(fallback);
+  }
+  // The value under `key` in `file`, or `fallback`.
+  template <class T>
+  T Load(const std::string& key, const std::string& file, const T& fallback) {
+    return TryLoad<T>(key, file).value_or(fallback);
+  }
+  std::string Load(const std::string& key, const char* fallback) { return Load(key, std::string(fallback)); }
+  std::string Load(const std::string& key, const std::string& file, const char* fallback) {
+    return Load(key, file, std::string(fallback));
+  }
+  // Replaces `target` with the stored value; false (target untouched) when there is none.
+  template <class T>
+  bool LoadInto(const std::string& key, const std::string& file, T& target) {
+    std::optional<T> v = TryLoad<T>(key, file);
+    if (v) target = std::move(*v);
+    return v.has_value();
+  }
+  // Writes a stored transform record onto `target` (not its parent); false when there is none.
+  bool LoadInto(const std::string& key, const std::string& file, Transform& target);
+
+  // Whether `file` holds `key`.
+  bool KeyExists(const std::string& key, const std::string& file = kDefaultFile);
+  // Removes `key` from `file`; a missing file stays missing.
+  void DeleteKey(const std::string& key, const std::string& file = kDefaultFile);
+  // Whether `file` exists, in memory or on disk.
+  bool FileExists(const std::string& file);
+  // Removes `directory` and every file under it, cancelling their pending writes. False when the
+  // name is refused (the data folder itself included) or the removal failed.
+  bool DeleteDirectory(const std::string& directory);
+
+  // Drops the cached copy of `file` and any unwritten change to it, so the next access reads the
+  // disk. For a file replaced by a file operation: Flush() first, copy, then Forget or Reload.
+  void Forget(const std::string& file);
+  // Forget, then reads `file` from disk now. False when the name is refused.
+  bool Reload(const std::string& file);
+
+  // Hands every changed file to the writer and returns at once.
+  void FlushAsync();
+  // Hands every changed file to the writer and waits until all are on disk; false when a write
+  // failed (logged).
+  bool Flush();
+
+  // Whether `file` is a name inside the data folder; the normalised name in `normalised`.
+  static bool NormaliseName(const std::string& file, std::string* normalised);
+
+ private:
+  struct FileData {
+    nlohmann::json values = nlohmann::json::object();
+    bool exists = false;  // on disk, or saved to since
+    bool dirty = false;   // changed since the last hand-off
+    bool failed = false;  // the last write failed
+  };
+
+  template <class T>
+  static bool HasStoredType(const nlohmann::json& j) {
+    // nlohmann converts between bools and numbers silently; the store keeps types apart.
+    if constexpr (std::is_same_v<T, bool>) {
+      return j.is_boolean();
+    } else if constexpr (std::is_enum_v<T>) {
+      return FitsInteger<std::underlying_type_t<T>>(j);
+    } else if constexpr (std::is_integral_v<T>) {
+      return FitsInteger<T>(j);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      return j.is_number();
+    } else {
+      return true;
+    }
+  }
+  template <class I>
+  static bool FitsInteger(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<I>::max());
+    if (!j.is_number_integer()) return false;
+    const int64_t v = j.get<int64_t>();
+    if constexpr (std::is_signed_v<I>) {
+      return v >= static_cast<int64_t>(std::numeric_limits<I>::min()) &&
+             v <= static_cast<int64_t>(std::numeric_limits<I>::max());
+    } else {
+      return v >= 0 && static_cast<uint64_t>(v) <= static_cast<uint64_t>(std::numeric_limits<I>::max());
+    }
+  }
+
+  bool Put(const std::string& key, const std::string& file, nlohmann::json value);
+  std::optional<nlohmann::json> Get(const std::string& key, const std::string& file);
+  bool EncodeFailed(const std::string& key, const std::string& file, const char* what);
+  void WrongType(const std::string& key, const std::string& file, const char* what);
+  // The cached file (read from disk on first use); m_mutex held.
+  FileData& Entry(const std::string& normalised);
+  void HandOffLocked();
+  void WriterLoop();
+  bool WriteAtomically(const std::string& normalised, const std::string& text);
+  std::string PathOf(const std::string& normalised) const;
+
+  std::string m_dataDir;
+  SaveStore* m_previous = nullptr;
+
+  // Held by the writer while it writes one file, and by whoever removes files under it.
+  std::mutex m_ioMutex;
+  // Guards everything below.
+  std::mutex m_mutex;
+  std::condition_variable m_wake;  // work for the writer
+  std::condition_variable m_idle;  // the writer ran out of work
+  std::map<std::string, FileData> m_files;
+  std::map<std::string, nlohmann::json> m_pending;  // file → content to write
+  bool m_busy = false;                              // a write is in progress
+  bool m_stop = false;
+  uint64_t m_failures = 0;                          // writes failed so far
+  std::thread m_writer;
+};
+
+// The engine's save system: hands changed files to the writer at the end of each frame, and
+// writes everything and waits when the app is paused or quits.
+class SaveSystem : public EngineSystem {
+ public:
+  // A store on `dataDir`.
+  explicit SaveSystem(std::string dataDir);
+  // The store game code uses.
+  SaveStore& Store() { return m_store; }
+  // The store of the running engine's save system, or nullptr.
+  static SaveStore* Current();
+
+  // Hands the frame's changed files to the writer.
+  void EndOfFrame() override;
+  // On pause: writes everything and waits.
+  void ApplicationPause(bool paused) override;
+  // Writes everything and waits.
+  void ApplicationQuit() override;
+
+ private:
+  SaveStore m_store;
+};
+
+}  // namespace pt
