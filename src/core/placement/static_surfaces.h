@@ -12,6 +12,9 @@ namespace pt {
 
 class Collider2D;
 
+// Where a static surface puts what it takes: standing centred on it, at its centre, or left open.
+enum class SurfaceAlign : int32_t { None = 0, Bottom = 1, Center = 2, Top = 3 };
+
 // Carries anything but chairs and characters on a surface at least as wide as the object.
 class StaticSurfaceObj : public KeloGameObj {
   PT_COMPONENT(StaticSurfaceObj)
@@ -34,7 +37,7 @@ class StaticSurfaceObj : public KeloGameObj {
 class StaticSurfaceCharacterObj : public KeloGameObj {
   PT_COMPONENT(StaticSurfaceCharacterObj)
  public:
-  enum class Align : int32_t { None = 0, Bottom = 1, Center = 2, Top = 3 };
+  using Align = SurfaceAlign;
   StaticSurfaceCharacterObj();
   // Never sent a message: logs "not implemented".
   void Despatch(const std::any& msg) override;
@@ -54,7 +57,7 @@ class StaticSurfaceCharacterObj : public KeloGameObj {
 class StaticSurfaceSpecialObj : public KeloGameObj {
   PT_COMPONENT(StaticSurfaceSpecialObj)
  public:
-  enum class Align : int32_t { None = 0, Bottom = 1, Center = 2, Top = 3 };
+  using Align = SurfaceAlign;
   enum class ObjType : int32_t { Landline = 0 };
   static constexpr float k_RingSeconds = 12.0f;
   StaticSurfaceSpecialObj();
