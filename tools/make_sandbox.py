@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/Sandbox.json: a small room to try picking, carrying, sorting, sound and the camera."""
+"""Writes assets/scenes/Sandbox.json, a small room to try picking, carrying, sorting, sound, the camera
+and keeping things, and the templates it makes things from (assets/Prefabs/...)."""
 import json
 import os
 
+SND_TAP, SND_BUTTON_MACHINES, SND_CABINET_WOOD, SND_TRASH = 2, 27, 28, 55
 OBJ_SURFACE, OBJ_DECO, OBJ_GLASS, OBJ_PLATE, OBJ_TABLE, OBJ_FOOD, OBJ_TOWEL = 7, 8, 13, 15, 28, 9, 54
 HIT_NONE, HIT_POINT = 0, 1
 
@@ -82,13 +84,47 @@ tray = prop("Tray", (-0.5, 2.2), "Tray", (2.6, 0.2), (0, 0.1), OBJ_SURFACE,
             obj="CarrierObj", obj_fields={"_surface": "Tray_Top"})
 plate1 = plate("Plate_1", (1.4, 2.35),
                [prop("Noodles_1", (0, 0.05), "Noodles", (0.8, 0.7), (0, 0.35), OBJ_FOOD)])
-radio = prop("Radio", (7.5, -3.3), "Radio", (1.6, 1.3), (0, 0.65), OBJ_DECO,
+# The radio: a tap steps its animation (off, on), the step is kept, and the music and notes follow it.
+radio = prop("Radio", (7.5, -3.3), "Radio", (1.6, 1.3), (0, 0.65), OBJ_DECO, obj="StaticObj",
              children=[{"name": "Notes", "id": "Notes", "position": [0, 1.5, 0],
                         "components": [{"type": "ParticleSystem", "sprite": "Note", "rate": 2.5, "lifetime": 2.2,
                                         "speed": [0.6, 1.0], "direction": 90, "spread": 70, "gravity": 0,
                                         "startSize": 1.0, "endSize": 0.6, "loop": True, "playOnAwake": False,
                                         "sortingOrder": 30500}]}],
-             extra=[{"type": "SoundToy", "_sound": 48, "_effect": "Notes"}])
+             extra=[{"type": "Animator", "controller": "animators/Radio.json"},
+                    {"type": "PlayableAnim", "_animator": "Radio", "_stateCount": 2},
+                    {"type": "Tap2D", "_playable": "Radio", "_keloGameObject": "Radio", "_sound": SND_TAP},
+                    {"type": "SoundToy", "_playable": "Radio", "_sound": 48, "_effect": "Notes"}])
+
+
+def switcher(name, pos, sprites, size, offset, sound):
+    """A thing that shows the next of its pictures on every tap, and remembers which."""
+    return prop(name, pos, sprites[0], size, offset, OBJ_DECO, obj="StaticObj",
+                extra=[{"type": "SwitchableSprite", "_isLooping": True,
+                        "_switchInfos": {"spriteTarget": name, "data": [{"spritesToSwitch": sp} for sp in sprites]}},
+                       {"type": "Tap2D", "_switchable": name, "_keloGameObject": name, "_sound": sound}])
+
+
+lamp = switcher("Lamp", (-7.3, -3.2), ["Lamp_Off", "Lamp_On"], (1.2, 3.4), (0, 1.7), SND_TAP)
+door = switcher("Door", (0.6, -2.75), ["Door_Closed", "Door_Open"], (1.8, 3.7), (0, 1.85), SND_CABINET_WOOD)
+# Each tap pours a cup from the template; the cups are the room's and come back with it.
+dispenser = prop("CupDispenser", (3.7, -0.6), "CupDispenser", (1.0, 1.7), (0, 0.85), OBJ_DECO, obj="StaticObj",
+                 children=[{"name": "Spout", "id": "Spout", "position": [0, -0.4, 0]}],
+                 extra=[{"type": "CupDispenser", "_cupTemplate": "Prefabs/Kitchen/GlassAndCups/Cup",
+                         "_spout": "Spout", "_sound": SND_BUTTON_MACHINES}])
+# A teddy on the shelf that wobbles when tapped.
+teddy = prop("Teddy", (-6.5, 1.0), "Teddy", (0.9, 0.95), (0, 0.48), OBJ_DECO, obj="StaticObj",
+             extra=[{"type": "SquashableOnTap", "Target": "Teddy"}])
+# Whatever comes to rest on the mat is thrown away for good.
+trash = {"name": "TrashCorner", "position": [-7.8, -4.6, 0],
+         "components": [{"type": "SpriteRenderer", "sprite": "TrashCorner", "sortingOrder": -30900},
+                        {"type": "BoxCollider2D", "isTrigger": True, "size": [1.8, 1.2], "offset": [0, 0.5]},
+                        {"type": "TrashCorner", "_effect": "TrashPuff", "_sound": SND_TRASH}],
+         "children": [{"name": "TrashPuff", "id": "TrashPuff",
+                       "components": [{"type": "ParticleSystem", "sprite": "Puff", "rate": 0, "burst": 6,
+                                       "lifetime": 0.6, "speed": [0.8, 1.6], "direction": 90, "spread": 160,
+                                       "gravity": 0, "startSize": 1.0, "endSize": 0.2, "loop": False,
+                                       "playOnAwake": False, "sortingOrder": 30600}]}]}
 # A shelf on the wall: part of the room, it carries what is put on it.
 shelf = prop("Shelf", (-7.3, 1.0), "WallShelf", (3.0, 0.25), (0, -0.125), OBJ_SURFACE,
              surfaces("Shelf", 3.0, 0.0, 2.0), extra=[], obj="StaticSurfaceObj", obj_fields={"_surface": "Shelf_Top"})
@@ -106,8 +142,14 @@ scene = {"objects": [
     {"name": "RoomBounds", "id": "RoomBounds", "components": [{"type": "BoxCollider2D", "size": [28, 10]}]},
     {"name": "TouchEventManager", "components": [{"type": "TouchEventManager", "doesTriggersAreHit": False}]},
     {"name": "AudioManager", "components": [{"type": "AudioManager", "dontDestroy": True}]},
+    {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]},
+    {"name": "DataManager", "components": [{"type": "DataManager", "dontDestroy": True}]},
     backdrop("Wall_Left", (-5.1, 1), "Room_Wall", -31000),
     backdrop("Wall_Right", (12.6, 1), "Room_Wall", -31000),
+    door,
+    dispenser,
+    trash,
+    lamp,
     {"name": "Floor", "layer": "Floor", "position": [0, -2.6, 0],
      "components": [{"type": "BoxCollider2D", "size": [28, 2.4], "offset": [0, -1.2]},
                     {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
@@ -123,11 +165,13 @@ scene = {"objects": [
     hook("Hook_2", (2.6, 2.2)),
     hook("Rail", (6.0, 1.4), rail=True),
     shelf,
+    teddy,
     window,
     radio,
     table("Table_2", (11.0, -3.0), [prop("Noodles_2", (-1.0, 2.2), "Noodles", (0.8, 0.7), (0, 0.35), OBJ_FOOD),
                                      cup("Cup_5", (1.0, 2.2), "Blue")]),
-    {"name": "Hud", "components": [{"type": "Canvas", "renderMode": "screen", "sortingOrder": 10}],
+    {"name": "Hud", "components": [{"type": "Canvas", "renderMode": "screen", "sortingOrder": 10},
+                                   {"type": "ButtonClick"}],
      "children": [
          {"name": "Title", "components": [
              {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
@@ -147,7 +191,26 @@ scene = {"objects": [
 ]}
 
 here = os.path.dirname(os.path.abspath(__file__))
-out = os.path.join(here, "..", "assets", "scenes", "Sandbox.json")
-with open(out, "w") as f:
-    json.dump(scene, f, indent=1, ensure_ascii=False)
-    f.write("\n")
+
+
+def write(relative, data):
+    out = os.path.join(here, "..", "assets", relative)
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    with open(out, "w") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+write("scenes/Sandbox.json", scene)
+write("Prefabs/Kitchen/GlassAndCups/Cup.json", cup("Cup", (0, 0), "Green"))
+write("animators/Radio.json", {
+    "states": [
+        {"name": "Off", "index": 0, "loop": True, "length": 1.0,
+         "keys": [{"time": 0, "scale": [1, 1, 1], "rotationZ": 0}]},
+        {"name": "On", "index": 1, "loop": True, "length": 0.5,
+         "keys": [{"time": 0, "scale": [1, 1, 1], "rotationZ": 0},
+                  {"time": 0.125, "scale": [1.06, 0.94, 1], "rotationZ": 2},
+                  {"time": 0.25, "scale": [1, 1, 1], "rotationZ": 0},
+                  {"time": 0.375, "scale": [1.06, 0.94, 1], "rotationZ": -2},
+                  {"time": 0.5, "scale": [1, 1, 1], "rotationZ": 0}]}],
+    "default": "Off"})

@@ -3,7 +3,6 @@
 #include "app/dump.h"
 #include "app/script.h"
 #include "audio/audio_manager.h"
-#include "audio/sound_flag.h"
 #include "app/game_components.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/tween.h"
@@ -15,7 +14,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/save/save_store.h"
-#include "platform/ui/button.h"
 #include "platform/ui/ui_event_system.h"
 
 #include <CLI/CLI.hpp>
@@ -23,8 +21,14 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -53,6 +57,82 @@ struct Options {
   std::string script;
   std::string dump;
   std::string screenshot;
+  bool realtime = false;
+  std::string traceSaves;
+};
+
+// The --trace-saves file: a line for each change to the saved values and one for each finished
+// frame, each written with a single write(2) as it happens, so a killed run leaves every line up to
+// the kill whole (crash tests read it to know what must be on disk):
+//   FRAME<TAB>FILE<TAB>KEY<TAB>JSON      KEY of FILE now holds JSON (one line)
+//   FRAME<TAB>FILE<TAB>KEY<TAB>deleted   KEY was removed; FILE ends with "/" and KEY is empty when
+//                                        the whole directory FILE was removed
+//   FRAME<TAB>end                        frame FRAME finished: its changes are with the writer
+// FRAME is the frame whose end hands the change to the writer, counted from 1 (changes made while
+// the first scene loads belong to frame 1). In names, \ tab and line breaks are written \\ \t \n \r.
+class SaveTrace {
+ public:
+  ~SaveTrace() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  // Opens `path` for appending; false (and a line on stderr) when it cannot be opened.
+  bool Open(const std::string& path) {
+    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (m_fd < 0) std::cerr << "playtown: cannot open the save trace \"" << path << "\": " << std::strerror(errno) << "\n";
+    return m_fd >= 0;
+  }
+  // Writes the line of one change (`value` nullptr for a deletion).
+  void Change(const std::string& file, const std::string& key, const nlohmann::json* value) {
+    std::string line = std::to_string(m_frame.load()) + '\t' + Escaped(file) + '\t' + Escaped(key) + '\t';
+    line += value ? value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "deleted";
+    Write(line + '\n');
+  }
+  // Writes that frame `frame` finished; later changes belong to the next one.
+  void FrameEnded(long long frame) {
+    m_frame = frame + 1;
+    Write(std::to_string(frame) + "\tend\n");
+  }
+
+ private:
+  static std::string Escaped(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+      switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+      }
+    }
+    return out;
+  }
+  void Write(const std::string& line) {
+    // One call per line: with O_APPEND the line lands whole; a failing trace is not the game's concern.
+    if (m_fd < 0) return;
+    ssize_t n;
+    do n = ::write(m_fd, line.data(), line.size());
+    while (n < 0 && errno == EINTR);
+  }
+
+  int m_fd = -1;
+  std::atomic<long long> m_frame{1};
+};
+
+// --realtime: paces fixed frames to the wall clock. Each frame ends at least one frame time after
+// the one before; a frame that ran late is not made up for by shorter ones.
+class FramePacer {
+ public:
+  // Waits until this frame's time is up.
+  void EndFrame() {
+    m_next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(k_FixedFrame));
+    const auto now = std::chrono::steady_clock::now();
+    if (m_next < now) m_next = now;
+    else std::this_thread::sleep_until(m_next);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point m_next = std::chrono::steady_clock::now();
 };
 
 // One finger event from the script or the window, applied after the input moved to the new frame.
@@ -90,6 +170,8 @@ class App : public ScriptHost {
   glm::vec2 ToScreen(glm::vec2 world) const;
 
   Options m_opt;
+  // Before the engine: objects torn down with it may still save.
+  std::unique_ptr<SaveTrace> m_trace;
   std::unique_ptr<Engine> m_engine;
   RenderSystem* m_render = nullptr;
   std::vector<FingerEvent> m_events;
@@ -174,6 +256,11 @@ int App::Run() {
     }
   }
 
+  if (!m_opt.traceSaves.empty()) {
+    m_trace = std::make_unique<SaveTrace>();
+    if (!m_trace->Open(m_opt.traceSaves)) return 2;
+  }
+
   const RenderMode mode = m_opt.headless ? RenderMode::Headless : m_opt.offscreen ? RenderMode::Offscreen : RenderMode::Window;
   const bool fixedFrames = mode != RenderMode::Window;
 
@@ -189,6 +276,11 @@ int App::Run() {
 
   // The store comes first so every game object finds it from its first Awake.
   engine.AddSystem(std::make_unique<SaveSystem>(m_opt.dataDir));
+  if (m_trace)
+    engine.GetSystem<SaveSystem>()->Store().SetObserver(
+        [trace = m_trace.get()](const std::string& file, const std::string& key, const nlohmann::json* value) {
+          trace->Change(file, key, value);
+        });
   engine.AddSystem(std::make_unique<PhysicsSystem>());
   engine.AddSystem(std::make_unique<TweenSystem>());
   engine.AddSystem(std::make_unique<AnimationSystem>());
@@ -206,11 +298,9 @@ int App::Run() {
   audio.backend = (m_opt.mute || mode == RenderMode::Headless) ? AudioBackend::Silent : AudioBackend::Mixer;
   engine.AddSystem(std::make_unique<AudioSystem>(audio));
   // --mute silences this run only; it is not the player's sound setting.
-  if (m_opt.mute) SoundFlag::Set(false);
+  AudioManager::MuteThisRun(m_opt.mute);
+  // Buttons click through the ButtonClick the scenes place over them.
   RegisterGameComponents();
-  Button::SetClickSound([] {
-    if (AudioManager::HasInstance()) AudioManager::GetInstance()->PlaySFXButonClick();
-  });
 
   engine.LoadScene(m_opt.scene);
 
@@ -219,6 +309,8 @@ int App::Run() {
   int exitCode = 0;
   long long frames = 0;
   auto last = std::chrono::steady_clock::now();
+  std::optional<FramePacer> pacer;
+  if (m_opt.realtime) pacer.emplace();
   while (true) {
     float dt = k_FixedFrame;
     if (!fixedFrames) {
@@ -228,6 +320,7 @@ int App::Run() {
       PollWindow();
       if (m_windowQuit) break;
     }
+    if (pacer) dt = k_FixedFrame;
     if (runner) {
       runner->Frame(*this, dt);
       if (runner->Failed()) {  // the runner logged the file and line
@@ -239,11 +332,14 @@ int App::Run() {
     if (engine.QuitRequested()) break;
     if (engine.Paused()) {
       if (!fixedFrames) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (fixedFrames && pacer) pacer->EndFrame();
       continue;
     }
     engine.GetClock().Advance(dt);
     engine.Frame(dt, [this](Input& input) { Feed(input); });
     ++frames;
+    if (pacer) pacer->EndFrame();
+    if (m_trace) m_trace->FrameEnded(frames);
     if (m_opt.frames >= 0 && frames >= m_opt.frames) break;
   }
   engine.Quit();
@@ -278,6 +374,9 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--script", opt.script, "Play this script of finger moves and commands");
   cli.add_option("--dump", opt.dump, "Write the scene state as JSON at the end");
   cli.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame drawn at the end");
+  cli.add_flag("--realtime", opt.realtime, "Fixed 1/60 s frames paced to the wall clock, also offscreen and headless");
+  cli.add_option("--trace-saves", opt.traceSaves,
+                 "Append a line to this file for each change to the saved values and each finished frame");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -48,6 +48,7 @@ json Object(GameObject* go) {
   o["components"] = comps;
   auto* group = go->GetComponent<SortingGroup>();
   o["sortingOrder"] = group ? json(group->SortingOrder()) : json(nullptr);
+  if (auto* sprite = go->GetComponent<SpriteRenderer>()) o["sprite"] = sprite->Sprite();
   json colliders = json::array();
   for (Collider2D* c : go->GetComponents<Collider2D>()) {
     const Bounds b = c->GetBounds();
@@ -59,6 +60,14 @@ json Object(GameObject* go) {
                          {"max", Vec(b.max)}});
   }
   o["colliders"] = colliders;
+  json state = json::object();
+  for (auto& c : go->Components()) {
+    if (!c->IsAlive()) continue;
+    json mine = json::object();
+    c->DumpState(mine);
+    if (!mine.empty()) state[std::string(c->TypeName())] = std::move(mine);
+  }
+  if (!state.empty()) o["state"] = std::move(state);
   return o;
 }
 

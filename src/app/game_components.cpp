@@ -4,10 +4,17 @@
 #include "audio/sound_components.h"
 
 #include "core/input/touch_event_manager.h"
+#include "core/input/tap_behaviours.h"
 #include "core/input/touch_highlight.h"
 #include "core/object/group_sorting_order.h"
+#include "core/object/movers.h"
 #include "core/object/plain_obj.h"
 #include "core/object/registries.h"
+#include "core/persistence/compare_data.h"
+#include "core/persistence/data_manager.h"
+#include "core/object/sprite_switch.h"
+#include "core/object/static_obj.h"
+#include "core/persistence/object_save_mgr.h"
 #include "core/placement/carrier_obj.h"
 #include "core/placement/drag_stuff.h"
 #include "core/placement/fake_gravity.h"
@@ -16,6 +23,8 @@
 #include "core/placement/static_surfaces.h"
 #include "navigation/camera.h"
 #include "objects/home/sound_toy.h"
+#include "objects/kitchen/cup_dispenser.h"
+#include "objects/kitchen/trash_corner.h"
 #include "platform/engine/component_registry.h"
 
 namespace pt {
@@ -52,6 +61,29 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ContainerCollision>();
   ComponentRegistry::Register<CollisionMgr>();
   ComponentRegistry::Register<CarrierObj>();
+  ComponentRegistry::Register<DataManager>();
+  ComponentRegistry::Register<CompareData>();
+  ComponentRegistry::Register<SwitchableSprite>();
+  ComponentRegistry::Register<PlayableAnim>();
+  ComponentRegistry::Register<PlayableParticleSystem>();
+  ComponentRegistry::Register<PlayAnimInTime>();
+  ComponentRegistry::Register<PlayAnimOnColliderTrigger>();
+  ComponentRegistry::Register<PlayAnimPickObject>();
+  ComponentRegistry::Register<MoveableObject>();
+  ComponentRegistry::Register<RotatableObj>();
+  ComponentRegistry::Register<ObjectMovingForward>();
+  ComponentRegistry::Register<MoveForwardAndBack>();
+  ComponentRegistry::Register<StaticObj>();
+  ComponentRegistry::Register<Tap2D>();
+  ComponentRegistry::Register<Touch2D>();
+  ComponentRegistry::Register<SwitchableSpriteOnTap>();
+  ComponentRegistry::Register<SwitchingSpriteOnTap>();
+  ComponentRegistry::Register<PlayingAnimTap>();
+  ComponentRegistry::Register<SquashableOnTap>();
+  ComponentRegistry::Register<ButtonClick>();
+  ComponentRegistry::Register<ObjectSaveMgr>();
+  ComponentRegistry::Register<CupDispenser>();
+  ComponentRegistry::Register<TrashCorner>();
 }
 
 }  // namespace pt

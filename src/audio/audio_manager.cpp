@@ -1,6 +1,6 @@
 #include "audio/audio_manager.h"
 
-#include "audio/sound_flag.h"
+#include "core/persistence/data_manager.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/log.h"
 
@@ -144,8 +144,13 @@ void AudioManager::StopAllSound() {
 }
 
 void AudioManager::SetAudioStatus(bool on) {
-  m_hasSFX = m_hasMisic = on;
-  if (!on) StopAllSound();
+  m_hasSFX = m_hasMisic = on && !s_mutedRun;
+  if (!m_hasSFX) StopAllSound();
+}
+
+void AudioManager::MuteThisRun(bool muted) {
+  s_mutedRun = muted;
+  if (HasInstance()) GetInstance()->SetAudioStatus(DataManager::CurrentSoundStatus());
 }
 
 bool AudioManager::IsPlaying(Sounds sound) const {
@@ -158,8 +163,7 @@ bool AudioManager::IsPlaying(Sounds sound) const {
 void AudioManager::Awake() {
   Singleton<AudioManager>::Awake();
   if (!IsAlive()) return;
-  m_hasSFX = m_hasMisic = SoundFlag::Get();
-  SoundFlag::Changed().Add([this](bool on) { SetAudioStatus(on); }, this);
+  m_hasSFX = m_hasMisic = DataManager::CurrentSoundStatus() && !s_mutedRun;
 }
 
 void AudioManager::Update() { CleanPool(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's one way to play sound: every sound, music and effects alike, is a value of
 // AudioManager::Sounds, played from the manager's sound table (clip, volume, loop) on a pool of
-// audio sources. The player's sound flag (SoundFlag) switches music and effects together.
+// audio sources. The player's sound flag (kept by the progress store, DataManager) switches music
+// and effects together.
 #include "core/object/singleton.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/routine.h"
@@ -71,8 +72,12 @@ class AudioManager : public Singleton<AudioManager> {
   Routine IEStop(Sounds sound, float seconds);
   // Stops every pooled source.
   void StopAllSound();
-  // Music and effects on or off together; off stops everything at once.
+  // Music and effects on or off together; off stops everything at once. While the run is muted
+  // they stay off.
   void SetAudioStatus(bool on);
+  // Silences music and effects for this run only (--mute), whatever the player's sound flag; the
+  // flag itself is not touched. Applies to the current manager at once and to every later one.
+  static void MuteThisRun(bool muted);
   // True when a pooled source playing the sound is playing.
   bool IsPlaying(Sounds sound) const;
 
@@ -87,7 +92,7 @@ class AudioManager : public Singleton<AudioManager> {
   const std::vector<SoundData>& SoundDataList() const;
 
   // Registers as the current manager (a second one destroys its object) and takes the flags from
-  // the stored sound flag, then follows it.
+  // the player's sound flag; the progress store applies every later change (SetAudioStatus).
   void Awake() override;
   // The pool clean-up: sources that have stopped leave the pool; the manager's own are destroyed.
   void Update() override;
@@ -104,6 +109,7 @@ class AudioManager : public Singleton<AudioManager> {
   bool m_hasMisic = true;
   bool m_hasSFX = true;
   std::set<int32_t> m_reportedMissing;
+  static inline bool s_mutedRun = false;
 };
 
 // One row of the sound table (scene data).

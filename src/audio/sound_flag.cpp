@@ -1,20 +1,21 @@
 #include "audio/sound_flag.h"
 
-namespace pt {
-namespace {
-bool g_soundOn = true;
-}  // namespace
+#include "core/persistence/data_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 
-bool SoundFlag::Get() { return g_soundOn; }
+namespace pt {
+
+bool SoundFlag::Get() { return DataManager::CurrentSoundStatus(); }
 
 void SoundFlag::Set(bool on) {
-  g_soundOn = on;
-  Changed().Raise(on);
+  if (!Engine::Current()) {
+    log::Error("sound: the sound flag cannot be set before the engine runs");
+    return;
+  }
+  DataManager::Instance()->SetSoundStatus(on);
 }
 
-Event<bool>& SoundFlag::Changed() {
-  static Event<bool> changed;
-  return changed;
-}
+Event<bool>& SoundFlag::Changed() { return DataManager::SoundStatusChanged(); }
 
 }  // namespace pt

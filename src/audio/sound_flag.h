@@ -1,17 +1,18 @@
 #pragma once
-// The player's sound on/off setting, kept here until the game-progress store owns it: one flag,
-// on by default, and an event raised whenever it is set (the audio manager follows it).
+// The player's sound on/off setting as the audio code reads and flips it. The flag itself is kept
+// and stored by the progress store (DataManager, "IS_SOUND_ON"); this is only a short way to it.
 #include "platform/engine/events.h"
 
 namespace pt {
 
 class SoundFlag {
  public:
-  // The stored flag: true when sound is on.
+  // The player's flag: true when sound is on (see DataManager::CurrentSoundStatus).
   static bool Get();
-  // Stores the flag and raises Changed() with it (also when it did not change).
+  // Sets, stores and applies the flag through the progress store (DataManager::SetSoundStatus),
+  // making the store when there is none yet. Without an engine, logs and does nothing.
   static void Set(bool on);
-  // Raised by every Set, with the new value.
+  // Raised with the new value whenever the flag is set or a load changes it.
   static Event<bool>& Changed();
 };
 

@@ -381,7 +381,7 @@ TEST_F(AudioRoom, SoundButtonFlipsTheFlagShowsItAndRestartsTheMainMusic) {
   EXPECT_EQ(image->Sprite(), "Sound_Off");
   EXPECT_EQ(m_audio->PlayingVoiceCount(), 0);
 
-  // Set from elsewhere (the progress store, --mute): the image follows.
+  // Set from elsewhere (the progress store): the image follows.
   SoundFlag::Set(true);
   EXPECT_EQ(image->Sprite(), "Sound_On");
 }

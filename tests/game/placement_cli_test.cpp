@@ -1,51 +1,13 @@
 // Carrying things around the Sandbox in the real program, by script, and reading where they went
 // from its dump: the table, the tray, the floor, a hook, and the window that sends things back.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <unistd.h>
+#include "cli_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-class SandboxPlay : public ::testing::Test {
+class SandboxPlay : public pt::test::GameRun {
  protected:
-  void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("pt_place_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_dir);
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
-
-  std::string File(const std::string& name) const { return (m_dir / name).string(); }
-
-  // Plays `script` in the Sandbox and returns the dump written at the end (discarded on failure).
-  json Play(const std::string& script) {
-    std::ofstream(File("play.txt")) << script;
-    const std::string cmd = std::string(PLAYTOWN_BINARY) + " --headless --data-dir " + File("data") +
-                            " --scene Sandbox --script " + File("play.txt") + " --dump " + File("d.json") + " 2>" +
-                            File("err.txt") + " >/dev/null";
-    const int status = std::system(cmd.c_str());
-    std::stringstream err;
-    err << std::ifstream(File("err.txt")).rdbuf();
-    EXPECT_EQ(WEXITSTATUS(status), 0) << err.str();
-    std::ifstream in(File("d.json"));
-    return json::parse(in, nullptr, false);
-  }
-  static const json* Object(const json& dump, const std::string& path) {
-    for (const json& scene : dump["scenes"])
-      for (const json& o : scene["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-  }
   static void ExpectAt(const json& dump, const std::string& path, float x, float y, int order) {
     const json* o = Object(dump, path);
     ASSERT_NE(o, nullptr) << path << " is not there";
@@ -53,8 +15,6 @@ class SandboxPlay : public ::testing::Test {
     EXPECT_NEAR((*o)["position"][1].get<float>(), y, 1e-3f) << path;
     EXPECT_EQ((*o)["sortingOrder"], order) << path;
   }
-
-  fs::path m_dir;
 };
 
 TEST_F(SandboxPlay, ThingsCarriedOntoTheTableTheTrayTheFloorAndAHookRestThere) {

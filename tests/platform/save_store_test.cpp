@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -385,6 +386,50 @@ TEST_F(SaveStoreTest, ManyChangesWhileAnotherThreadFlushes) {
     EXPECT_EQ(s.Load("n" + std::to_string(i % 7), file, -1), i) << file;
   }
   EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
+}
+
+// --- the observer ----------------------------------------------------------------------------------
+
+struct Change {
+  std::string file, key;
+  std::optional<json> value;  // nullopt: deleted
+  bool operator==(const Change&) const = default;
+};
+void PrintTo(const Change& c, std::ostream* os) {
+  *os << c.file << " | " << c.key << " | " << (c.value ? c.value->dump() : "deleted");
+}
+
+TEST_F(SaveStoreTest, TheObserverIsToldOfEveryChangeInOrderAndNothingElse) {
+  std::vector<Change> seen;
+  Store().SetObserver([&](const std::string& file, const std::string& key, const json* value) {
+    seen.push_back({file, key, value ? std::optional<json>(*value) : std::nullopt});
+  });
+  Store().Save("Hearts", 10);
+  Store().Save("Cup", TransformRecord{}, "Deleteable/./Room1_Transform.save");
+  Store().Save("Hearts", 11);
+  Store().DeleteKey("Hearts");
+  Store().DeleteKey("Hearts");                 // already gone: no change
+  Store().DeleteKey("x", "Never.save");        // no such file: no change
+  Store().Save("k", 1, "../outside");          // refused: no change
+  Store().Load("Hearts", 0);                   // reads are not changes
+  Store().Save("Sound", "on");
+  (void)Store().Load("Sound", 0);              // the wrong type: the value is dropped
+  ASSERT_TRUE(Store().DeleteDirectory("Deleteable"));
+  Store().Flush();                             // writing is not a change either
+  const std::vector<Change> want = {
+      {"SaveFile.kvs", "Hearts", json(10)},
+      {"Deleteable/Room1_Transform.save", "Cup", json(TransformRecord{})},
+      {"SaveFile.kvs", "Hearts", json(11)},
+      {"SaveFile.kvs", "Hearts", std::nullopt},
+      {"SaveFile.kvs", "Sound", json("on")},
+      {"SaveFile.kvs", "Sound", std::nullopt},
+      {"Deleteable/", "", std::nullopt},
+  };
+  EXPECT_EQ(seen, want);
+  // Removed, it hears nothing more.
+  Store().SetObserver({});
+  Store().Save("Hearts", 12);
+  EXPECT_EQ(seen.size(), want.size());
 }
 
 // --- the system ------------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "platform/engine/log.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/renderer.h"
+#include "platform/engine/scene.h"
+#include "platform/save/save_store.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +119,21 @@ void KeloGameObj::SetSprite(const std::string&) { NotSupported(*this, "setting t
 void KeloGameObj::SetPrefabNameFromObj(const std::string&) { NotSupported(*this, "setting the template name"); }
 
 void KeloGameObj::Destroy() { Engine::Get().Destroy(GetGameObject()); }
+
+std::string KeloGameObj::KvsFile() const {
+  Scene* scene = Engine::Get().ActiveScene();
+  return (scene ? scene->Name() : std::string()) + SaveFile;
+}
+
+void KeloGameObj::SaveKvsData() {
+  if (SaveStore* s = SaveStore::Current()) s->Save(Name(), GetGameObject()->ActiveSelf(), KvsFile());
+}
+
+void KeloGameObj::LoadKvsData() {
+  SaveStore* s = SaveStore::Current();
+  if (!s) return;
+  if (std::optional<bool> active = s->TryLoad<bool>(Name(), KvsFile())) GetGameObject()->SetActive(*active);
+}
 
 // Picking ----------------------------------------------------------------------------------------
 

@@ -92,6 +92,15 @@ class KeloGameObj : public Behaviour, public IGameObject {
   void QuestComplete();
   void QuestComplete(const glm::vec3& position);
 
+  // Whether the object is shown, under its name in the room's "<scene>KeloGameObj.kvs"; for the
+  // scenes' own state machines. Both use the room's file, so a save before the first load is
+  // found by it.
+  void SaveKvsData();
+  // Shows or hides the object as saved; nothing when nothing was saved.
+  void LoadKvsData();
+  // The file both use: the active scene's name followed by SaveFile.
+  std::string KvsFile() const;
+
   EGameObjType ObjectType() const { return m_objectType; }
   bool activeFall() const { return m_activeFall; }
   void SetActiveFall(bool value) { m_activeFall = value; }

@@ -2,6 +2,7 @@
 
 #include "core/input/touch_event_manager.h"
 #include "core/object/group_sorting_order.h"
+#include "core/persistence/object_state_save.h"
 #include "core/placement/hit_surface.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
@@ -98,9 +99,24 @@ void Dragable::Update() {
 
 // DragStuff --------------------------------------------------------------------------------------
 
+namespace {
+
+// The room's transform records: a resting object comes back where it was left, on its carrier.
+class RoomTransformSaver final : public TransformSaver {
+ public:
+  void SaveTransform(const std::string& key, const Transform& transform) override {
+    ObjectStateSave::Save(key, TransformRecord::Of(transform), ESaveType::Transform);
+  }
+  bool LoadTransform(const std::string& key, Transform& transform) override {
+    return ObjectStateSave::LoadInto(key, transform, ESaveType::Transform);
+  }
+};
+
+}  // namespace
+
 TransformSaver& DragStuff::Saver() {
-  static TransformSaver plain;
-  return s_saver ? *s_saver : plain;
+  static RoomTransformSaver room;
+  return s_saver ? *s_saver : room;
 }
 
 void DragStuff::SetTransformSaver(TransformSaver* saver) { s_saver = saver; }
@@ -362,6 +378,8 @@ Routine DragStuff::IEHang(Ref<HitSurface> hit) {
   co_await Seconds(1.0);
   SaveKvsData();
 }
+
+void DragStuff::SettleWhereItIs() { DetectSurface(); }
 
 void DragStuff::ResetPositionOnRelease() {
   StopAllRoutines();

@@ -33,8 +33,8 @@ class InventoryBag {
   virtual bool AddItem(KeloGameObj& obj) = 0;
 };
 
-// Where a resting object's transform is written, keyed by the object's scene name. The plain one
-// keeps nothing; the save store plugs in behind it.
+// Where a resting object's transform is written, keyed by the object's scene name. The
+// room's one keeps them in the save store; tests plug in their own.
 class TransformSaver {
  public:
   virtual ~TransformSaver() = default;
@@ -122,12 +122,15 @@ class DragStuff : public Dragable {
   void DoOnFoundHitSurface(HitSurface* hit);
   // Puts the object back where it was picked up, then lets it settle there as after a release.
   void ResetPositionOnRelease();
+  // Lets the object come to rest from where it is now, as after a release: a thing made in the
+  // air falls onto whatever is below and is saved 1 s after it rests. Call it after Start.
+  void SettleWhereItIs();
   // Saves the transform under the object's scene name (never a character's).
   void SaveKvsData();
   // Loads that record, when present, into the transform.
   void LoadKvsData();
 
-  // The seams: the bag (nullptr: none) and the transform store (nullptr: the plain one).
+  // The seams: the bag (nullptr: none) and the transform store (nullptr: the room's records).
   static void SetInventoryBag(InventoryBag* bag) { s_bag = bag; }
   static void SetTransformSaver(TransformSaver* saver);
 

@@ -93,6 +93,11 @@ SaveStore::~SaveStore() {
 
 SaveStore* SaveStore::Current() { return g_current; }
 
+void SaveStore::SetObserver(Observer observer) {
+  std::lock_guard lock(m_mutex);
+  m_observer = std::move(observer);
+}
+
 bool SaveStore::NormaliseName(const std::string& file, std::string* normalised) {
   if (file.empty() || file.find('\0') != std::string::npos) return false;
   const fs::path p(file);
@@ -120,7 +125,7 @@ SaveStore::FileData& SaveStore::Entry(const std::string& normalised) {
     text << in.rdbuf();
     json parsed = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
     if (!in.bad() && !parsed.is_discarded() && parsed.is_object()) {
-      data.values = std::move(parsed);
+      data.values = std::make_shared<json>(std::move(parsed));
       data.exists = true;
     } else {
       // Keep the evidence and start the file afresh; the callers get their defaults.
@@ -133,6 +138,12 @@ SaveStore::FileData& SaveStore::Entry(const std::string& normalised) {
   return m_files.emplace(normalised, std::move(data)).first->second;
 }
 
+json& SaveStore::Writable(FileData& data) {
+  // Every copy of the pointer is made and dropped with m_mutex held, so the count is exact here.
+  if (data.values.use_count() > 1) data.values = std::make_shared<json>(*data.values);
+  return *data.values;
+}
+
 bool SaveStore::Put(const std::string& key, const std::string& file, json value) {
   std::string name;
   if (!NormaliseName(file, &name)) {
@@ -141,9 +152,11 @@ bool SaveStore::Put(const std::string& key, const std::string& file, json value)
   }
   std::lock_guard lock(m_mutex);
   FileData& data = Entry(name);
-  data.values[key] = std::move(value);
+  json& slot = Writable(data)[key];
+  slot = std::move(value);
   data.exists = true;
   data.dirty = true;
+  if (m_observer) m_observer(name, key, &slot);
   return true;
 }
 
@@ -155,8 +168,8 @@ std::optional<json> SaveStore::Get(const std::string& key, const std::string& fi
   }
   std::lock_guard lock(m_mutex);
   FileData& data = Entry(name);
-  auto it = data.values.find(key);
-  if (it == data.values.end()) return std::nullopt;
+  auto it = data.values->find(key);
+  if (it == data.values->end()) return std::nullopt;
   return *it;
 }
 
@@ -175,8 +188,9 @@ void SaveStore::WrongType(const std::string& key, const std::string& file, const
     FileData& data = Entry(name);
     // The copy aside keeps the bad value; the file itself drops it so it is reported once.
     m_pending[name + ".corrupt"] = data.values;
-    data.values.erase(key);
+    Writable(data).erase(key);
     data.dirty = true;
+    if (m_observer) m_observer(name, key, nullptr);
   }
   m_wake.notify_all();
 }
@@ -191,7 +205,7 @@ bool SaveStore::KeyExists(const std::string& key, const std::string& file) {
   std::string name;
   if (!NormaliseName(file, &name)) return false;
   std::lock_guard lock(m_mutex);
-  return Entry(name).values.contains(key);
+  return Entry(name).values->contains(key);
 }
 
 void SaveStore::DeleteKey(const std::string& key, const std::string& file) {
@@ -202,7 +216,11 @@ void SaveStore::DeleteKey(const std::string& key, const std::string& file) {
   }
   std::lock_guard lock(m_mutex);
   FileData& data = Entry(name);
-  if (data.exists && data.values.erase(key) > 0) data.dirty = true;
+  if (data.exists && data.values->contains(key)) {
+    Writable(data).erase(key);
+    data.dirty = true;
+    if (m_observer) m_observer(name, key, nullptr);
+  }
 }
 
 bool SaveStore::FileExists(const std::string& file) {
@@ -230,6 +248,7 @@ bool SaveStore::DeleteDirectory(const std::string& directory) {
       if (IsUnder(name, dir)) data = FileData{};
     for (auto it = m_pending.begin(); it != m_pending.end();)
       it = IsUnder(it->first, dir) ? m_pending.erase(it) : std::next(it);
+    if (m_observer) m_observer(dir + "/", std::string(), nullptr);
   }
   std::error_code ec;
   fs::remove_all(PathOf(dir), ec);
@@ -261,7 +280,7 @@ bool SaveStore::Reload(const std::string& file) {
   return true;
 }
 
-void SaveStore::HandOffLocked() {
+bool SaveStore::HandOffLocked() {
   bool any = false;
   for (auto& [name, data] : m_files) {
     if (!data.dirty) continue;
@@ -270,12 +289,17 @@ void SaveStore::HandOffLocked() {
     m_pending[name] = data.values;
     any = true;
   }
-  if (any) m_wake.notify_all();
+  return any;
 }
 
 void SaveStore::FlushAsync() {
-  std::lock_guard lock(m_mutex);
-  HandOffLocked();
+  bool any = false;
+  {
+    std::lock_guard lock(m_mutex);
+    any = HandOffLocked();
+  }
+  // Woken after the unlock, the writer does not run straight into the lock still held here.
+  if (any) m_wake.notify_one();
 }
 
 bool SaveStore::Flush() {
@@ -298,7 +322,7 @@ void SaveStore::WriterLoop() {
     // between has already removed it from the queue.
     std::lock_guard io(m_ioMutex);
     std::string name;
-    json content;
+    std::shared_ptr<const json> content;
     {
       std::lock_guard lock(m_mutex);
       if (m_pending.empty()) {
@@ -311,7 +335,12 @@ void SaveStore::WriterLoop() {
       m_pending.erase(it);
       m_busy = true;
     }
-    const std::string text = content.dump(1, '\t', false, json::error_handler_t::replace);
+    const std::string text = content->dump(1, '\t', false, json::error_handler_t::replace);
+    {
+      // Let go of the values under the lock (see Writable): the next change to them needs no copy.
+      std::lock_guard lock(m_mutex);
+      content.reset();
+    }
     const bool ok = WriteAtomically(name, text);
     {
       std::lock_guard lock(m_mutex);

@@ -17,8 +17,10 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -142,9 +144,21 @@ class SaveStore {
   // Whether `file` is a name inside the data folder; the normalised name in `normalised`.
   static bool NormaliseName(const std::string& file, std::string* normalised);
 
+  // Told of each change to the stored values, in the order the changes are made: a Save (`value`
+  // the stored value), a DeleteKey that removed a key or a value dropped for having the wrong type
+  // (`value` nullptr), and a DeleteDirectory (`file` the directory's normalised name followed by
+  // "/", `key` empty, `value` nullptr: every key of every file under it is gone). `file` is the
+  // normalised name. Forget and Reload are not changes of the game's and are not reported.
+  using Observer = std::function<void(const std::string& file, const std::string& key, const nlohmann::json* value)>;
+  // Installs `observer` (an empty one removes it). It runs on the thread that made the change with
+  // the store locked, so it must not use the store; it should be quick (a trace, a counter).
+  void SetObserver(Observer observer);
+
  private:
   struct FileData {
-    nlohmann::json values = nlohmann::json::object();
+    // Shared with the writer from a hand-off until it has encoded them, so a hand-off copies no
+    // values; a change in that time works on a copy (see Writable).
+    std::shared_ptr<nlohmann::json> values = std::make_shared<nlohmann::json>(nlohmann::json::object());
     bool exists = false;  // on disk, or saved to since
     bool dirty = false;   // changed since the last hand-off
     bool failed = false;  // the last write failed
@@ -184,7 +198,10 @@ class SaveStore {
   void WrongType(const std::string& key, const std::string& file, const char* what);
   // The cached file (read from disk on first use); m_mutex held.
   FileData& Entry(const std::string& normalised);
-  void HandOffLocked();
+  // The file's values, ready to change: copied first while the writer still holds them; m_mutex held.
+  static nlohmann::json& Writable(FileData& data);
+  // Queues every changed file for the writer; true when any was queued. m_mutex held.
+  bool HandOffLocked();
   void WriterLoop();
   bool WriteAtomically(const std::string& normalised, const std::string& text);
   std::string PathOf(const std::string& normalised) const;
@@ -199,10 +216,11 @@ class SaveStore {
   std::condition_variable m_wake;  // work for the writer
   std::condition_variable m_idle;  // the writer ran out of work
   std::map<std::string, FileData> m_files;
-  std::map<std::string, nlohmann::json> m_pending;  // file → content to write
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> m_pending;  // file → content to write
   bool m_busy = false;                              // a write is in progress
   bool m_stop = false;
   uint64_t m_failures = 0;                          // writes failed so far
+  Observer m_observer;
   std::thread m_writer;
 };
 

@@ -1,0 +1,76 @@
+#pragma once
+// The real program played by script in a test: a throwaway folder for the data, the script and
+// the dump, a run of the game on it, and lookups in the dump it writes.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace pt::test {
+
+class GameRun : public ::testing::Test {
+ protected:
+  using json = nlohmann::json;
+
+  void SetUp() override {
+    m_dir = std::filesystem::temp_directory_path() /
+            ("pt_run_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+  std::string File(const std::string& name) const { return (m_dir / name).string(); }
+
+  // Plays `script` in the Sandbox (or runs it for a few frames when the script is empty) on the
+  // test's data folder, and returns the dump written at the end (discarded on failure).
+  json Play(const std::string& script) {
+    std::string args = " --frames 10";
+    if (!script.empty()) {
+      std::ofstream(File("play.txt")) << script;
+      args = " --script " + File("play.txt");
+    }
+    const std::string cmd = std::string(PLAYTOWN_BINARY) + " --headless --data-dir " + File("data") +
+                            " --scene Sandbox" + args + " --dump " + File("d.json") + " 2>" + File("err.txt") +
+                            " >/dev/null";
+    const int status = std::system(cmd.c_str());
+    std::stringstream err;
+    err << std::ifstream(File("err.txt")).rdbuf();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << err.str();
+    std::ifstream in(File("d.json"));
+    return json::parse(in, nullptr, false);
+  }
+
+  // The object at a name path ("Table/Tray/Cup_3"), or nullptr.
+  static const json* Object(const json& dump, const std::string& path) {
+    for (const json& scene : dump["scenes"])
+      for (const json& o : scene["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+  }
+  // Every object whose name contains `namePart`.
+  static std::vector<const json*> Matching(const json& dump, const std::string& namePart) {
+    std::vector<const json*> out;
+    for (const json& scene : dump["scenes"])
+      for (const json& o : scene["objects"])
+        if (o["name"].get<std::string>().find(namePart) != std::string::npos) out.push_back(&o);
+    return out;
+  }
+  // The first object with exactly that name, or nullptr.
+  static const json* Named(const json& dump, const std::string& name) {
+    for (const json* o : Matching(dump, name))
+      if ((*o)["name"] == name) return o;
+    return nullptr;
+  }
+
+  std::filesystem::path m_dir;
+};
+
+}  // namespace pt::test
