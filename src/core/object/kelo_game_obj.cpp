@@ -126,11 +126,11 @@ std::string KeloGameObj::KvsFile() const {
 }
 
 void KeloGameObj::SaveKvsData() {
-  if (SaveStore* s = SaveStore::Current()) s->Save(Name(), GetGameObject()->ActiveSelf(), KvsFile());
+  if (SaveStore* s = SaveSystem::Current()) s->Save(Name(), GetGameObject()->ActiveSelf(), KvsFile());
 }
 
 void KeloGameObj::LoadKvsData() {
-  SaveStore* s = SaveStore::Current();
+  SaveStore* s = SaveSystem::Current();
   if (!s) return;
   if (std::optional<bool> active = s->TryLoad<bool>(Name(), KvsFile())) GetGameObject()->SetActive(*active);
 }

@@ -11,10 +11,7 @@
 namespace pt {
 namespace {
 
-SaveStore* Store() {
-  SaveStore* store = SaveSystem::Current();
-  return store ? store : SaveStore::Current();
-}
+SaveStore* Store() { return SaveSystem::Current(); }
 
 // The store, reading `file` afresh when it is not the store's own default file: a downloaded copy
 // is written by the cloud client behind the store's back, so a copy cached earlier (perhaps from

@@ -28,7 +28,6 @@ DataManager::DataManager() {
 
 SaveStore* DataManager::Store() {
   SaveStore* store = SaveSystem::Current();
-  if (!store) store = SaveStore::Current();
   static bool reported = false;
   if (!store && !reported) {
     reported = true;
@@ -157,8 +156,7 @@ void DataManager::SetListMissionTodoOn24H(const MissionList& missions) {
 
 bool DataManager::CurrentSoundStatus() {
   if (HasInstance()) return Instance()->IsSoundOn();
-  SaveStore* store = SaveSystem::Current();
-  if (!store) store = SaveStore::Current();
+  SaveStore* store = Store();
   return store ? store->Load(std::string(Constant::IS_SOUND_ON), true) : true;
 }
 

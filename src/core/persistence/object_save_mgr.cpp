@@ -15,8 +15,7 @@ namespace pt {
 namespace {
 
 SaveStore* Store() {
-  SaveStore* s = SaveSystem::Current();
-  return s ? s : SaveStore::Current();
+  return SaveSystem::Current();
 }
 
 // A thing a character holds or wears is the character's, not the room's.

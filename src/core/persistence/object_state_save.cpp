@@ -8,7 +8,6 @@ namespace pt {
 
 SaveStore* ObjectStateSave::Store() {
   SaveStore* s = SaveSystem::Current();
-  if (!s) s = SaveStore::Current();
   if (!s) {
     static bool warned = false;
     if (!warned) log::Warning("save: no save store runs; room records are not kept");

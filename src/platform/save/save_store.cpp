@@ -415,9 +415,8 @@ SaveSystem::SaveSystem(std::string dataDir) : m_store(std::move(dataDir)) {}
 
 SaveStore* SaveSystem::Current() {
   Engine* engine = Engine::Current();
-  if (!engine) return nullptr;
-  SaveSystem* system = engine->GetSystem<SaveSystem>();
-  return system ? &system->Store() : nullptr;
+  SaveSystem* system = engine ? engine->GetSystem<SaveSystem>() : nullptr;
+  return system ? &system->Store() : SaveStore::Current();
 }
 
 void SaveSystem::EndOfFrame() { m_store.FlushAsync(); }

@@ -232,7 +232,8 @@ class SaveSystem : public EngineSystem {
   explicit SaveSystem(std::string dataDir);
   // The store game code uses.
   SaveStore& Store() { return m_store; }
-  // The store of the running engine's save system, or nullptr.
+  // The store game code uses: the running engine's save system's, else the most recently made
+  // store still alive (a test's own); nullptr when there is none.
   static SaveStore* Current();
 
   // Hands the frame's changed files to the writer.
