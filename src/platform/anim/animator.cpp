@@ -1,6 +1,8 @@
 #include "platform/anim/animator.h"
 
+#include "platform/anim/bone_follower.h"
 #include "platform/anim/particles.h"
+#include "platform/anim/skeleton_animation.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_loader.h"
@@ -639,6 +641,16 @@ void AnimationSystem::Add(ParticleSystem* particles) {
   m_sortParticles = true;
 }
 
+void AnimationSystem::Add(SkeletonAnimation* skeleton) {
+  m_skeletons.emplace_back(skeleton);
+  m_sortSkeletons = true;
+}
+
+void AnimationSystem::Add(BoneFollower* follower) {
+  m_followers.emplace_back(follower);
+  m_sortFollowers = true;
+}
+
 std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const std::string& path,
                                                                           const std::string& who) {
   std::filesystem::path full;
@@ -666,6 +678,10 @@ void AnimationSystem::FindExisting() {
     if (a->IsAwake()) Add(a);
   for (ParticleSystem* p : engine->FindObjectsOfType<ParticleSystem>(true))
     if (p->IsAwake()) Add(p);
+  for (SkeletonAnimation* s : engine->FindObjectsOfType<SkeletonAnimation>(true))
+    if (s->IsAwake()) Add(s);
+  for (BoneFollower* f : engine->FindObjectsOfType<BoneFollower>(true))
+    if (f->IsAwake()) Add(f);
 }
 
 namespace {
@@ -700,6 +716,36 @@ void AnimationSystem::Animate(float dt) {
     if (Animator* a = m_animators[i].Get()) a->Step(dt);
     else dead = true;
   }
+  if (m_sortSkeletons) {
+    SortAndPrune(m_skeletons);
+    m_sortSkeletons = false;
+  }
+  const size_t skeletonCount = m_skeletons.size();
+  for (size_t i = 0; i < skeletonCount; ++i) {
+    if (SkeletonAnimation* s = m_skeletons[i].Get()) s->Step(dt);
+    else dead = true;
+  }
+  if (m_sortFollowers) {
+    SortAndPrune(m_followers);
+    m_sortFollowers = false;
+  }
+  if (!m_followers.empty()) {
+    // Depth can change with any reparenting, so it is looked at every frame; followers are few.
+    m_followOrder.clear();
+    for (const Ref<BoneFollower>& f : m_followers) {
+      if (BoneFollower* follower = f.Get()) m_followOrder.push_back(follower);
+      else dead = true;
+    }
+    auto depth = [](const BoneFollower* f) {
+      int d = 0;
+      for (const Transform* t = f->GetTransform().Parent(); t; t = t->Parent()) ++d;
+      return d;
+    };
+    std::stable_sort(m_followOrder.begin(), m_followOrder.end(),
+                     [&](const BoneFollower* a, const BoneFollower* b) { return depth(a) < depth(b); });
+    for (BoneFollower* f : m_followOrder)
+      if (f->IsAlive()) f->Follow();
+  }
   if (m_sortParticles) {
     SortAndPrune(m_particles);
     m_sortParticles = false;
@@ -712,6 +758,8 @@ void AnimationSystem::Animate(float dt) {
   if (dead) {
     std::erase_if(m_animators, [](const Ref<Animator>& r) { return !r; });
     std::erase_if(m_particles, [](const Ref<ParticleSystem>& r) { return !r; });
+    std::erase_if(m_skeletons, [](const Ref<SkeletonAnimation>& r) { return !r; });
+    std::erase_if(m_followers, [](const Ref<BoneFollower>& r) { return !r; });
   }
 }
 

@@ -54,7 +54,9 @@
 namespace pt {
 
 class Animator;
+class BoneFollower;
 class ParticleSystem;
+class SkeletonAnimation;
 
 // Components on an Animator's object that derive from this are told when a state is left and
 // when a state is entered (exit of the old state always comes before enter of the new one).
@@ -217,8 +219,11 @@ class Animator : public Component {
   Event<const std::string&> m_eventFired;
 };
 
-// Advances every Animator, then every ParticleSystem, of the engine in creation order at step 6.
-// The program adds one: engine.AddSystem(std::make_unique<AnimationSystem>()).
+// At step 6, in this order: advances every Animator (creation order), poses every
+// SkeletonAnimation (creation order), moves every BoneFollower onto its bone (shallowest object
+// first, then creation order), then advances every ParticleSystem (so emitters on followed
+// objects emit from this frame's place). The program adds one:
+// engine.AddSystem(std::make_unique<AnimationSystem>()).
 class AnimationSystem final : public EngineSystem {
  public:
   AnimationSystem();
@@ -231,6 +236,8 @@ class AnimationSystem final : public EngineSystem {
   // found at its first step.
   void Add(Animator* animator);
   void Add(ParticleSystem* particles);
+  void Add(SkeletonAnimation* skeleton);
+  void Add(BoneFollower* follower);
   // A controller file read once per run and shared; nullptr (logged) when it cannot be used.
   std::shared_ptr<const AnimatorController> LoadController(const std::string& path, const std::string& who);
 
@@ -239,6 +246,9 @@ class AnimationSystem final : public EngineSystem {
 
   std::vector<Ref<Animator>> m_animators;
   std::vector<Ref<ParticleSystem>> m_particles;
+  std::vector<Ref<SkeletonAnimation>> m_skeletons;
+  std::vector<Ref<BoneFollower>> m_followers;
+  std::vector<BoneFollower*> m_followOrder;  // scratch: this frame's followers, sorted
   struct CachedController {
     bool read = false;
     int64_t stamp = 0;
@@ -248,6 +258,8 @@ class AnimationSystem final : public EngineSystem {
   std::map<std::string, CachedController> m_controllers;
   bool m_sortAnimators = false;
   bool m_sortParticles = false;
+  bool m_sortSkeletons = false;
+  bool m_sortFollowers = false;
   bool m_scanned = false;
 };
 

@@ -84,6 +84,28 @@ class SdlDrawContext : public DrawContext {
       ReportError();
   }
 
+  void DrawSpriteTriangles(const Sprite& sprite, const std::vector<SpriteVertex>& vertices, const std::vector<int>& indices,
+                           const glm::vec4& color) override {
+    if (!sprite.texture || !m_hasCamera || m_clipEmpty || vertices.empty()) return;
+    const SDL_Color tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    m_vertices.clear();
+    for (const SpriteVertex& v : vertices) {
+      const glm::vec2 p = ToPixels(v.world);
+      m_vertices.push_back(SDL_Vertex{{p.x, p.y}, tint, {v.uv.x, v.uv.y}});
+    }
+    // SDL refuses the whole call for one bad index: keep only whole triangles that fit.
+    m_indices.clear();
+    const int count = int(vertices.size());
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+      const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+      if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+      m_indices.insert(m_indices.end(), {a, b, c});
+    }
+    if (m_indices.empty()) return;
+    if (SDL_RenderGeometry(m_renderer, sprite.texture, m_vertices.data(), count, m_indices.data(), int(m_indices.size())) != 0)
+      ReportError();
+  }
+
   // Clips the world's draws to the frame rectangle covering `b` (a mask), or to nothing when
   // `b` is nullptr; the screen clips pushed still apply on top.
   void SetMaskClip(const Bounds2D* b) {
@@ -148,6 +170,7 @@ class SdlDrawContext : public DrawContext {
   std::vector<SDL_Rect> m_screenClips;
   bool m_clipEmpty = false;
   std::vector<SDL_Vertex> m_vertices;
+  std::vector<int> m_indices;
   bool m_reportedError = false;
 };
 

@@ -33,6 +33,13 @@ struct Bounds2D {
 // about the object's origin by the flips.
 Bounds2D SpriteWorldBounds(const Sprite& sprite, const glm::mat4& world, bool flipX, bool flipY);
 
+// One corner of a textured triangle: a world point and where it falls on the sprite's picture
+// (0..1 across, v from the top).
+struct SpriteVertex {
+  glm::vec2 world{0.0f};
+  glm::vec2 uv{0.0f};
+};
+
 // Where renderers draw during the render system's draw pass.
 class DrawContext {
  public:
@@ -55,6 +62,16 @@ class DrawContext {
   // ignored) with `color`. Used by the line renderer; the default draws nothing.
   virtual void DrawTriangles(const std::vector<glm::vec2>& worldTriangles, const glm::vec4& color) {
     (void)worldTriangles;
+    (void)color;
+  }
+  // Draws triangles cut from `sprite`'s picture: every three `indices` pick the corners of one
+  // triangle from `vertices` (a trailing partial triangle, or one naming a vertex that is not
+  // there, is left out), tinted by `color`. Used by skeleton meshes; the default draws nothing.
+  virtual void DrawSpriteTriangles(const Sprite& sprite, const std::vector<SpriteVertex>& vertices,
+                                   const std::vector<int>& indices, const glm::vec4& color) {
+    (void)sprite;
+    (void)vertices;
+    (void)indices;
     (void)color;
   }
 };
