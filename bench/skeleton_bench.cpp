@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
+#include <vector>
 #include <string>
 
 namespace {
@@ -85,25 +87,26 @@ class CountingContext : public pt::DrawContext {
   const pt::SpriteTable& m_table;
 };
 
-void BM_EightCharactersPoseAndDraw(benchmark::State& state) {
+// Poses and draws 8 characters per iteration; `rigs` are the rig files they cycle through, and
+// `setUp` puts those files and the sprite table into the room's assets folder.
+void PoseAndDraw(benchmark::State& state, const std::vector<std::string>& rigs,
+                 const std::vector<std::string>& followed,
+                 const std::function<void(const std::filesystem::path&)>& setUp) {
   std::string objects = R"({"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]})";
   for (int i = 0; i < kCharacters; ++i)
     objects += R"(, {"name": "Kid)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i - 4) +
-               R"(, 0, 0], "components": [{"type": "SkeletonAnimation", "skeletonData": "skeletons/Kid.json",
-                  "animation": "dance", "timeScale": )" + std::to_string(0.8 + 0.05 * i) + "}]}";
-  pt::bench::Room room(R"({"objects": [)" + objects + "]}", [](pt::Engine& engine) {
-    std::filesystem::create_directories(std::filesystem::path(engine.AssetsDir()) / "skeletons");
-    std::filesystem::create_directories(std::filesystem::path(engine.AssetsDir()) / "sprites");
-    std::ofstream(std::filesystem::path(engine.AssetsDir()) / "skeletons" / "Kid.json") << MakeRig().dump();
-    std::ofstream(std::filesystem::path(engine.AssetsDir()) / "sprites" / "sprites.json")
-        << R"({"Part": {"shape": "box", "size": [0.3, 0.2]}})";
+               R"(, 0, 0], "components": [{"type": "SkeletonAnimation", "skeletonData": ")" +
+               rigs[size_t(i) % rigs.size()] + R"(", "animation": "dance", "timeScale": )" +
+               std::to_string(0.8 + 0.05 * i) + "}]}";
+  pt::bench::Room room(R"({"objects": [)" + objects + "]}", [&](pt::Engine& engine) {
+    setUp(engine.AssetsDir());
     engine.AddSystem(std::make_unique<pt::AnimationSystem>());
     engine.AddSystem(std::make_unique<pt::RenderSystem>());
   });
   pt::Engine& engine = *room.engine;
   // Two followers per character: something held and something worn.
   for (pt::SkeletonAnimation* kid : engine.FindObjectsOfType<pt::SkeletonAnimation>())
-    for (const char* bone : {"b7", "b4"}) {
+    for (const std::string& bone : followed) {
       pt::GameObject* held = engine.CreateGameObject("Held", &kid->GetTransform());
       auto* follower = held->AddComponent<pt::BoneFollower>();
       follower->SetBone(kid, bone);
@@ -121,7 +124,27 @@ void BM_EightCharactersPoseAndDraw(benchmark::State& state) {
   state.counters["quads/frame"] = double(ctx.quads) / double(state.iterations());
   state.counters["triangles/frame"] = double(ctx.triangles) / double(state.iterations());
 }
+
+void BM_EightCharactersPoseAndDraw(benchmark::State& state) {
+  PoseAndDraw(state, {"skeletons/Kid.json"}, {"b7", "b4"}, [](const std::filesystem::path& assets) {
+    std::filesystem::create_directories(assets / "skeletons");
+    std::filesystem::create_directories(assets / "sprites");
+    std::ofstream(assets / "skeletons" / "Kid.json") << MakeRig().dump();
+    std::ofstream(assets / "sprites" / "sprites.json") << R"({"Part": {"shape": "box", "size": [0.3, 0.2]}})";
+  });
+}
 BENCHMARK(BM_EightCharactersPoseAndDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The game's own three characters, each with a cup in its hand and a hat on.
+void BM_EightGameCharactersPoseAndDraw(benchmark::State& state) {
+  PoseAndDraw(state, {"skeletons/Girl.json", "skeletons/Boy.json", "skeletons/Grownup.json"}, {"holdL", "hat"},
+              [](const std::filesystem::path& assets) {
+                const std::filesystem::path game = PLAYTOWN_ASSETS_DIR;
+                std::filesystem::create_directory_symlink(game / "skeletons", assets / "skeletons");
+                std::filesystem::create_directory_symlink(game / "sprites", assets / "sprites");
+              });
+}
+BENCHMARK(BM_EightGameCharactersPoseAndDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
