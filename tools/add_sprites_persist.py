@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Adds the lamp, door, cup dispenser, trash corner and teddy pictures to assets/sprites/sprites.json."""
+"""Adds the lamp, door, cup dispenser, trash corner, teddy, chair and dance rug pictures to assets/sprites/sprites.json."""
 import json
 import os
 
@@ -83,6 +83,25 @@ new = {
     "TrashCorner": {"parts": [{"sprite": "Trash.Mat", "offset": [0, 0.1]},
                               {"sprite": "Trash.Bin", "offset": [0.35, 0.15]}]},
     "Puff": {"emoji": "💨", "size": [0.6, 0.6]},
+    # A wooden chair to sit a character on, and a dance rug.
+    "Chair.Back": box(0.9, 1.0, "#C98B4F", "#7A4A20", width=0.05, radius=0.14, pivot=(0.5, 0)),
+    "Chair.Slat": box(0.6, 0.12, "#B57A40", radius=0.05),
+    "Chair.Seat": box(1.1, 0.2, "#D99A5B", "#7A4A20", width=0.05, radius=0.08, pivot=(0.5, 0)),
+    "Chair.Leg": box(0.12, 0.75, "#9A6532", "#6A4018", width=0.03, pivot=(0.5, 0)),
+    "Chair": {"parts": [{"sprite": "Chair.Back", "offset": [0, 0.85]},
+                        {"sprite": "Chair.Slat", "offset": [0, 1.45]},
+                        {"sprite": "Chair.Slat", "offset": [0, 1.2]},
+                        {"sprite": "Chair.Leg", "offset": [-0.42, 0]},
+                        {"sprite": "Chair.Leg", "offset": [0.42, 0]},
+                        {"sprite": "Chair.Seat", "offset": [0, 0.7]}]},
+    "Rug.Base": {"shape": "ellipse", "size": [2.8, 0.9], "fill": "#B39DDB", "outline": "#6A4FA3", "outlineWidth": 0.05},
+    "Rug.Ring": {"shape": "ellipse", "size": [2.2, 0.6], "fill": "#D1C4E9"},
+    "Rug.Star": {"emoji": "⭐", "size": [0.3, 0.3]},
+    "DanceRug": {"parts": [{"sprite": "Rug.Base", "offset": [0, 0]},
+                           {"sprite": "Rug.Ring", "offset": [0, 0]},
+                           {"sprite": "Rug.Star", "offset": [-0.6, 0.05]},
+                           {"sprite": "Rug.Star", "offset": [0.6, -0.05]},
+                           {"sprite": "Rug.Star", "offset": [0, 0.1]}]},
     # A soft toy that wobbles when tapped.
     "Teddy": {"emoji": "🧸", "size": [1.0, 1.0], "pivot": [0.5, 0]},
 }

@@ -1023,8 +1023,8 @@ def character_template(name):
     def follower(bone):
         return {"type": "BoneFollower", "skeletonAnimation": skel, "boneName": bone}
 
-    def pos(p):
-        return [r3(p[0]), r3(p[1]), 0]
+    def pos(p, z=0):
+        return [r3(p[0]), r3(p[1]), z]
 
     hand_box = [r3(0.32 * S), r3(0.32 * S)]
     return {
@@ -1052,7 +1052,8 @@ def character_template(name):
             {"name": "Face", "position": pos(face),
              "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [r3(head_size * 0.62), r3(head_size * 0.5)]},
                             {"type": "AttachToFace"}, follower("face")]},
-            {"name": "FaceTap", "tag": "Tap_Touch_Collider", "position": pos(face),
+            # A little nearer the camera than the body: a finger on the face finds this first.
+            {"name": "FaceTap", "tag": "Tap_Touch_Collider", "position": pos(face, -0.1),
              "components": [{"type": "CircleCollider2D", "radius": r3(head_size * 0.36)},
                             {"type": "FaceCollider"}, follower("face")]},
             {"name": "Clothes", "position": pos(shirt),

@@ -74,6 +74,11 @@ def hook(name, pos, rail=False):
                            {"type": "HitRect" if rail else "HitPoint"}]}
 
 
+def worn(path, pos):
+    """Something to put on a character, from its template under Prefabs/."""
+    return {"name": path.split("/")[-1], "template": "Prefabs/" + path, "position": [pos[0], pos[1], 0]}
+
+
 def backdrop(name, pos, sprite, order):
     return {"name": name, "position": [pos[0], pos[1], 0],
             "components": [{"type": "SpriteRenderer", "sprite": sprite, "sortingOrder": order}]}
@@ -112,6 +117,19 @@ dispenser = prop("CupDispenser", (3.7, -0.6), "CupDispenser", (1.0, 1.7), (0, 0.
                  children=[{"name": "Spout", "id": "Spout", "position": [0, -0.4, 0]}],
                  extra=[{"type": "CupDispenser", "_cupTemplate": "Prefabs/Kitchen/GlassAndCups/Cup",
                          "_spout": "Spout", "_sound": SND_BUTTON_MACHINES}])
+# A chair at the second table: a character let go over it sits down.
+OBJ_CHAIR = 27
+chair = prop("Chair", (11.4, -3.4), "Chair", (1.1, 1.9), (0, 0.95), OBJ_CHAIR,
+             surfaces("Chair", 1.1, 0.9, 2.0), extra=[], obj="ChairObj",
+             obj_fields={"_surface": "Chair_Top", "m_collider": "Chair"})
+# A rug in front of the radio: characters standing on it dance while the radio plays.
+dance_rug = {"name": "DanceRug", "position": [7.6, -4.45, 0],
+             "components": [{"type": "SpriteRenderer", "sprite": "DanceRug", "sortingOrder": -30900},
+                            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.6, 0.9]},
+                            {"type": "DancingArea", "_discoController": "Radio"}]}
+# The three characters.
+characters = [{"name": n, "template": "Prefabs/Characters/" + n, "position": [x, y, 0]}
+              for n, x, y in (("Girl", 8.6, -4.7), ("Boy", 10.0, -4.7), ("Grownup", 12.8, -4.7))]
 # A teddy on the shelf that wobbles when tapped.
 teddy = prop("Teddy", (-6.5, 1.0), "Teddy", (0.9, 0.95), (0, 0.48), OBJ_DECO, obj="StaticObj",
              extra=[{"type": "SquashableOnTap", "Target": "Teddy"}])
@@ -127,7 +145,8 @@ trash = {"name": "TrashCorner", "position": [-7.8, -4.6, 0],
                                        "playOnAwake": False, "sortingOrder": 30600}]}]}
 # A shelf on the wall: part of the room, it carries what is put on it.
 shelf = prop("Shelf", (-7.3, 1.0), "WallShelf", (3.0, 0.25), (0, -0.125), OBJ_SURFACE,
-             surfaces("Shelf", 3.0, 0.0, 2.0), extra=[], obj="StaticSurfaceObj", obj_fields={"_surface": "Shelf_Top"})
+             surfaces("Shelf", 3.0, 0.0, 2.0) + [worn("Hats/Hat_Sun", (-0.7, 0.0))], extra=[], obj="StaticSurfaceObj",
+             obj_fields={"_surface": "Shelf_Top"})
 # The wall's window: whatever is let go in front of its glass goes back where it was picked up.
 window = {"name": "Window", "position": [-1.55, 2.3, 0],
           "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [3.0, 2.0]},
@@ -149,7 +168,9 @@ scene = {"objects": [
     door,
     dispenser,
     trash,
+    dance_rug,
     lamp,
+    chair,
     {"name": "Floor", "layer": "Floor", "position": [0, -2.6, 0],
      "components": [{"type": "BoxCollider2D", "size": [28, 2.4], "offset": [0, -1.2]},
                     {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
@@ -169,7 +190,13 @@ scene = {"objects": [
     window,
     radio,
     table("Table_2", (11.0, -3.0), [prop("Noodles_2", (-1.0, 2.2), "Noodles", (0.8, 0.7), (0, 0.35), OBJ_FOOD),
-                                     cup("Cup_5", (1.0, 2.2), "Blue")]),
+                                     cup("Cup_5", (1.0, 2.2), "Blue"),
+                                     worn("Glasses/Glasses_Red", (0.0, 2.2))]),
+    # Clothes to dress the characters in: an outfit on a hook, another on the rail, boots.
+    worn("Clothes/Hoodie_Orange", (2.6, 2.2)),
+    worn("Clothes/Pajamas_Stars", (5.2, 1.4)),
+    worn("Shoes/Boots_Yellow", (5.8, -4.85)),
+    *characters,
     {"name": "Hud", "components": [{"type": "Canvas", "renderMode": "screen", "sortingOrder": 10},
                                    {"type": "ButtonClick"}],
      "children": [

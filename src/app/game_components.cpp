@@ -2,6 +2,10 @@
 
 #include "audio/audio_manager.h"
 #include "audio/sound_components.h"
+#include "characters/character_anim_handler.h"
+#include "characters/character_obj.h"
+#include "characters/character_stand_ins.h"
+#include "characters/clothes.h"
 
 #include "core/input/touch_event_manager.h"
 #include "core/input/tap_behaviours.h"
@@ -84,6 +88,21 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ObjectSaveMgr>();
   ComponentRegistry::Register<CupDispenser>();
   ComponentRegistry::Register<TrashCorner>();
+  ComponentRegistry::Register<CharacterObj>();
+  ComponentRegistry::Register<LeftHandCollider>();
+  ComponentRegistry::Register<RightHandCollider>();
+  ComponentRegistry::Register<AttachToFace>();
+  ComponentRegistry::Register<CharacterAnimHandler>();
+  ComponentRegistry::Register<FaceCollider>();
+  ComponentRegistry::Register<ClothesObj>();
+  ComponentRegistry::Register<ShoesObj>();
+  ComponentRegistry::Register<HatObj>();
+  ComponentRegistry::Register<GlassesObj>();
+  ComponentRegistry::Register<MaskObj>();
+  ComponentRegistry::Register<ClothesCollider>();
+  ComponentRegistry::Register<ShoesCollider>();
+  ComponentRegistry::Register<ChairObj>();
+  ComponentRegistry::Register<DancingArea>();
 }
 
 }  // namespace pt

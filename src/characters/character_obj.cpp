@@ -1,0 +1,814 @@
+#include "characters/character_obj.h"
+
+#include "audio/audio_manager.h"
+#include "characters/character_anim_handler.h"
+#include "characters/character_stand_ins.h"
+#include "characters/clothes.h"
+#include "core/input/touch_event_manager.h"
+#include "core/object/group_sorting_order.h"
+#include "core/object/sprite_switch.h"
+#include "core/persistence/object_creator_mgr.h"
+#include "core/persistence/object_save_mgr.h"
+#include "core/persistence/object_state_save.h"
+#include "core/placement/flat_surface.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/bone_follower.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/fields.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics2d.h"
+#include "platform/render/camera.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace pt {
+
+namespace {
+
+using Sounds = AudioManager::Sounds;
+
+constexpr std::array<std::string_view, 9> k_PlaceNames = {"Inventory", "Room1", "Room2", "Room3", "Room4",
+                                                          "Room5",     "Room6", "Room7", "Room8"};
+constexpr std::array<std::string_view, 13> k_StateNames = {
+    "None", "DraggedLeft", "DraggedRight", "DraggedUp", "DraggedDown", "Sit",     "SleepR",
+    "SleepL", "PickUpL",   "PickUpR",      "PickUpL_R", "Idle",        "Dancing"};
+
+constexpr float k_ArriveTolerance = 1e-5f;
+constexpr float k_FallAcceleration = 3.0f;
+const glm::vec3 k_BabyShift{0.3f, 0.0f, 0.0f};
+
+void PlaySfx(Sounds sound) {
+  if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySFX(sound);
+}
+
+glm::vec2 MoveTowards(glm::vec2 from, glm::vec2 to, float maxStep) {
+  const glm::vec2 d = to - from;
+  const float len = glm::length(d);
+  if (len <= maxStep || len == 0.0f) return to;
+  return from + d / len * maxStep;
+}
+
+double Now() { return Engine::Get().GetTime().time; }
+
+std::string NameOf(const Ref<GameObject>& r) { return r ? r->Name() : std::string(); }
+
+// The object named `name` in the room being shown (not among the survivors), or nullptr.
+GameObject* FindInActiveScene(const std::string& name) {
+  Scene* active = Engine::Get().ActiveScene();
+  if (!active) return nullptr;
+  for (GameObject* go : active->Objects())
+    if (go->IsAlive() && go->Name() == name) return go;
+  return nullptr;
+}
+
+// What a hand never takes.
+bool NeverInHand(EGameObjType kind) {
+  switch (kind) {
+    case EGameObjType::None:
+    case EGameObjType::Character:
+    case EGameObjType::Chair:
+    case EGameObjType::Hammock:
+    case EGameObjType::Blanket:
+    case EGameObjType::SalonCloth:
+    case EGameObjType::BandageObj:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void HandStay(const Behaviour& trigger, Collider2D* other, bool left) {
+  if (!other) return;
+  GameObject* go = other->GetGameObject();
+  CharacterObj* c = trigger.GetGameObject()->GetComponentInParent<CharacterObj>();
+  if (!c || !CharacterObj::AttachIsGranted(go)) return;
+  const DragStuff* drag = go->GetComponent<DragStuff>();
+  const bool dragged = drag && drag->GetDragg();
+  if (left) {
+    if (dragged) c->PickDownObjectL(go);
+    else c->PickUpObjectL(go);
+  } else {
+    if (dragged) c->PickDownObjectR(go);
+    else c->PickUpObjectR(go);
+  }
+}
+
+}  // namespace
+
+std::string_view PlaceName(EPlaceOn place) {
+  const auto i = static_cast<size_t>(place);
+  return i < k_PlaceNames.size() ? k_PlaceNames[i] : std::string_view();
+}
+
+std::optional<EPlaceOn> PlaceFromName(std::string_view name) {
+  for (size_t i = 0; i < k_PlaceNames.size(); ++i)
+    if (k_PlaceNames[i] == name) return static_cast<EPlaceOn>(i);
+  return std::nullopt;
+}
+
+std::string_view StateName(ECharacterStates state) {
+  const auto i = static_cast<size_t>(state);
+  return i < k_StateNames.size() ? k_StateNames[i] : std::string_view();
+}
+
+void HairSprite::ReadFields(FieldReader& r) { r.Field("hairSprite", hairSprite); }
+
+void to_json(nlohmann::json& j, const CharacterObj::SaveData& d) {
+  j = nlohmann::json{{"clothesName", d.clothesName},
+                     {"shoesName", d.shoesName},
+                     {"hatName", d.hatName},
+                     {"glassesName", d.glassesName},
+                     {"maskName", d.maskName}};
+}
+
+void from_json(const nlohmann::json& j, CharacterObj::SaveData& d) {
+  if (!j.is_object()) throw std::invalid_argument("a character record must be an object");
+  d = {};
+  d.clothesName = j.value("clothesName", std::string());
+  d.shoesName = j.value("shoesName", std::string());
+  d.hatName = j.value("hatName", std::string());
+  d.glassesName = j.value("glassesName", std::string());
+  d.maskName = j.value("maskName", std::string());
+}
+
+// Lifecycle ------------------------------------------------------------------------------------------
+
+CharacterObj::CharacterObj() { SetObjectType(EGameObjType::Character); }
+
+void CharacterObj::ReadFields(FieldReader& r) {
+  KeloGameObj::ReadFields(r);
+  SetObjectType(EGameObjType::Character);
+  r.Field("skeletonAnimation", skeletonAnimation);
+  r.Field("sprayerEffect", sprayerEffect);
+  r.Field("is_Male", is_Male);
+  r.Field("boneMask", boneMask);
+  r.Field("boneGlasses", boneGlasses);
+  r.Field("boneHat", boneHat);
+  r.Field("boneHoldLeft", boneHoldLeft);
+  r.Field("boneHoldRight", boneHoldRight);
+  r.Field("boneShirt", boneShirt);
+  r.Field("currentClothes", currentClothes);
+  r.Field("currentShoes", currentShoes);
+  r.Field("characterHat", m_defaultHat);
+  r.Field("characterGlasses", m_defaultGlasses);
+  r.Field("characterMask", m_defaultMask);
+  r.Field("_eatingPS", _eatingPS);
+  r.Field("_hairCuttingPS", _hairCuttingPS);
+  r.Field("_changeClothesPS", _changeClothesPS);
+  r.Field("currentHairSprite", currentHairSprite);
+  r.Field("m_Place", m_Place);
+}
+
+void CharacterObj::Awake() {
+  SetObjectType(EGameObjType::Character);
+  m_position = GetTransform().Position();
+}
+
+void CharacterObj::Start() {
+  KeloGameObj::Start();
+  CharacterObj* first = CharacterLookup::GetCharacterObjByName(Name());
+  if (first && first != this) {
+    log::Info(Name() + ": another copy of this character exists; this one removes itself");
+    // Not through the room's lists: the surviving character carries the same name.
+    Engine::Get().Destroy(GetGameObject());
+    return;
+  }
+  ChangeEmojiState(emojiState, true);
+  m_BoxCollider.Reset(GetGameObject()->GetComponent<BoxCollider2D>());
+  if (m_BoxCollider) _initialBoxColider = m_BoxCollider->Size();
+  Initial();
+  m_isTouching = false;
+}
+
+void CharacterObj::Update() {
+  UpdatePickupState();
+  if (CharacterAnimHandler* h = GetAnimHandler()) h->AnimationUpdate(characterState);
+}
+
+void CharacterObj::OnDisable() {
+  // Hidden or destroyed: the routines watching falls have ended, so end the watches here.
+  const auto falls = m_falls;
+  for (const auto& w : falls) FinishFall(w);
+}
+
+void CharacterObj::OnTransformParentChanged() {
+  if (m_Place != EPlaceOn::Inventory) m_position = GetTransform().Position();
+}
+
+CharacterAnimHandler* CharacterObj::GetAnimHandler() const {
+  if (!m_handler) m_handler.Reset(GetGameObject()->GetComponentInChildren<CharacterAnimHandler>(true));
+  return m_handler.Get();
+}
+
+SkeletonAnimation* CharacterObj::GetSkeletonAnimation() const {
+  if (SkeletonAnimation* s = skeletonAnimation.Get()) return s;
+  CharacterAnimHandler* h = GetAnimHandler();
+  return h ? h->GetSkeletonAnimation() : nullptr;
+}
+
+void CharacterObj::DumpState(nlohmann::json& out) const {
+  out["state"] = std::string(StateName(characterState));
+  out["previousState"] = std::string(StateName(previousCharacterState));
+  out["place"] = std::string(PlaceName(m_Place));
+  out["holdingLeft"] = NameOf(pickupObjectL);
+  out["holdingRight"] = NameOf(pickupObjectR);
+  out["hat"] = NameOf(characterHat);
+  out["glasses"] = NameOf(characterGlasses);
+  out["mask"] = NameOf(characterMask);
+  out["clothes"] = _clothesName;
+  out["shoes"] = _shoeName;
+  out["isFallingObj"] = isFallingObj;
+}
+
+// Messages and the surface contract ------------------------------------------------------------------
+
+glm::vec3 CharacterObj::FingerWorldPoint() const {
+  Camera* camera = Camera::Main();
+  Engine* engine = Engine::Current();
+  if (!camera || !engine || engine->GetInput().TouchCount() != 1) return glm::vec3(0.0f);
+  return camera->ScreenToWorldPoint(glm::vec3(engine->GetInput().GetTouch(0).position, 0.0f));
+}
+
+void CharacterObj::Despatch(const std::any& msg) {
+  const auto m = AsMsgType(msg);
+  if (!m) return;
+  switch (*m) {
+    case EMsgType::Touch:
+      m_isTouching = true;
+      // The drag behaviour measures its first drag vector from the finger at the touch.
+      m_dragLastInput = FingerWorldPoint();
+      if (m_Place == EPlaceOn::Inventory)
+        if (CharacterBar* bar = CharacterBar::Get()) bar->RemoveCharacter(*this);
+      break;
+    case EMsgType::Drag:
+    case EMsgType::Hold: {
+      // The drag update: the drag behaviour tells Drag or Hold once per frame while it drags the
+      // character; the vector is the finger's movement over the same frames it measures.
+      const DragStuff* drag = GetGameObject()->GetComponent<DragStuff>();
+      const glm::vec3 current = drag ? drag->GetCurrentInput() : glm::vec3(0.0f);
+      const glm::vec2 v(current - m_dragLastInput);
+      if (Engine::Get().GetTime().frameCount % 5 == 0) m_dragLastInput = current;
+      SetCharacterState(*m == EMsgType::Hold ? ECharacterStates::None : StateFromDrag(v));
+      break;
+    }
+    case EMsgType::Release:
+      previousCharacterState = characterState;
+      m_isTouching = false;
+      characterState = ECharacterStates::None;
+      swapBodyColliderUpdate();
+      PlaySleepSound();
+      m_position = GetTransform().Position();
+      CheckPlaceOnInventory();
+      break;
+    case EMsgType::FallingDone:
+      m_position = GetTransform().Position();
+      log::Info("FallingDone");
+      break;
+    default:
+      break;
+  }
+}
+
+bool CharacterObj::AttachChild(Transform& child) {
+  child.SetParent(&GetTransform());
+  ObjectSaveMgr::Instance()->RemoveCreatedObj(child.GetGameObject()->Name(), false);
+  return true;
+}
+
+void CharacterObj::RemoveChild(Transform& child) {
+  KeloGameObj::RemoveChild(child);
+  GetTransform().SetEulerAngles(glm::vec3(0.0f));
+  GameObject* go = child.GetGameObject();
+  if (const KeloGameObj* k = go->GetComponent<KeloGameObj>())
+    ObjectSaveMgr::Instance()->AddCreatedObj(go->Name(), k->GetPathObject(), &child);
+}
+
+// State -------------------------------------------------------------------------------------------------
+
+bool CharacterObj::isGoingtoSleep() const {
+  return characterState == ECharacterStates::SleepR || characterState == ECharacterStates::SleepL;
+}
+
+bool CharacterObj::IsLocked() const { return ItemLock::IsLocked(*GetGameObject()); }
+
+bool CharacterObj::isStatePriority() const {
+  switch (characterState) {
+    case ECharacterStates::DraggedDown:
+    case ECharacterStates::DraggedUp:
+    case ECharacterStates::DraggedLeft:
+    case ECharacterStates::DraggedRight:
+    case ECharacterStates::Sit:
+    case ECharacterStates::SleepL:
+    case ECharacterStates::SleepR:
+    case ECharacterStates::Dancing:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CharacterObj::SetCharacterState(ECharacterStates state) {
+  previousCharacterState = characterState;
+  characterState = state;
+  swapBodyColliderUpdate();
+  PlaySleepSound();
+}
+
+ECharacterStates CharacterObj::StateFromDrag(glm::vec2 v) {
+  const float ax = std::fabs(v.x), ay = std::fabs(v.y);
+  if (ax > ay) return v.x > 0.0f ? ECharacterStates::DraggedRight : ECharacterStates::DraggedLeft;
+  if (ay > ax) return v.y > 0.0f ? ECharacterStates::DraggedUp : ECharacterStates::DraggedDown;
+  return ECharacterStates::None;
+}
+
+void CharacterObj::UpdatePickupState() {
+  if (isStatePriority()) return;
+  const bool left = static_cast<bool>(pickupObjectL), right = static_cast<bool>(pickupObjectR);
+  if (left && right) characterState = ECharacterStates::PickUpL_R;
+  else if (left) characterState = ECharacterStates::PickUpL;
+  else if (right) characterState = ECharacterStates::PickUpR;
+  else characterState = ECharacterStates::None;
+}
+
+void CharacterObj::swapBodyColliderUpdate() {
+  BoxCollider2D* box = m_BoxCollider.Get();
+  if (!box) return;
+  box->SetSize(isGoingtoSleep() ? glm::vec2(_initialBoxColider.y, _initialBoxColider.x) : _initialBoxColider);
+}
+
+void CharacterObj::PlaySleepSound() {
+  AudioManager* audio = AudioManager::GetInstance();
+  if (!audio) return;
+  if (isGoingtoSleep()) audio->PlaySFX(Sounds::All_sleep);
+  else audio->Stop(Sounds::All_sleep);
+}
+
+void CharacterObj::SetEmojiState(int n) {
+  if (!IsLocked()) emojiState = n;
+}
+
+void CharacterObj::ChangeEmojiState(int n, bool isOnStart) {
+  if (CharacterAnimHandler* h = GetAnimHandler()) h->ChangeEmoji(n, isOnStart);
+}
+
+CharacterObj* CharacterObj::GetSelf(const GameObject* go) { return go ? go->GetComponent<CharacterObj>() : nullptr; }
+
+bool CharacterObj::IsMouth(const Collider2D* collider) {
+  if (!collider || !dynamic_cast<const CircleCollider2D*>(collider)) return false;
+  const GameObject* go = collider->GetGameObject();
+  return go->CompareTag("Character") && !ItemLock::IsLocked(*go);
+}
+
+void CharacterObj::CheckPlaceOnInventory() {
+  CharacterBar* bar = CharacterBar::Get();
+  BoxCollider2D* body = m_BoxCollider ? m_BoxCollider.Get() : GetGameObject()->GetComponent<BoxCollider2D>();
+  if (!bar || !body) return;
+  const Ref<CharacterObj> self(this);
+  for (Collider2D* c : Physics2D::OverlapCollider(body, collision_layers::Bit(collision_layers::kDefault), true)) {
+    if (!self) return;
+    if (c && bar->IsBarCollider(*c)) bar->AddCharacter(*this);
+  }
+}
+
+// Hands ---------------------------------------------------------------------------------------------------
+
+bool CharacterObj::AllowPickUp(GameObject* obj) const {
+  if (!obj || IsLocked() || m_Place == EPlaceOn::Inventory || isGoingtoSleep() || isFallingObj) return false;
+  const KeloGameObj* k = obj->GetComponent<KeloGameObj>();
+  if (!k || NeverInHand(k->ObjectType())) return false;
+  return obj->GetComponent<BoneFollower>() == nullptr;
+}
+
+void CharacterObj::PickUp(GameObject* obj, Ref<GameObject>& hand, const std::string& bone, float babyShift) {
+  if (!AllowPickUp(obj) || hand) return;
+  KeloGameObj* k = obj->GetComponent<KeloGameObj>();
+  k->Despatch(EMsgType::CharacterPickUp);
+  if (k->ObjectType() == EGameObjType::Baby && obj->GetTransform().ChildCount() > 0)
+    obj->GetTransform().GetChild(0)->SetLocalPosition(k_BabyShift * babyShift);
+  AttachToBone(obj, bone);
+  hand.Reset(obj);
+}
+
+void CharacterObj::PickDown(GameObject* obj, Ref<GameObject>& hand) {
+  // Only the hand holding `obj` lets go of it: an empty hand or the other hand has nothing to
+  // tell it.
+  if (!obj || hand.Get() != obj) return;
+  KeloGameObj* k = obj->GetComponent<KeloGameObj>();
+  if (!k) return;
+  k->Despatch(EMsgType::CharacterPickDown);
+  if (k->ObjectType() == EGameObjType::Baby && obj->GetTransform().ChildCount() > 0)
+    obj->GetTransform().GetChild(0)->SetLocalPosition(glm::vec3(0.0f));
+  hand.Reset();
+  RemoveAttachObject(obj);
+  obj->GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void CharacterObj::PickUpObjectL(GameObject* obj) { PickUp(obj, pickupObjectL, boneHoldLeft, 1.0f); }
+void CharacterObj::PickUpObjectR(GameObject* obj) { PickUp(obj, pickupObjectR, boneHoldRight, -1.0f); }
+void CharacterObj::PickDownObjectL(GameObject* obj) { PickDown(obj, pickupObjectL); }
+void CharacterObj::PickDownObjectR(GameObject* obj) { PickDown(obj, pickupObjectR); }
+
+bool CharacterObj::AttachIsGranted(const GameObject* obj) {
+  const GameObject* selected = DragStuff::GetSelectedGameObject();
+  if (!selected || !obj) return false;
+  const KeloGameObj* k = selected->GetComponent<KeloGameObj>();
+  return k && k->ObjectType() != EGameObjType::Character && obj == selected;
+}
+
+// Accessories -------------------------------------------------------------------------------------------
+
+void CharacterObj::AttachObjToCharacter(GameObject* obj, const std::string& boneName) {
+  if (!obj || IsLocked()) return;
+  KeloGameObj* k = obj->GetComponent<KeloGameObj>();
+  if (!k || obj->GetComponent<BoneFollower>()) return;
+  switch (k->ObjectType()) {
+    case EGameObjType::ChrHat:
+      if (characterHat) return;
+      characterHat.Reset(obj);
+      AttachToBone(obj, boneHat);
+      m_currentSave.hatName = k->GetPathObject();
+      Serialize();
+      break;
+    case EGameObjType::ChrGlasses:
+      if (characterGlasses) return;
+      characterGlasses.Reset(obj);
+      AttachToBone(obj, boneGlasses);
+      m_currentSave.glassesName = k->GetPathObject();
+      Serialize();
+      break;
+    case EGameObjType::ChrMask:
+      if (characterMask) return;
+      characterMask.Reset(obj);
+      AttachToBone(obj, boneMask);
+      m_currentSave.maskName = k->GetPathObject();
+      Serialize();
+      if (obj->Name().find("mask_4") != std::string::npos && k->QuestIndentity() != EQuestId::None)
+        k->QuestComplete(obj->GetTransform().Position());
+      break;
+    case EGameObjType::SalonCloth:
+      AttachToBone(obj, boneShirt);
+      break;
+    default:
+      AttachToBone(obj, boneName);
+      break;
+  }
+}
+
+void CharacterObj::AttachToBone(GameObject* obj, const std::string& bone) {
+  if (!obj) return;
+  const GroupSortingOrder* own = GetGameObject()->GetComponent<GroupSortingOrder>();
+  const int order = own ? own->GetCurrentSortingOrder() : 0;
+  auto* follower = obj->AddComponent<BoneFollower>();
+  follower->SetBone(GetSkeletonAnimation(), bone);
+  follower->Initialize();
+  AttachChild(obj->GetTransform());
+  KeloGameObj* k = obj->GetComponent<KeloGameObj>();
+  if (k) k->SetActiveFall(false);
+  GroupSortingOrder* theirs = obj->GetComponent<GroupSortingOrder>();
+  if (!k || !theirs) return;
+  switch (k->ObjectType()) {
+    case EGameObjType::ChrHat: theirs->ForceSortingOrder(true, order + 3); break;
+    case EGameObjType::ChrGlasses: theirs->ForceSortingOrder(true, order + 2); break;
+    case EGameObjType::ChrMask:
+    case EGameObjType::SalonCloth: theirs->ForceSortingOrder(true, order + 1); break;
+    case EGameObjType::BandageObj: theirs->ForceSortingOrder(true, order); break;
+    default: break;
+  }
+}
+
+void CharacterObj::RemoveFaceAttachObj(GameObject* obj, const std::string& boneName) {
+  (void)boneName;
+  if (!obj) return;
+  KeloGameObj* k = obj->GetComponent<KeloGameObj>();
+  if (!k) return;
+  switch (k->ObjectType()) {
+    case EGameObjType::ChrHat:
+      if (characterHat.Get() != obj) return;
+      characterHat.Reset();
+      RemoveAttachObject(obj);
+      m_currentSave.hatName = k_save_remove;
+      Serialize();
+      break;
+    case EGameObjType::ChrMask:
+      if (characterMask.Get() != obj) return;
+      characterMask.Reset();
+      RemoveAttachObject(obj);
+      m_currentSave.maskName = k_save_remove;
+      Serialize();
+      break;
+    case EGameObjType::ChrGlasses: {
+      if (characterGlasses.Get() != obj) return;
+      characterGlasses.Reset();
+      RemoveAttachObject(obj);
+      m_currentSave.glassesName = k_save_remove;
+      // A face cream taken off is used up: it leaves the room for good.
+      if (const auto* g = dynamic_cast<const GlassesObj*>(k); g && g->IsFaceMask()) ObjectSaveMgr::RemoveFromRoom(obj);
+      Serialize();
+      break;
+    }
+    default:
+      RemoveAttachObject(obj);
+      break;
+  }
+}
+
+void CharacterObj::RemoveAttachObject(GameObject* obj) {
+  if (!obj) return;
+  BoneFollower* follower = obj->GetComponent<BoneFollower>();
+  if (!follower) return;
+  Engine& engine = Engine::Get();
+  engine.Destroy(follower);
+  Transform& t = obj->GetTransform();
+  // Through the room's elements root into the room being shown, out of the survivors' scene.
+  if (GameObject* elements = FindInActiveScene(k_ElementsRoot)) t.SetParent(&elements->GetTransform());
+  t.SetParent(nullptr);
+  if (Scene* active = engine.ActiveScene(); active && obj->GetScene() != active) engine.MoveToScene(obj, active);
+}
+
+void CharacterObj::RestoreAccessory(Ref<GameObject>& slot, const TemplateRef& editorDefault, const std::string& saved,
+                                    const char* folder, const std::string& bone) {
+  if (saved == k_save_remove) {
+    slot.Reset();
+    return;
+  }
+  // A saved accessory comes back whether or not the template has a default for its slot.
+  std::string path = saved;
+  if (path.empty() && !editorDefault.Empty()) path = std::string("Prefabs/") + folder + editorDefault.Name();
+  if (path.empty()) return;
+  GameObject* go = ObjectCreatorMgr::CreateObject(path);
+  if (!go) return;
+  slot.Reset(go);
+  AttachToBone(go, bone);
+}
+
+// Outfit and shoes -----------------------------------------------------------------------------------------
+
+bool CharacterObj::AcceptsGarment(const GameObject* garment, bool isOutfit) const {
+  if (!garment || IsLocked() || garment->GetComponent<BoneFollower>()) return false;
+  if (!isOutfit) return true;
+  const CharacterAnimHandler* h = GetAnimHandler();
+  return h && h->CanDressOutfit();
+}
+
+// A character standing on the floor drops its old garment from where it was worn (the outfit or
+// shoes zone it carries, else `fallback`) to the floor beside its feet, where the child sees it:
+// the fixed drops of 2 and 1.8 below a character whose position is its feet end under the floor,
+// out of sight, or hidden behind the character. A character above the floor (held, on a chair)
+// drops it straight down as before.
+template <class Zone>
+glm::vec3 CharacterObj::DropPoint(glm::vec3 fallback) const {
+  for (Zone* zone : GetGameObject()->template GetComponentsInChildren<Zone>())
+    return zone->GetTransform().Position();
+  return fallback;
+}
+
+bool CharacterObj::ChangeClothers(const Clothes& clothes, GameObject* clothesObject) {
+  if (!AcceptsGarment(clothesObject, true)) return false;
+  CharacterAnimHandler* h = GetAnimHandler();
+  SpawnChangeClothesPS();
+  PlaySfx(Sounds::Effect_change2);
+  if (!h->ChangeClothers(clothes)) return false;
+  {
+    const glm::vec3 me = GetTransform().Position();
+    const glm::vec3 beside = me + glm::vec3(0.9f, -0.2f, 0.0f);
+    if (FlatSurface::IsOverlapFloor(Dragable::VerifyPosition(glm::vec2(beside))))
+      BringBackGarment(_clothesName, DropPoint<ClothesCollider>(me), beside);
+    else
+      BringBackGarment(_clothesName, me, me + glm::vec3(0.0f, -2.0f, 0.0f));
+  }
+  const KeloGameObj* k = clothesObject->GetComponent<KeloGameObj>();
+  _clothesName = k ? k->GetPathObject() : std::string();
+  Serialize();
+  ObjectSaveMgr::RemoveFromRoom(clothesObject);
+  return true;
+}
+
+bool CharacterObj::ChangeShoes(const Shoes& shoes, GameObject* shoesObject) {
+  if (!AcceptsGarment(shoesObject, false)) return false;
+  CharacterAnimHandler* h = GetAnimHandler();
+  if (!h || !h->ChangeShoes(shoes)) return false;
+  {
+    const glm::vec3 me = GetTransform().Position();
+    const glm::vec3 beside = me + glm::vec3(-0.9f, -0.2f, 0.0f);
+    if (FlatSurface::IsOverlapFloor(Dragable::VerifyPosition(glm::vec2(beside))))
+      BringBackGarment(_shoeName, DropPoint<ShoesCollider>(me), beside);
+    else
+      BringBackGarment(_shoeName, me - glm::vec3(0.0f, 1.8f, 0.0f), std::nullopt);
+  }
+  const KeloGameObj* k = shoesObject->GetComponent<KeloGameObj>();
+  _shoeName = k ? k->GetPathObject() : std::string();
+  Serialize();
+  ObjectSaveMgr::RemoveFromRoom(shoesObject);
+  return true;
+}
+
+void CharacterObj::BringBackGarment(const std::string& path, glm::vec3 createAt, std::optional<glm::vec3> target) {
+  if (path.empty() || !Engine::Get().TemplateExists(path)) {
+    // Nothing to bring back: the outfit still changes, and nothing falls.
+    log::Warning(Name() + ": the garment worn until now has no template (" + path + "); nothing drops out");
+    return;
+  }
+  const std::string name = ObjectCreatorMgr::CreatedName(TemplateRef{path}.Name());
+  GameObject* old = ObjectCreatorMgr::CreateNamed(path, name, &createAt);
+  if (!old) return;
+  const KeloGameObj* k = old->GetComponent<KeloGameObj>();
+  ObjectSaveMgr::Instance()->AddCreatedObj(old->Name(), k ? k->GetPathObject() : path, &old->GetTransform());
+  const glm::vec3 to = target ? *target : old->GetTransform().Position() + glm::vec3(0.0f, -0.2f, 0.0f);
+  StartToFall(old, Dragable::VerifyPosition(glm::vec2(to)));
+}
+
+void CharacterObj::ChangeHairModel(int index) {
+  if (IsLocked()) return;
+  if (index < 0 || index >= int(currentHairSprite.size()) || currentHairSprite[size_t(index)].hairSprite.size() < 2) {
+    log::Warning(Name() + ": no hair model " + std::to_string(index));
+    return;
+  }
+  const auto& hair = currentHairSprite[size_t(index)].hairSprite;
+  if (CharacterAnimHandler* h = GetAnimHandler()) h->ChangeHairModel(hair[0], hair[1]);
+}
+
+// Falling garments ------------------------------------------------------------------------------------------
+
+bool CharacterObj::PickedUp(const GameObject* obj) const {
+  const DragStuff* d = obj ? obj->GetComponent<DragStuff>() : nullptr;
+  return d && (d->GetDragg() || d->GetState() == DragStuff::EState::Touching);
+}
+
+void CharacterObj::StartToFall(GameObject* obj, glm::vec2 target) {
+  if (!obj) return;
+  auto watch = std::make_shared<FallWatch>();
+  watch->garment.Reset(obj);
+  m_falls.push_back(watch);
+  isFallingObj = true;
+  if (FlatSurface::IsOverlapFloor(target))
+    StartRoutine(this, FallObj(watch, target));
+  else
+    StartRoutine(this, FallObjByForceRelease(watch));
+}
+
+void CharacterObj::FinishFall(const std::shared_ptr<FallWatch>& watch) {
+  std::erase(m_falls, watch);
+  isFallingObj = !m_falls.empty();
+  GameObject* obj = watch->garment.Get();
+  if (!obj || !watch->holdsOrder) return;
+  watch->holdsOrder = false;
+  if (GroupSortingOrder* order = obj->GetComponent<GroupSortingOrder>()) {
+    order->ForceSortingOrder(false, GroupSortingOrder::MIN_SORTING_ORDER);
+    order->UpdateSortingOrder();
+  }
+}
+
+Routine CharacterObj::FallObj(std::shared_ptr<FallWatch> watch, glm::vec2 target) {
+  float t = 0.0f;
+  if (GameObject* obj = watch->garment.Get())
+    if (GroupSortingOrder* order = obj->GetComponent<GroupSortingOrder>()) {
+      order->ForceSortingOrder(true, GroupSortingOrder::MAX_SORTING_ORDER);
+      watch->holdsOrder = true;
+    }
+  const double started = Now();
+  for (;;) {
+    GameObject* obj = watch->garment.Get();
+    if (!obj) break;  // bagged or thrown away meanwhile
+    if (PickedUp(obj)) {
+      // The finger has it: the drag behaviour owns its order now.
+      watch->holdsOrder = false;
+      break;
+    }
+    Transform& tr = obj->GetTransform();
+    const glm::vec2 at(tr.Position());
+    if (glm::length(at - target) < k_ArriveTolerance) break;
+    if (Now() - started > k_FallWatchSeconds) break;
+    t += k_FallAcceleration * Engine::Get().GetTime().deltaTime;
+    const glm::vec2 next = MoveTowards(at, target, t);
+    tr.SetPosition(glm::vec3(next, tr.Position().z));
+    if (glm::length(next - target) < k_ArriveTolerance)
+      ObjectStateSave::Save(obj->Name(), TransformRecord::Of(tr), ESaveType::Transform, true, true);
+    co_await NextFrame();
+  }
+  FinishFall(watch);
+}
+
+Routine CharacterObj::FallObjByForceRelease(std::shared_ptr<FallWatch> watch) {
+  // The garment was made this frame: its drag behaviour starts before it is let go.
+  co_await EndOfFrame();
+  co_await EndOfFrame();
+  GameObject* obj = watch->garment.Get();
+  DragStuff* drag = obj ? obj->GetComponent<DragStuff>() : nullptr;
+  if (drag && !PickedUp(obj)) {
+    if (TouchEventManager* touch = TouchEventManager::instance())
+      touch->ForceRegisterRelease(drag, true);
+    else
+      drag->OnRelease();
+    const double started = Now();
+    // Checked once a frame; a plain loop keeps the watch out of a waiting predicate's captures.
+    for (;;) {
+      GameObject* g = watch->garment.Get();
+      if (!g || PickedUp(g)) break;
+      const DragStuff* d = g->GetComponent<DragStuff>();
+      if (!d || d->GetState() == DragStuff::EState::Idle || Now() - started > k_FallWatchSeconds) break;
+      co_await NextFrame();
+    }
+  }
+  FinishFall(watch);
+}
+
+// Effects ----------------------------------------------------------------------------------------------------
+
+void CharacterObj::SpawnEatingPS() {
+  if (PlayableParticleSystem* ps = _eatingPS.Get()) ps->Play();
+  PlaySfx(Sounds::EAT_OR_MUNCH);
+}
+
+void CharacterObj::PlayHairCuttingPS() {
+  if (PlayableParticleSystem* ps = _hairCuttingPS.Get()) ps->Play();
+}
+
+void CharacterObj::StopHairCuttingPS() {
+  if (PlayableParticleSystem* ps = _hairCuttingPS.Get()) ps->StopImmediate();
+}
+
+void CharacterObj::SpawnChangeClothesPS() {
+  if (PlayableParticleSystem* ps = _changeClothesPS.Get()) ps->Play();
+}
+
+void CharacterObj::playSprayerAnimEffect() { playAnimEffect(sprayerEffect.Get(), k_SprayerEffectName); }
+
+void CharacterObj::playAnimEffect(Animator* animator, const std::string& name) {
+  if (animator) animator->Play(name, 0);
+}
+
+// The save record ------------------------------------------------------------------------------------------------
+
+void CharacterObj::Serialize() {
+  m_currentSave.clothesName = _clothesName;
+  m_currentSave.shoesName = _shoeName;
+  ObjectStateSave::Save(Name(), m_currentSave, ESaveType::CharacterState, true, false);
+}
+
+bool CharacterObj::ApplySavedGarment(const std::string& path, bool isOutfit) {
+  CharacterAnimHandler* h = GetAnimHandler();
+  if (!h || !Engine::Get().TemplateExists(path)) {
+    log::Warning(Name() + ": the saved " + (isOutfit ? "outfit" : "shoes") + " template is missing: " + path);
+    return false;
+  }
+  GameObject* tmp = ObjectCreatorMgr::CreateNamed(path, TemplateRef{path}.Name() + "_tmp");
+  if (!tmp) return false;
+  bool applied = false;
+  if (isOutfit) {
+    if (const ClothesObj* c = tmp->GetComponent<ClothesObj>()) applied = h->ChangeClothers(c->GetClothes());
+  } else {
+    if (const ShoesObj* s = tmp->GetComponent<ShoesObj>()) applied = h->ChangeShoes(s->GetShoes());
+  }
+  Engine::Get().Destroy(tmp);
+  return applied;
+}
+
+void CharacterObj::Deserialize() {
+  m_currentSave = {};
+  SaveData loaded;
+  ObjectStateSave::Load(Name(), loaded, SaveData{}, ESaveType::CharacterState, true, false);
+  m_currentSave = loaded;
+  if (loaded == SaveData{}) return;
+  // The names follow what the skeleton shows: a saved garment that cannot be shown leaves the
+  // default one worn, so taking it off later brings back what the child saw.
+  if (!loaded.clothesName.empty() && loaded.clothesName != _clothesName && ApplySavedGarment(loaded.clothesName, true))
+    _clothesName = loaded.clothesName;
+  if (!loaded.shoesName.empty() && loaded.shoesName != _shoeName && ApplySavedGarment(loaded.shoesName, false))
+    _shoeName = loaded.shoesName;
+}
+
+void CharacterObj::Initial() {
+  _clothesName = "Prefabs/Clothes/" + currentClothes.Name();
+  _shoeName = "Prefabs/Shoes/" + currentShoes.Name();
+  Deserialize();
+  RestoreAccessory(characterHat, m_defaultHat, m_currentSave.hatName, "Hats/", boneHat);
+  RestoreAccessory(characterGlasses, m_defaultGlasses, m_currentSave.glassesName, "Glasses/", boneGlasses);
+  RestoreAccessory(characterMask, m_defaultMask, m_currentSave.maskName, "Masks/", boneMask);
+}
+
+// Triggers ------------------------------------------------------------------------------------------------------
+
+void LeftHandCollider::OnTriggerStay2D(Collider2D* other) { HandStay(*this, other, true); }
+
+void RightHandCollider::OnTriggerStay2D(Collider2D* other) { HandStay(*this, other, false); }
+
+void AttachToFace::OnTriggerStay2D(Collider2D* other) {
+  if (!other) return;
+  GameObject* go = other->GetGameObject();
+  CharacterObj* c = GetGameObject()->GetComponentInParent<CharacterObj>();
+  if (!c || !CharacterObj::AttachIsGranted(go)) return;
+  const DragStuff* drag = go->GetComponent<DragStuff>();
+  if (drag && drag->GetDragg())
+    c->RemoveFaceAttachObj(go);
+  else
+    c->AttachObjToCharacter(go, "");
+}
+
+}  // namespace pt

@@ -1,0 +1,119 @@
+#include "characters/character_stand_ins.h"
+
+#include "characters/character_obj.h"
+#include "core/placement/flat_surface.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/fields.h"
+#include "platform/engine/log.h"
+#include "platform/physics/physics2d.h"
+
+#include <algorithm>
+
+namespace pt {
+
+namespace {
+ItemLock::Query& LockQuery() {
+  static ItemLock::Query query;
+  return query;
+}
+}  // namespace
+
+// Character lookup --------------------------------------------------------------------------------
+
+CharacterObj* CharacterLookup::GetCharacterObjByName(const std::string& name) {
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;
+  CharacterObj* first = nullptr;
+  // AllObjects lists the surviving scene first; the oldest character is the one that counts.
+  for (CharacterObj* c : engine->FindObjectsOfType<CharacterObj>(true))
+    if (c->IsAlive() && c->GetGameObject()->Name() == name &&
+        (!first || c->GetGameObject()->Sequence() < first->GetGameObject()->Sequence()))
+      first = c;
+  return first;
+}
+
+// Item lock ----------------------------------------------------------------------------------------
+
+void ItemLock::SetQuery(Query query) { LockQuery() = std::move(query); }
+
+bool ItemLock::IsLocked(const GameObject& go) {
+  const Query& q = LockQuery();
+  return q && q(go);
+}
+
+// Chair --------------------------------------------------------------------------------------------
+
+ChairObj::ChairObj() { SetObjectType(EGameObjType::Chair); }
+
+void ChairObj::ReadFields(FieldReader& r) {
+  KeloGameObj::ReadFields(r);
+  SetObjectType(EGameObjType::Chair);
+  r.Field("_surface", _surface);
+  r.Field("m_type", m_type);
+  r.Field("m_collider", m_collider);
+  if (m_type != EType::Short) log::Warning(r.Where() + ": only the one-seat chair is built yet; it acts as one");
+}
+
+void ChairObj::Despatch(const std::any& msg) { (void)msg; }
+
+bool ChairObj::HoldsCharacter() const {
+  for (Transform* child : GetTransform().Children())
+    if (child->GetGameObject()->IsAlive() && !child->GetGameObject()->GetComponentsInChildren<CharacterObj>(true).empty())
+      return true;
+  return false;
+}
+
+bool ChairObj::IsPutable(KeloGameObj* other) {
+  if (!other || HoldsCharacter()) return false;
+  if (std::find(m_putableObjs.begin(), m_putableObjs.end(), other->ObjectType()) != m_putableObjs.end()) return true;
+  if (!_surface) return false;
+  return FlatSurface::IsContainable(_surface.Get(), other->GetGameObject()->GetComponent<BoxCollider2D>());
+}
+
+glm::vec2 ChairObj::GetPositionToPut(KeloGameObj* other) {
+  if (!other || other->ObjectType() != EGameObjType::Character || !_surface) return k_NoPoint;
+  return _surface->GetBounds().Center();
+}
+
+bool ChairObj::AttachChild(Transform& child) {
+  child.SetParent(&GetTransform());
+  if (CharacterObj* c = CharacterObj::GetSelf(child.GetGameObject())) c->SetCharacterState(ECharacterStates::Sit);
+  return true;
+}
+
+// Dance floor ----------------------------------------------------------------------------------------
+
+void DancingArea::ReadFields(FieldReader& r) { r.Field("_discoController", _discoController); }
+
+bool DancingArea::IsMusicOn() const {
+  GameObject* go = _discoController.Get();
+  if (!go) return false;
+  for (const auto& c : go->Components())
+    if (c->IsAlive())
+      if (const auto* music = dynamic_cast<const IDanceMusic*>(c.get())) return music->IsTurningOn();
+  return false;
+}
+
+void DancingArea::Dance(CharacterObj& character) {
+  if (character.GetCharacterState() != ECharacterStates::None || character.IsTouching() ||
+      character.GetPlaceOn() == EPlaceOn::Inventory)
+    return;
+  log::Info("DancingArea is dancing");
+  character.SetCharacterState(ECharacterStates::Dancing);
+}
+
+void DancingArea::StopDancing(CharacterObj& character) {
+  if (character.GetCharacterState() == ECharacterStates::Dancing) character.SetCharacterState(ECharacterStates::None);
+}
+
+void DancingArea::OnTriggerStay2D(Collider2D* other) {
+  if (!other || !other->GetGameObject()->CompareTag("Character")) return;
+  CharacterObj* c = CharacterObj::GetSelf(other->GetGameObject());
+  if (!c) return;
+  if (IsMusicOn())
+    Dance(*c);
+  else
+    StopDancing(*c);
+}
+
+}  // namespace pt

@@ -1,0 +1,113 @@
+#pragma once
+// Stand-ins that later work replaces, each a seam it plugs into without touching the callers: the
+// character lookup by name, the item lock, the character bar, a one-seat chair and a dance floor.
+#include "core/object/kelo_game_obj.h"
+#include "platform/engine/ref.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pt {
+
+class CharacterObj;
+class Collider2D;
+
+// STAND-IN for the character manager's lookup (its list of characters replaces this search).
+class CharacterLookup {
+ public:
+  // The first CharacterObj, in creation order and inactive ones included, whose object is named
+  // `name`; nullptr when there is none.
+  static CharacterObj* GetCharacterObjByName(const std::string& name);
+};
+
+// STAND-IN for the item lock: nothing is locked until the lock system plugs its query in here.
+class ItemLock {
+ public:
+  using Query = std::function<bool(const GameObject&)>;
+  // Replaces the query (an empty one: nothing is locked).
+  static void SetQuery(Query query);
+  // Whether the object is locked now; false without a query.
+  static bool IsLocked(const GameObject& go);
+};
+
+// STAND-IN seam for the character bar: the bar that later work builds implements this and
+// registers itself. Without one, nothing overlaps a bar and nothing is in one.
+class CharacterBar {
+ public:
+  virtual ~CharacterBar() = default;
+  // True when `collider` belongs to the bar (a released character overlapping it goes in).
+  virtual bool IsBarCollider(const Collider2D& collider) const = 0;
+  // Takes the character into the bar (its place becomes Inventory, its hands are emptied).
+  virtual void AddCharacter(CharacterObj& character) = 0;
+  // Takes the character out of the bar into the room being shown.
+  virtual void RemoveCharacter(CharacterObj& character) = 0;
+
+  // Registers the bar (nullptr: none); returns nothing.
+  static void Set(CharacterBar* bar) { s_bar = bar; }
+  // The registered bar, or nullptr.
+  static CharacterBar* Get() { return s_bar; }
+
+ private:
+  static inline CharacterBar* s_bar = nullptr;
+};
+
+// What a dance floor asks of whatever plays its music (a radio, a disco switch).
+class IDanceMusic {
+ public:
+  virtual ~IDanceMusic() = default;
+  // True while dance music plays.
+  virtual bool IsTurningOn() const = 0;
+};
+
+// STAND-IN one-seat chair for the Sandbox: takes a character on its seat and sits it down; the
+// character's own release stands it up again. The full family of seats replaces it.
+class ChairObj : public KeloGameObj {
+  PT_COMPONENT(ChairObj)
+ public:
+  enum class EType : int32_t { Short = 0, Long = 1 };
+
+  ChairObj();
+  // Chairs ignore messages.
+  void Despatch(const std::any& msg) override;
+  // Refused while a character sits on it; a character is accepted, anything else needs a seat
+  // at least as wide as its collider.
+  bool IsPutable(KeloGameObj* other) override;
+  // A character goes to the centre of the seat; anything else is left open.
+  glm::vec2 GetPositionToPut(KeloGameObj* other) override;
+  // Makes `child` its child; a character becomes seated (Sit). True.
+  bool AttachChild(Transform& child) override;
+  // Reads "_surface", "m_type", "m_collider".
+  void ReadFields(FieldReader& r) override;
+
+ private:
+  bool HoldsCharacter() const;
+
+  Ref<Collider2D> _surface;
+  EType m_type = EType::Short;
+  Ref<Collider2D> m_collider;
+  std::vector<EGameObjType> m_putableObjs{EGameObjType::Character};
+};
+
+// STAND-IN dance floor (a trigger area): characters standing free on it dance while the music
+// behaviour named by "_discoController" (any component implementing IDanceMusic) is on, and
+// stop when it goes off.
+class DancingArea : public Behaviour {
+  PT_COMPONENT(DancingArea)
+ public:
+  // Starts or stops a character staying on the floor, as the music says.
+  void OnTriggerStay2D(Collider2D* other) override;
+  // Puts a standing, untouched character that is in a room into Dancing.
+  void Dance(CharacterObj& character);
+  // Returns a dancing character to None.
+  void StopDancing(CharacterObj& character);
+  // Whether the music behaviour says dance music plays (false without one).
+  bool IsMusicOn() const;
+  // Reads "_discoController" (the object carrying the music behaviour).
+  void ReadFields(FieldReader& r) override;
+
+ private:
+  Ref<GameObject> _discoController;
+};
+
+}  // namespace pt
