@@ -432,6 +432,7 @@ void CharacterObj::AttachObjToCharacter(GameObject* obj, const std::string& bone
     case EGameObjType::ChrHat:
       if (characterHat) return;
       characterHat.Reset(obj);
+      WornOutOfRoom(*obj, true);  // before the attach takes it off the made list
       AttachToBone(obj, boneHat);
       m_currentSave.hatName = k->GetPathObject();
       Serialize();
@@ -439,6 +440,7 @@ void CharacterObj::AttachObjToCharacter(GameObject* obj, const std::string& bone
     case EGameObjType::ChrGlasses:
       if (characterGlasses) return;
       characterGlasses.Reset(obj);
+      WornOutOfRoom(*obj, true);  // before the attach takes it off the made list
       AttachToBone(obj, boneGlasses);
       m_currentSave.glassesName = k->GetPathObject();
       Serialize();
@@ -446,6 +448,7 @@ void CharacterObj::AttachObjToCharacter(GameObject* obj, const std::string& bone
     case EGameObjType::ChrMask:
       if (characterMask) return;
       characterMask.Reset(obj);
+      WornOutOfRoom(*obj, true);  // before the attach takes it off the made list
       AttachToBone(obj, boneMask);
       m_currentSave.maskName = k->GetPathObject();
       Serialize();
@@ -458,6 +461,18 @@ void CharacterObj::AttachObjToCharacter(GameObject* obj, const std::string& bone
     default:
       AttachToBone(obj, boneName);
       break;
+  }
+}
+
+// A hat, glasses or mask worn in its slot comes back with the character's own record; the room's
+// copy of it must not come back as well, or the room would show it twice. A scene object put on
+// is remembered as gone from the room, and forgotten again when it is taken off.
+void CharacterObj::WornOutOfRoom(const GameObject& obj, bool worn) {
+  ObjectSaveMgr* room = ObjectSaveMgr::Instance();
+  if (worn) {
+    if (!room->IsCreated(obj.Name())) room->AddDestroyedObj(obj.Name(), false);
+  } else {
+    room->RemoveDestroyedObj(obj.Name());
   }
 }
 
@@ -493,6 +508,7 @@ void CharacterObj::RemoveFaceAttachObj(GameObject* obj, const std::string& boneN
       if (characterHat.Get() != obj) return;
       characterHat.Reset();
       RemoveAttachObject(obj);
+      WornOutOfRoom(*obj, false);
       m_currentSave.hatName = k_save_remove;
       Serialize();
       break;
@@ -500,6 +516,7 @@ void CharacterObj::RemoveFaceAttachObj(GameObject* obj, const std::string& boneN
       if (characterMask.Get() != obj) return;
       characterMask.Reset();
       RemoveAttachObject(obj);
+      WornOutOfRoom(*obj, false);
       m_currentSave.maskName = k_save_remove;
       Serialize();
       break;
@@ -507,6 +524,7 @@ void CharacterObj::RemoveFaceAttachObj(GameObject* obj, const std::string& boneN
       if (characterGlasses.Get() != obj) return;
       characterGlasses.Reset();
       RemoveAttachObject(obj);
+      WornOutOfRoom(*obj, false);
       m_currentSave.glassesName = k_save_remove;
       // A face cream taken off is used up: it leaves the room for good.
       if (const auto* g = dynamic_cast<const GlassesObj*>(k); g && g->IsFaceMask()) ObjectSaveMgr::RemoveFromRoom(obj);

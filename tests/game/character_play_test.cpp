@@ -41,6 +41,25 @@ TEST_F(CharacterPlay, OneDancesOneSitsOneHoldsACup) {
   EXPECT_EQ((*Named(d, "Grownup"))["state"]["CharacterObj"]["holdingLeft"], "Cup_5");
 }
 
+TEST_F(CharacterPlay, WornGlassesComeBackOnceAndAHeldCupBackOnItsTable) {
+  ASSERT_FALSE(Play("wait 5\n"
+                    "drag -0.5 3.5 -12.5 3.5 30\n"
+                    "wait 20\n"
+                    "drag 11.0 -0.7 10.0 -2.45 20  # the glasses from the table onto the boy's face\n"
+                    "wait 60\n"
+                    "drag 12.0 -0.5 12.23 -3.4 20  # the cup into the grown-up's hand\n"
+                    "wait 90\n")
+                   .is_discarded());
+  for (const char* again : {"wait 5\nscene Sandbox\nwait 10\n", ""}) {  // re-entered, then relaunched
+    const json d = Play(again);
+    ASSERT_FALSE(d.is_discarded());
+    const auto glasses = Matching(d, "Glasses_Red");
+    ASSERT_EQ(glasses.size(), 1u) << "the room's copy does not come back beside the worn one";
+    EXPECT_EQ((*glasses[0])["path"], "Boy/Glasses_Red");
+    EXPECT_NE(Object(d, "Table_2/Cup_5"), nullptr) << "hands are not kept: the cup is where it last rested";
+  }
+}
+
 TEST_F(CharacterPlay, TappingAFaceStepsThroughTheExpressions) {
   const json d = Play(
       "wait 5\n"

@@ -390,6 +390,11 @@ void DragStuff::ResetPositionOnRelease() {
 
 void DragStuff::SaveKvsData() {
   if (KeloGameObj* k = _keloGameObj.Get(); k && k->ObjectType() == EGameObjType::Character) return;
+  // A thing a character holds is the character's, not the room's: the room keeps where it last
+  // rested, so it is not found floating beside a character that no longer holds it.
+  for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
+    if (GameObject* up = t->GetGameObject())
+      if (auto* k = up->GetComponent<KeloGameObj>(); k && k->ObjectType() == EGameObjType::Character) return;
   Saver().SaveTransform(Name(), GetTransform());
 }
 
