@@ -228,6 +228,14 @@ TEST_F(Placement, AFallOntoATableEndsWithFallingDoneOnTheCarrierAndSavesOneSecon
   EXPECT_EQ(Count("Cup:FallingDone"), 1);
 }
 
+TEST_F(Placement, AThingThrownAwayInTheFrameIsNotSavedAgain) {
+  Room({Thing("Cup", {6, -3}, {0.6f, 0.6f})});
+  DragStuff* drag = Drag("Cup");
+  Engine::Get().Destroy(Named("Cup"));
+  drag->SaveKvsData();  // an eater's release in the same frame, after the records were deleted
+  EXPECT_TRUE(m_saver.saves.empty());
+}
+
 TEST_F(Placement, PickingUpMidFallStopsTheFallAndNothingIsSaved) {
   Room({Table("Table", {0, -2}, 4, 2), Thing("Cup", {6, -3}, {0.6f, 0.6f})});
   Carry({6, -2.8f}, {1, 2.7f});

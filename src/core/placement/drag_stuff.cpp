@@ -389,6 +389,9 @@ void DragStuff::ResetPositionOnRelease() {
 }
 
 void DragStuff::SaveKvsData() {
+  // A thing eaten or thrown away in this frame has had its records deleted; writing its transform
+  // now would bring them back.
+  if (!GetGameObject()->IsAlive() || !IsAlive()) return;
   if (KeloGameObj* k = _keloGameObj.Get(); k && k->ObjectType() == EGameObjType::Character) return;
   // A thing a character holds is the character's, not the room's: the room keeps where it last
   // rested, so it is not found floating beside a character that no longer holds it.
