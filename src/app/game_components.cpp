@@ -27,8 +27,14 @@
 #include "core/placement/static_surfaces.h"
 #include "navigation/camera.h"
 #include "objects/home/sound_toy.h"
+#include "objects/kitchen/containers.h"
 #include "objects/kitchen/cup_dispenser.h"
+#include "objects/kitchen/food.h"
+#include "objects/kitchen/plates_trays.h"
+#include "objects/kitchen/small_items.h"
+#include "objects/kitchen/trash_bin.h"
 #include "objects/kitchen/trash_corner.h"
+#include "objects/kitchen/water_tap.h"
 #include "platform/engine/component_registry.h"
 
 namespace pt {
@@ -88,6 +94,19 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ObjectSaveMgr>();
   ComponentRegistry::Register<CupDispenser>();
   ComponentRegistry::Register<TrashCorner>();
+  ComponentRegistry::Register<FoodObj>();
+  ComponentRegistry::Register<FastFoodObj>();
+  ComponentRegistry::Register<FruitObj>();
+  ComponentRegistry::Register<VegetableObj>();
+  ComponentRegistry::Register<FoodPackObj>();
+  ComponentRegistry::Register<PlateObj>();
+  ComponentRegistry::Register<FoodTrayObj>();
+  ComponentRegistry::Register<TrashBinObj>();
+  ComponentRegistry::Register<SaltObj>();
+  ComponentRegistry::Register<ChopstickCanisterObj>();
+  ComponentRegistry::Register<ChopsticksObj>();
+  ComponentRegistry::Register<JarObj>();
+  ComponentRegistry::Register<IceCreamLidObj>();
   ComponentRegistry::Register<CharacterObj>();
   ComponentRegistry::Register<LeftHandCollider>();
   ComponentRegistry::Register<RightHandCollider>();
@@ -103,6 +122,16 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ShoesCollider>();
   ComponentRegistry::Register<ChairObj>();
   ComponentRegistry::Register<DancingArea>();
+  ComponentRegistry::Register<GlassAndCupObj>();
+  ComponentRegistry::Register<GlassObj>();
+  ComponentRegistry::Register<CupObj>();
+  ComponentRegistry::Register<BottledWaterObj>();
+  ComponentRegistry::Register<BaseSpoonObj>();
+  ComponentRegistry::Register<SpoonObj>();
+  ComponentRegistry::Register<SpoonLiquidArea>();
+  ComponentRegistry::Register<WaterTapObj>();
+  ComponentRegistry::Register<WaterTap_Water>();
+  ComponentRegistry::Register<Water>();
 }
 
 }  // namespace pt
