@@ -430,28 +430,13 @@ void CharacterObj::AttachObjToCharacter(GameObject* obj, const std::string& bone
   if (!k || obj->GetComponent<BoneFollower>()) return;
   switch (k->ObjectType()) {
     case EGameObjType::ChrHat:
-      if (characterHat) return;
-      characterHat.Reset(obj);
-      WornOutOfRoom(*obj, true);  // before the attach takes it off the made list
-      AttachToBone(obj, boneHat);
-      m_currentSave.hatName = k->GetPathObject();
-      Serialize();
+      WearInSlot(characterHat, *obj, boneHat, m_currentSave.hatName);
       break;
     case EGameObjType::ChrGlasses:
-      if (characterGlasses) return;
-      characterGlasses.Reset(obj);
-      WornOutOfRoom(*obj, true);  // before the attach takes it off the made list
-      AttachToBone(obj, boneGlasses);
-      m_currentSave.glassesName = k->GetPathObject();
-      Serialize();
+      WearInSlot(characterGlasses, *obj, boneGlasses, m_currentSave.glassesName);
       break;
     case EGameObjType::ChrMask:
-      if (characterMask) return;
-      characterMask.Reset(obj);
-      WornOutOfRoom(*obj, true);  // before the attach takes it off the made list
-      AttachToBone(obj, boneMask);
-      m_currentSave.maskName = k->GetPathObject();
-      Serialize();
+      if (!WearInSlot(characterMask, *obj, boneMask, m_currentSave.maskName)) return;
       if (obj->Name().find("mask_4") != std::string::npos && k->QuestIndentity() != EQuestId::None)
         k->QuestComplete(obj->GetTransform().Position());
       break;
@@ -462,6 +447,19 @@ void CharacterObj::AttachObjToCharacter(GameObject* obj, const std::string& bone
       AttachToBone(obj, boneName);
       break;
   }
+}
+
+// Puts `obj` on in a free accessory slot at `bone` and records its template path; false when the
+// slot is taken.
+bool CharacterObj::WearInSlot(Ref<GameObject>& slot, GameObject& obj, const std::string& bone, std::string& savedPath) {
+  if (slot) return false;
+  slot.Reset(&obj);
+  WornOutOfRoom(obj, true);  // before the attach takes it off the made list
+  AttachToBone(&obj, bone);
+  const KeloGameObj* k = obj.GetComponent<KeloGameObj>();
+  savedPath = k ? k->GetPathObject() : std::string();
+  Serialize();
+  return true;
 }
 
 // A hat, glasses or mask worn in its slot comes back with the character's own record; the room's

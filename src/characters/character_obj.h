@@ -260,6 +260,7 @@ class CharacterObj : public KeloGameObj {
                         const char* folder, const std::string& bone);
   // Re-creates the garment at `path` at `createAt` (registered in the room) and lets it fall to
   // `target`; skipped when the template is missing.
+  bool WearInSlot(Ref<GameObject>& slot, GameObject& obj, const std::string& bone, std::string& savedPath);
   void WornOutOfRoom(const GameObject& obj, bool worn);
   template <class Zone>
   glm::vec3 DropPoint(glm::vec3 fallback) const;
