@@ -1,22 +1,7 @@
 #!/usr/bin/env python3
 """Adds the lamp, door, cup dispenser, trash corner, teddy, chair and dance rug pictures to assets/sprites/sprites.json."""
-import json
-import os
 
-here = os.path.dirname(os.path.abspath(__file__))
-path = os.path.join(here, "..", "assets", "sprites", "sprites.json")
-with open(path) as f:
-    table = json.load(f)
-
-
-def box(w, h, fill, outline=None, width=0.04, radius=0.0, pivot=(0.5, 0.5), shape=None):
-    e = {"shape": shape or ("roundbox" if radius else "box"), "size": [w, h], "fill": fill, "pivot": list(pivot)}
-    if radius:
-        e["radius"] = radius
-    if outline:
-        e["outline"] = outline
-        e["outlineWidth"] = width
-    return e
+from assetlib import box, update_sprite_table
 
 
 def poly(points, fill, outline=None, width=0.04):
@@ -105,7 +90,4 @@ new = {
     # A soft toy that wobbles when tapped.
     "Teddy": {"emoji": "🧸", "size": [1.0, 1.0], "pivot": [0.5, 0]},
 }
-table.update(new)
-with open(path, "w") as f:
-    json.dump(table, f, indent=1, ensure_ascii=False)
-    f.write("\n")
+update_sprite_table(new)

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/Sandbox.json, a small room to try picking, carrying, sorting, sound, the camera
 and keeping things, and the templates it makes things from (assets/Prefabs/...)."""
-import json
-import os
+from assetlib import backdrop, surfaces, write_json
 
 SND_TAP, SND_BUTTON_MACHINES, SND_CABINET_WOOD, SND_TRASH = 2, 27, 28, 55
 OBJ_SURFACE, OBJ_DECO, OBJ_GLASS, OBJ_PLATE, OBJ_TABLE, OBJ_FOOD, OBJ_TOWEL = 7, 8, 13, 15, 28, 9, 54
@@ -11,19 +10,6 @@ HIT_NONE, HIT_POINT = 0, 1
 # Movable things carry the drag behaviour. The red cup on the tray keeps the touch highlight only:
 # the program test that checks what a finger on it takes expects it to stay on the tray while held.
 HIGHLIGHT_ONLY = set()
-
-
-def surfaces(name, width, line, above=2.5):
-    """The carrier's top line at local height `line`: a band just under it that snaps, and an area
-    above it (reaching 0.1 under the line, so what stands on the line is inside) that falls."""
-    return [
-        {"name": name + "_Top", "id": name + "_Top", "layer": "FlatSurfaceOfObject",
-         "components": [{"type": "BoxCollider2D", "size": [width, 0.2], "offset": [0, line - 0.1]},
-                        {"type": "ObjectSurface", "_keloGameObject": name}]},
-        {"name": name + "_Above", "layer": "TriggerAreaOfObject_Above",
-         "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [width, above + 0.1],
-                         "offset": [0, line - 0.1 + (above + 0.1) / 2]}]},
-    ]
 
 
 def prop(name, pos, sprite, size, offset=(0, 0), kind=OBJ_DECO, children=None, extra=None, obj="PlainObj",
@@ -77,11 +63,6 @@ def hook(name, pos, rail=False):
 def worn(path, pos):
     """Something to put on a character, from its template under Prefabs/."""
     return {"name": path.split("/")[-1], "template": "Prefabs/" + path, "position": [pos[0], pos[1], 0]}
-
-
-def backdrop(name, pos, sprite, order):
-    return {"name": name, "position": [pos[0], pos[1], 0],
-            "components": [{"type": "SpriteRenderer", "sprite": sprite, "sortingOrder": order}]}
 
 
 tray = prop("Tray", (-0.5, 2.2), "Tray", (2.6, 0.2), (0, 0.1), OBJ_SURFACE,
@@ -217,15 +198,7 @@ scene = {"objects": [
               {"type": "Image", "sprite": "Sound_On", "raycastTarget": False}]}]}]},
 ]}
 
-here = os.path.dirname(os.path.abspath(__file__))
-
-
-def write(relative, data):
-    out = os.path.join(here, "..", "assets", relative)
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    with open(out, "w") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+write = write_json
 
 
 write("scenes/Sandbox.json", scene)

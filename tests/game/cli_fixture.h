@@ -29,16 +29,16 @@ class GameRun : public ::testing::Test {
 
   std::string File(const std::string& name) const { return (m_dir / name).string(); }
 
-  // Plays `script` in the Sandbox (or runs it for a few frames when the script is empty) on the
-  // test's data folder, and returns the dump written at the end (discarded on failure).
-  json Play(const std::string& script) {
+  // Plays `script` in `scene` (or runs it for a few frames when the script is empty) on the test's
+  // data folder, and returns the dump written at the end (discarded on failure).
+  json Play(const std::string& script, const std::string& scene = "Sandbox") {
     std::string args = " --frames 10";
     if (!script.empty()) {
       std::ofstream(File("play.txt")) << script;
       args = " --script " + File("play.txt");
     }
     const std::string cmd = std::string(PLAYTOWN_BINARY) + " --headless --data-dir " + File("data") +
-                            " --scene Sandbox" + args + " --dump " + File("d.json") + " 2>" + File("err.txt") +
+                            " --scene " + scene + args + " --dump " + File("d.json") + " 2>" + File("err.txt") +
                             " >/dev/null";
     const int status = std::system(cmd.c_str());
     std::stringstream err;
@@ -62,6 +62,11 @@ class GameRun : public ::testing::Test {
       for (const json& o : scene["objects"])
         if (o["name"].get<std::string>().find(namePart) != std::string::npos) out.push_back(&o);
     return out;
+  }
+  // The dump a script wrote to `name` in the test's folder (discarded when missing or torn).
+  json ReadDump(const std::string& name) const {
+    std::ifstream in(File(name));
+    return json::parse(in, nullptr, false);
   }
   // The first object with exactly that name, or nullptr.
   static const json* Named(const json& dump, const std::string& name) {

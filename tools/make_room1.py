@@ -1,0 +1,489 @@
+#!/usr/bin/env python3
+"""Writes Room1, the noodle eatery: its pictures (the "R1_" entries of assets/sprites/sprites.json),
+the scene (assets/scenes/Room1.json) and the templates its things are made from (assets/Prefabs/...).
+
+The counter holds the sink with its tap and the food trays; the shelf above it the bottled drinks,
+glasses, cups, the jar, the salt and the chopstick canister; the dining table plates and a bowl of
+soup; the cook stands behind the counter's end and a guest by the table; the bin is on the floor in
+front. Further right, past the table, the bread cart and the red radio."""
+from assetlib import backdrop, box, surfaces, update_sprite_table, write_json
+
+# Sounds (AudioManager::Sounds) and object kinds (EGameObjType) the room uses.
+SND_TAP, SND_ROOM1, SND_RADIO, SND_TRASH = 2, 3, 48, 55
+OBJ_SURFACE, OBJ_DECO, OBJ_TABLE = 7, 8, 28
+# Quests of the eatery (EQuestId).
+Q_RADIO, Q_CANE, Q_BUNBO, Q_CHAOLONG, Q_BANHMY, Q_WINTERMELON, Q_FRIEDEGG, Q_BANHBEO = 0, 2, 3, 4, 6, 7, 9, 10
+# Food names (FoodObj::EName).
+FT_PORK, FT_NOODLE, FT_CHAOLONG, FT_BREAD, FT_BANHBEO, FT_NONE = 4, 3, 8, 9, 20, 0
+# Liquids (ELiquid) in the order of a glass's looks.
+LIQUIDS = ["Empty", "White", "DarkBrown", "Blue", "Brown", "Black", "Yellow", "Green", "Pink"]
+LIQUID_COLOURS = {"White": "#FFFFFF", "DarkBrown": "#7A4A1E", "Blue": "#7EC8F2", "Brown": "#C48A55",
+                  "Black": "#3A2618", "Yellow": "#F2DC5D", "Green": "#9ED36A", "Pink": "#F7A1C4"}
+# A cup's looks: empty, then these liquids (it has no look for the coffees).
+CUP_LIQUIDS = ["Empty", "White", "DarkBrown", "Blue", "Yellow", "Green", "Pink"]
+CANE_JUICE, WINTER_MELON = 6, 2  # ELiquid Yellow, DarkBrown
+
+# Pictures ----------------------------------------------------------------------------------------
+
+
+def emoji(ch, size, pivot=(0.5, 0.0)):
+    return {"emoji": ch, "size": list(size), "pivot": list(pivot)}
+
+
+def comp(parts, size=None, pivot=None):
+    e = {"parts": [{"sprite": s, "offset": list(o), **extra} for s, o, extra in
+                   ((p[0], p[1], p[2] if len(p) > 2 else {}) for p in parts)]}
+    if size:
+        e["size"] = list(size)
+    if pivot:
+        e["pivot"] = list(pivot)
+    return e
+
+
+sprites = {}
+# The wall: warm yellow with a row of tiles at the bottom, red lanterns and the shop's sign.
+sprites["R1_Wall.Paper"] = box(26.0, 10.0, "#FFE8B0")
+sprites["R1_Wall.Stripe"] = box(0.35, 10.0, "#FCDC98")
+sprites["R1_Wall.Tile"] = box(0.62, 0.62, "#FFFFFF", "#8FC1B5", 0.05, 0.06)
+sprites["R1_Wall.TileBand"] = box(26.0, 1.5, "#CFE8E0", pivot=(0.5, 0.0))
+parts = [("R1_Wall.Paper", (0, 0))]
+parts += [("R1_Wall.Stripe", (-12.6 + 1.2 * i, 0)) for i in range(22)]
+parts += [("R1_Wall.TileBand", (0, -5.0))]
+parts += [("R1_Wall.Tile", (-12.7 + 0.7 * i, -4.6 + 0.7 * j)) for i in range(37) for j in range(2)]
+sprites["R1_Wall"] = comp(parts, (26.0, 10.0))
+sprites["R1_Floor.Tile"] = box(1.0, 1.0, "#E9D3B0", "#C9AD85", 0.03)
+sprites["R1_Floor.TileDark"] = box(1.0, 1.0, "#D9BE95", "#C9AD85", 0.03)
+floor = [("R1_Floor.Tile" if (i + j) % 2 == 0 else "R1_Floor.TileDark", (-12.5 + i, -0.5 - j)) for i in range(26)
+         for j in range(3)]
+sprites["R1_Floor"] = comp(floor, (26.0, 3.0), (0.5, 1.0))
+sprites["R1_Lantern"] = emoji("🏮", (1.0, 1.0), (0.5, 1.0))
+sprites["R1_Sign.Board"] = box(5.2, 1.2, "#D7263D", "#8C1020", 0.08, 0.3)
+sprites["R1_Sign.Text"] = {"text": "Quán Ăn 🍜", "color": "#FFF4C2", "height": 0.62}
+sprites["R1_Sign"] = comp([("R1_Sign.Board", (0, 0)), ("R1_Sign.Text", (0, 0.02))])
+sprites["R1_Menu.Board"] = box(2.6, 1.9, "#2F4F3A", "#7A5230", 0.12, 0.12)
+sprites["R1_Menu.Bowl"] = emoji("🍜", (0.55, 0.55), (0.5, 0.5))
+sprites["R1_Menu.Bread"] = emoji("🥖", (0.55, 0.55), (0.5, 0.5))
+sprites["R1_Menu.Egg"] = emoji("🍳", (0.55, 0.55), (0.5, 0.5))
+sprites["R1_Menu.Drink"] = emoji("🧋", (0.55, 0.55), (0.5, 0.5))
+sprites["R1_Menu.Line"] = box(0.7, 0.06, "#FFFFFF")
+sprites["R1_Menu"] = comp([("R1_Menu.Board", (0, 0)), ("R1_Menu.Bowl", (-0.7, 0.4)), ("R1_Menu.Line", (0.35, 0.4)),
+                           ("R1_Menu.Bread", (-0.7, -0.05)), ("R1_Menu.Line", (0.35, -0.05)),
+                           ("R1_Menu.Egg", (-0.7, -0.5)), ("R1_Menu.Drink", (0.35, -0.5))])
+# The counter: a long wooden top over panels, with a sink set into its left end.
+sprites["R1_Counter.Top"] = box(8.6, 0.35, "#C6864A", "#7A4A22", 0.05, 0.1, (0.5, 1.0))
+sprites["R1_Counter.Body"] = box(8.3, 2.0, "#A8683A", "#6B3E1E", 0.05, 0.06, (0.5, 0.0))
+sprites["R1_Counter.Panel"] = box(1.7, 1.4, "#B87A48", "#7A4A22", 0.04, 0.1)
+sprites["R1_Counter.Tile"] = box(8.3, 0.22, "#E4572E", pivot=(0.5, 0.0))
+sprites["R1_Counter"] = comp([("R1_Counter.Body", (0, 0)), ("R1_Counter.Tile", (0, 0.05))] +
+                             [("R1_Counter.Panel", (-3.2 + 2.13 * i, 1.0)) for i in range(4)] +
+                             [("R1_Counter.Top", (0, 2.3))], (8.6, 2.3), (0.5, 0.0))
+sprites["R1_Sink.Basin"] = box(1.3, 0.3, "#C9D6DF", "#7D8B96", 0.04, 0.08, (0.5, 0.0))
+sprites["R1_Sink.Water"] = box(1.0, 0.08, "#A7D8F0", pivot=(0.5, 0.0))
+sprites["R1_Sink"] = comp([("R1_Sink.Basin", (0, 0)), ("R1_Sink.Water", (0, 0.2))], (1.3, 0.3), (0.5, 0.0))
+sprites["R1_Tap.Pipe"] = box(0.18, 1.0, "#9AA5AE", "#5E6870", 0.03, 0.06, (0.5, 0.0))
+sprites["R1_Tap.Arm"] = box(0.75, 0.18, "#9AA5AE", "#5E6870", 0.03, 0.06, (0.0, 0.5))
+sprites["R1_Tap.Spout"] = box(0.2, 0.22, "#9AA5AE", "#5E6870", 0.03, 0.05, (0.5, 1.0))
+sprites["R1_Tap.Handle"] = box(0.42, 0.14, "#3E8ED0", "#1F5A8A", 0.03, 0.06)
+sprites["R1_Tap"] = comp([("R1_Tap.Pipe", (0, 0)), ("R1_Tap.Arm", (0, 0.95)), ("R1_Tap.Spout", (0.68, 0.95)),
+                          ("R1_Tap.Handle", (0, 1.1))], (1.0, 1.25), (0.2, 0.0))
+sprites["R1_Stream"] = box(0.14, 0.95, "#7EC8F2", radius=0.06, pivot=(0.5, 1.0))
+sprites["R1_NoStream"] = box(0.14, 0.95, "#00000000", pivot=(0.5, 1.0))
+# The shelf on the wall.
+sprites["R1_Shelf"] = box(7.8, 0.22, "#B07A45", "#6B4423", 0.04, 0.05, (0.5, 1.0))
+sprites["R1_Shelf.Bracket"] = box(0.16, 0.45, "#8A5A30", pivot=(0.5, 1.0))
+# Food trays: a tray with three of its dishes on it.
+sprites["R1_Tray.Base"] = box(1.35, 0.18, "#9DB4C0", "#5E7480", 0.04, 0.06, (0.5, 0.0))
+FOODS = {
+    # name: (emoji, size, EName, quest, class, topping)
+    "BunBo": ("🍜", 0.85, FT_NOODLE, Q_BUNBO, "FoodObj", False),
+    "ChaoLong": ("🥣", 0.8, FT_CHAOLONG, Q_CHAOLONG, "FoodObj", False),
+    "BanhBeo": ("🍥", 0.7, FT_BANHBEO, Q_BANHBEO, "FoodObj", False),
+    "FriedEgg": ("🍳", 0.75, FT_NONE, Q_FRIEDEGG, "FoodObj", False),
+    "Bread": ("🥖", 0.95, FT_BREAD, Q_BANHMY, "FastFoodObj", True),
+    "Pork": ("🥓", 0.6, FT_PORK, -1, "FastFoodObj", True),
+}
+for name, (ch, size, *_rest) in FOODS.items():
+    sprites["R1_" + name] = emoji(ch, (size, size), (0.5, 0.05))
+    small = round(size * 0.55, 2)
+    sprites["R1_Tray." + name] = emoji(ch, (small, small), (0.5, 0.0))
+    sprites["R1_Tray_" + name] = comp([("R1_Tray.Base", (0, 0)), ("R1_Tray." + name, (-0.4, 0.12)),
+                                      ("R1_Tray." + name, (0.4, 0.12)), ("R1_Tray." + name, (0, 0.2))],
+                                     (1.35, 0.2 + small), (0.5, 0.0))
+# Glasses: clear with the liquid in them; cups: white with a red band.
+sprites["R1_Glass.Body"] = box(0.5, 0.72, "#E8F6FFAA", "#7FA7C0", 0.04, 0.08, (0.5, 0.0))
+sprites["R1_Glass.Shine"] = box(0.06, 0.45, "#FFFFFFCC", radius=0.03, pivot=(0.5, 0.0))
+for i, liquid in enumerate(LIQUIDS):
+    parts = [("R1_Glass.Body", (0, 0))]
+    if liquid != "Empty":
+        sprites["R1_Glass.Liquid" + liquid] = box(0.4, 0.5, LIQUID_COLOURS[liquid], radius=0.06, pivot=(0.5, 0.0))
+        parts.append(("R1_Glass.Liquid" + liquid, (0, 0.06)))
+    parts.append(("R1_Glass.Shine", (-0.14, 0.14)))
+    sprites["R1_Glass_" + liquid] = comp(parts, (0.5, 0.72), (0.5, 0.0))
+sprites["R1_Cup.Body"] = box(0.56, 0.5, "#FFFFFF", "#5A5A5A", 0.04, 0.1, (0.5, 0.0))
+sprites["R1_Cup.Band"] = box(0.5, 0.08, "#D7263D", pivot=(0.5, 0.0))
+sprites["R1_Cup.Handle"] = box(0.18, 0.26, "#FFFFFF", "#5A5A5A", 0.04, 0.08)
+for liquid in CUP_LIQUIDS:
+    parts = [("R1_Cup.Handle", (0.3, 0.26)), ("R1_Cup.Body", (0, 0)), ("R1_Cup.Band", (0, 0.1))]
+    if liquid != "Empty":
+        sprites["R1_Cup.Liquid" + liquid] = box(0.44, 0.1, LIQUID_COLOURS[liquid], radius=0.04, pivot=(0.5, 0.0))
+        parts.append(("R1_Cup.Liquid" + liquid, (0, 0.36)))
+    sprites["R1_Cup_" + liquid] = comp(parts, (0.72, 0.5), (0.4, 0.0))
+# Bottled drinks: a bottle, its drink inside shown while full, and its label.
+sprites["R1_Bottle"] = comp([("R1_Bottle.Neck", (0, 0.8)), ("R1_Bottle.Glass", (0, 0)), ("R1_Bottle.Cap", (0, 1.12))],
+                            (0.46, 1.18), (0.5, 0.0))
+sprites["R1_Bottle.Glass"] = box(0.46, 0.86, "#F4FBFFAA", "#7FA7C0", 0.04, 0.12, (0.5, 0.0))
+sprites["R1_Bottle.Neck"] = box(0.2, 0.34, "#F4FBFFAA", "#7FA7C0", 0.04, 0.05, (0.5, 0.0))
+sprites["R1_Bottle.Cap"] = box(0.24, 0.1, "#D7263D", radius=0.03)
+for drink, colour in (("CaneJuice", LIQUID_COLOURS["Yellow"]), ("WinterMelon", "#B5793A")):
+    sprites["R1_BottleDrink." + drink] = box(0.36, 0.6, colour, radius=0.08, pivot=(0.5, 0.0))
+    sprites["R1_BottleLabel." + drink] = box(0.38, 0.2, "#FFFFFF", "#D7263D", 0.03, 0.04)
+    sprites["R1_BottleDrink_" + drink] = comp([("R1_BottleDrink." + drink, (0, 0)),
+                                               ("R1_BottleLabel." + drink, (0, 0.3))], (0.38, 0.6), (0.5, 0.0))
+# Plates for the table (the Sandbox's plate), a bin, salt, a jar and the chopsticks.
+sprites["R1_Bin.Body"] = box(1.2, 1.3, "#4CAF7A", "#2E7A52", 0.05, 0.14, (0.5, 0.0))
+sprites["R1_Bin.Lid"] = box(1.36, 0.18, "#3D9468", "#2E7A52", 0.04, 0.08, (0.5, 0.0))
+sprites["R1_Bin.Sign"] = emoji("♻️", (0.6, 0.6), (0.5, 0.5))
+sprites["R1_Bin"] = comp([("R1_Bin.Body", (0, 0)), ("R1_Bin.Lid", (0, 1.25)), ("R1_Bin.Sign", (0, 0.65))],
+                         (1.36, 1.43), (0.5, 0.0))
+sprites["R1_Salt"] = emoji("🧂", (0.5, 0.5), (0.5, 0.0))
+sprites["R1_Jar.Body"] = box(0.56, 0.6, "#F4FBFFAA", "#7FA7C0", 0.04, 0.1, (0.5, 0.0))
+sprites["R1_Jar.Pickles"] = box(0.46, 0.4, "#9CC95A", radius=0.08, pivot=(0.5, 0.0))
+sprites["R1_Jar.Lid"] = box(0.62, 0.12, "#E4572E", "#9A3A1E", 0.03, 0.04, (0.5, 0.0))
+sprites["R1_Jar_Closed"] = comp([("R1_Jar.Body", (0, 0)), ("R1_Jar.Pickles", (0, 0.05)), ("R1_Jar.Lid", (0, 0.6))],
+                                (0.62, 0.72), (0.5, 0.0))
+sprites["R1_Jar_Open"] = comp([("R1_Jar.Body", (0, 0)), ("R1_Jar.Pickles", (0, 0.05)),
+                               ("R1_Jar.Lid", (0.42, 0.62), {"rotation": -40})], (1.0, 0.9), (0.31, 0.0))
+sprites["R1_Canister.Body"] = box(0.5, 0.55, "#D7263D", "#8C1020", 0.04, 0.08, (0.5, 0.0))
+sprites["R1_Canister.Stick"] = box(0.05, 0.55, "#E9C27A", "#9A7430", 0.01, pivot=(0.5, 0.0))
+sprites["R1_Canister"] = comp([("R1_Canister.Stick", (-0.12, 0.3), {"rotation": 6}),
+                               ("R1_Canister.Stick", (-0.04, 0.32)), ("R1_Canister.Stick", (0.05, 0.3), {"rotation": -5}),
+                               ("R1_Canister.Stick", (0.13, 0.33), {"rotation": -9}),
+                               ("R1_Canister.Body", (0, 0))], (0.5, 0.9), (0.5, 0.0))
+sprites["R1_Chopsticks"] = comp([("R1_Canister.Stick", (-0.04, 0)), ("R1_Canister.Stick", (0.05, 0), {"rotation": -6})],
+                                (0.2, 0.56), (0.5, 0.0))
+# Stools by the table; the bread cart.
+sprites["R1_Stool.Seat"] = box(0.9, 0.18, "#D7263D", "#8C1020", 0.04, 0.08, (0.5, 1.0))
+sprites["R1_Stool.Leg"] = box(0.1, 0.9, "#7A4A22", pivot=(0.5, 0.0))
+sprites["R1_Stool"] = comp([("R1_Stool.Leg", (-0.32, 0)), ("R1_Stool.Leg", (0.32, 0)), ("R1_Stool.Seat", (0, 1.05))],
+                           (0.9, 1.05), (0.5, 0.0))
+sprites["R1_Cart.Body"] = box(3.4, 1.6, "#3E8ED0", "#1F5A8A", 0.06, 0.12, (0.5, 0.0))
+sprites["R1_Cart.Glass"] = box(3.0, 0.9, "#E8F6FF99", "#7FA7C0", 0.05, 0.08, (0.5, 0.0))
+sprites["R1_Cart.Wheel"] = {"shape": "circle", "size": [0.6, 0.6], "fill": "#333333", "outline": "#111111",
+                            "outlineWidth": 0.06}
+sprites["R1_Cart.Sign"] = {"text": "Bánh mì", "color": "#FFFFFF", "height": 0.45}
+sprites["R1_Cart.Roof"] = box(3.8, 0.3, "#FFD23F", "#C9A20F", 0.04, 0.1, (0.5, 0.0))
+sprites["R1_Cart.Pole"] = box(0.12, 1.5, "#7A7A7A", pivot=(0.5, 0.0))
+sprites["R1_Cart"] = comp([("R1_Cart.Pole", (-1.6, 1.6)), ("R1_Cart.Pole", (1.6, 1.6)), ("R1_Cart.Roof", (0, 3.05)),
+                           ("R1_Cart.Body", (0, 0.3)), ("R1_Cart.Sign", (0, 1.05)),
+                           ("R1_Cart.Wheel", (-1.1, 0.3)), ("R1_Cart.Wheel", (1.1, 0.3))], (3.8, 3.35), (0.5, 0.0))
+sprites["R1_Plant"] = emoji("🪴", (1.3, 1.3))
+sprites["R1_Steam"] = emoji("♨️", (0.5, 0.5), (0.5, 0.5))
+
+# Things of the room -------------------------------------------------------------------------------
+
+
+def thing(name, pos, sprite, size, body, offset=None, children=None, extra=None, drag=True, trigger=None, order=None):
+    """A drawn, sorted, touchable thing: `body` is its object component (a dict with "type")."""
+    offset = offset if offset is not None else (0, size[1] / 2)
+    renderer = {"type": "SpriteRenderer", "sprite": sprite}
+    if order is not None:
+        renderer["sortingOrder"] = order
+    comps = [body, {"type": "SortingGroup"}, renderer,
+             {"type": "BoxCollider2D", "size": list(size), "offset": list(offset)}]
+    if trigger:
+        comps.append(trigger)
+    comps.append({"type": "GroupSortingOrder", "_renderer": name, "_sortingGroup": name, "_collider": name})
+    comps += extra or []
+    if drag:
+        comps.append({"type": "DragStuff"})
+    o = {"name": name, "id": name, "position": [pos[0], pos[1], 0], "components": comps}
+    if children:
+        o["children"] = children
+    return o
+
+
+def from_template(path, name, pos):
+    return {"name": name, "template": path, "position": [pos[0], pos[1], 0]}
+
+
+def food(name, path, amount=None):
+    ch, size, ename, quest, cls, topping = FOODS[name]
+    w = round(size * 0.8, 2)
+    h = round(size * 0.6, 2)
+    body = {"type": cls, "m_questIdentity": quest, "_name": ename, "_isTopping": topping, "m_pathPrefab": path}
+    if amount:
+        body["_objectAmount"] = {"name": "R1_" + name, "m_maxAmount": amount}
+    # Foods meet each other (to stack) and mouths through the circle over them.
+    return thing(name, (0, 0), "R1_" + name, (w, h), body,
+                 trigger={"type": "CircleCollider2D", "isTrigger": True, "radius": round(h * 0.55, 2),
+                          "offset": [0, round(h / 2, 2)]})
+
+
+def tray(name, food_name, pos, amount):
+    return thing(name, pos, "R1_Tray_" + food_name, (1.35, 0.5),
+                 {"type": "FoodTrayObj", "_foodPrefabName": food_name, "_name": FOODS[food_name][2],
+                  "_foodAmount": {"name": "R1_" + food_name, "m_maxAmount": amount}},
+                 extra=[{"type": "Tap2D", "_keloGameObject": name}], drag=False)
+
+
+def looks(target, names):
+    return {"type": "SwitchableSprite", "_switchInfos": {"spriteTarget": target,
+                                                         "data": [{"spritesToSwitch": n} for n in names]}}
+
+
+def splash(name):
+    return {"name": name, "id": name, "position": [0, 0.6, 0],
+            "components": [{"type": "ParticleSystem", "sprite": "Sparkle", "rate": 0, "burst": 5, "lifetime": 0.5,
+                            "speed": [0.6, 1.2], "direction": 90, "spread": 120, "gravity": 0, "startSize": 0.5,
+                            "endSize": 0.1, "loop": False, "playOnAwake": False, "sortingOrder": 30600},
+                           {"type": "PlayableParticleSystem", "_particleSytem": name}]}
+
+
+def container(name, cls, size, liquids, path):
+    """A glass or cup showing its liquid with one look per liquid ("R1_<Glass|Cup>_<liquid>")."""
+    w, h = size
+    prefix = "R1_Glass_" if cls == "GlassObj" else "R1_Cup_"
+    return thing(name, (0, 0), prefix + "Empty", size,
+                 {"type": cls, "_switchableSprite": name, "_playablePS": name + "_Splash", "m_pathPrefab": path},
+                 trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [round(w - 0.06, 2), round(h - 0.05, 2)],
+                          "offset": [0, round(h / 2, 2)]},
+                 extra=[looks(name, [prefix + n for n in liquids])], children=[splash(name + "_Splash")])
+
+
+def bottle(name, drink, liquid, quest, pos):
+    inside = name + "_Drink"
+    return thing(name, pos, "R1_Bottle", (0.46, 1.18),
+                 {"type": "BottledWaterObj", "_liquid": liquid, "_liquidObj": inside, "_playablePS": name + "_Splash",
+                  "m_questIdentity": quest, "m_pathPrefab": "Prefabs/Drinks/Bottles/" + drink},
+                 trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [0.4, 1.1], "offset": [0, 0.56]},
+                 children=[{"name": inside, "id": inside, "position": [0, 0.06, 0],
+                            "components": [{"type": "SpriteRenderer", "sprite": "R1_BottleDrink_" + drink,
+                                            "sortingOrder": 1}]},
+                           splash(name + "_Splash")])
+
+
+def plate(name, pos, children=None):
+    return thing(name, pos, "Plate", (1.2, 0.3), {"type": "PlateObj", "_surface": name + "_Top",
+                                                   "m_pathPrefab": "Prefabs/Kitchen/Plates/Plate"},
+                 offset=(0, 0), children=surfaces(name, 1.2, 0.1, 1.5) + (children or []))
+
+
+def counter(name, pos, width, children):
+    return thing(name, pos, "R1_Counter", (width, 2.3),
+                 {"type": "StaticSurfaceObj", "m_objectType": OBJ_TABLE, "_surface": name + "_Top"},
+                 children=surfaces(name, width, 2.3) + children, drag=False)
+
+
+def table(name, pos, children):
+    return thing(name, pos, "Table_Wood", (4.6, 2.2),
+                 {"type": "StaticSurfaceObj", "m_objectType": OBJ_TABLE, "_surface": name + "_Top"},
+                 children=surfaces(name, 4.6, 2.2) + children, drag=False)
+
+
+def shelf(name, pos, width, children):
+    return thing(name, pos, "R1_Shelf", (width, 0.22),
+                 {"type": "StaticSurfaceObj", "m_objectType": OBJ_SURFACE, "_surface": name + "_Top"},
+                 offset=(0, -0.11), children=surfaces(name, width, 0.0, 2.0) + children, drag=False)
+
+
+def salt(name, pos):
+    anim = {"states": [{"name": "Still", "index": 0, "loop": True, "length": 1.0,
+                        "keys": [{"time": 0, "rotationZ": 0}]},
+                       {"name": "Shake", "index": 1, "loop": True, "length": 0.4,
+                        "keys": [{"time": 0, "rotationZ": 150}, {"time": 0.2, "rotationZ": 170},
+                                 {"time": 0.4, "rotationZ": 150}]}], "default": "Still"}
+    return thing(name, pos, "R1_Salt", (0.4, 0.48), {"type": "SaltObj", "playableAnim": name,
+                                                      "m_pathPrefab": "Prefabs/Kitchen/Salt"},
+                 trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [0.5, 1.4], "offset": [0, -0.5]},
+                 extra=[{"type": "Animator", "states": anim["states"], "default": "Still"},
+                        {"type": "PlayableAnim", "_animator": name, "_stateCount": 2}])
+
+
+def jar(name, pos):
+    return thing(name, pos, "R1_Jar_Closed", (0.62, 0.72), {"type": "JarObj", "_switchable": name,
+                                                             "m_pathPrefab": "Prefabs/Kitchen/Jar"},
+                 extra=[looks(name, ["R1_Jar_Closed", "R1_Jar_Open"])])
+
+
+def canister(name, pos):
+    return thing(name, pos, "R1_Canister", (0.5, 0.6), {"type": "ChopstickCanisterObj"},
+                 extra=[{"type": "Tap2D", "_keloGameObject": name, "_sound": SND_TAP}], drag=False)
+
+
+def water_tap(name, pos):
+    stream = name + "_Stream"
+    anim = {"states": [{"name": "Off", "index": 0, "loop": True, "length": 1.0, "target": stream,
+                        "frames": [{"time": 0, "sprite": "R1_NoStream"}]},
+                       {"name": "On", "index": 1, "loop": True, "length": 0.3, "target": stream,
+                        "frames": [{"time": 0, "sprite": "R1_Stream"}],
+                        "keys": [{"time": 0, "scale": [1, 1, 1]}, {"time": 0.15, "scale": [1.25, 1, 1]},
+                                 {"time": 0.3, "scale": [1, 1, 1]}]}], "default": "Off"}
+    return thing(name, pos, "R1_Tap", (0.9, 1.25),
+                 {"type": "WaterTapObj", "_type": 0, "_waterAnim": name}, offset=(0.25, 0.62),
+                 extra=[{"type": "Animator", "states": anim["states"], "default": "Off"},
+                        {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
+                        {"type": "Tap2D", "_playable": name, "_keloGameObject": name, "_sound": SND_TAP}],
+                 drag=False,
+                 children=[{"name": stream, "id": stream, "position": [0.68, 0.84, 0],
+                            "components": [{"type": "SpriteRenderer", "sprite": "R1_NoStream", "sortingOrder": 5},
+                                           {"type": "BoxCollider2D", "isTrigger": True, "size": [0.5, 0.95],
+                                            "offset": [0, -0.47]},
+                                           {"type": "WaterTap_Water", "m_waterTap": name}]}])
+
+
+def trash_bin(name, pos):
+    puff = name + "_Puff"
+    return {"name": name, "id": name, "position": [pos[0], pos[1], 0],
+            "components": [{"type": "TrashBinObj", "_playablePS": puff}, {"type": "SortingGroup"},
+                           {"type": "SpriteRenderer", "sprite": "R1_Bin"},
+                           # Food and bottles know the bin by touching it; whatever else comes to rest
+                           # in it (a plate, a glass) is thrown away by the corner behaviour.
+                           {"type": "BoxCollider2D", "isTrigger": True, "size": [1.3, 2.2], "offset": [0, 0.9]},
+                           {"type": "GroupSortingOrder", "_renderer": name, "_sortingGroup": name, "_collider": name},
+                           {"type": "TrashCorner", "_effect": puff, "_sound": SND_TRASH}],
+            "children": [{"name": puff, "id": puff, "position": [0, 1.4, 0],
+                          "components": [{"type": "ParticleSystem", "sprite": "Puff", "rate": 0, "burst": 6,
+                                          "lifetime": 0.6, "speed": [0.8, 1.6], "direction": 90, "spread": 160,
+                                          "gravity": 0, "startSize": 1.0, "endSize": 0.2, "loop": False,
+                                          "playOnAwake": False, "sortingOrder": 30600},
+                                         {"type": "PlayableParticleSystem", "_particleSytem": puff}]}]}
+
+
+def radio(name, pos):
+    return thing(name, pos, "Radio", (1.6, 1.3), {"type": "StaticObj", "m_objectType": OBJ_DECO,
+                                                   "m_questIdentity": Q_RADIO},
+                 children=[{"name": name + "_Notes", "id": name + "_Notes", "position": [0, 1.5, 0],
+                            "components": [{"type": "ParticleSystem", "sprite": "Note", "rate": 2.5, "lifetime": 2.2,
+                                            "speed": [0.6, 1.0], "direction": 90, "spread": 70, "gravity": 0,
+                                            "startSize": 1.0, "endSize": 0.6, "loop": True, "playOnAwake": False,
+                                            "sortingOrder": 30500}]}],
+                 extra=[{"type": "Animator", "controller": "animators/Radio.json"},
+                        {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
+                        {"type": "Tap2D", "_playable": name, "_keloGameObject": name, "_sound": SND_TAP},
+                        {"type": "SoundToy", "_playable": name, "_sound": SND_RADIO, "_effect": name + "_Notes"}],
+                 drag=False)
+
+
+GLASS = "Prefabs/Kitchen/GlassAndCups/Glass"
+TEACUP = "Prefabs/Kitchen/GlassAndCups/TeaCup"
+FAST = "Prefabs/Foods/FastFoods/"
+TRAY_AMOUNT = 3
+
+COUNTER_X, COUNTER_W = -4.5, 8.4
+counter_things = [
+    thing("Sink", (-3.35, 2.3), "R1_Sink", (1.3, 0.3), {"type": "StaticObj", "m_objectType": OBJ_DECO},
+          drag=False, order=-10),
+    water_tap("WaterTap", (-3.75, 2.3)),
+    tray("Tray_BunBo", "BunBo", (-1.95, 2.3), TRAY_AMOUNT),
+    tray("Tray_ChaoLong", "ChaoLong", (-0.45, 2.3), TRAY_AMOUNT),
+    tray("Tray_BanhBeo", "BanhBeo", (1.05, 2.3), TRAY_AMOUNT),
+    tray("Tray_FriedEgg", "FriedEgg", (2.55, 2.3), TRAY_AMOUNT),
+]
+# A stack of three plates at the counter's end: only the top one takes food.
+plate_stack = plate("Plate_Stack1", (3.6, 2.45), [plate("Plate_Stack2", (0, 0.12), [plate("Plate_Stack3", (0, 0.12))])])
+counter_things.append(plate_stack)
+
+shelf_things = [
+    bottle("Bottle_CaneJuice", "CaneJuice", CANE_JUICE, Q_CANE, (-3.4, 0)),
+    bottle("Bottle_WinterMelon", "WinterMelon", WINTER_MELON, Q_WINTERMELON, (-2.8, 0)),
+    from_template(GLASS, "Glass_1", (-1.9, 0)),
+    from_template(GLASS, "Glass_2", (-1.3, 0)),
+    from_template(GLASS, "Glass_3", (-0.7, 0)),
+    from_template(TEACUP, "TeaCup_1", (0.1, 0)),
+    from_template(TEACUP, "TeaCup_2", (0.8, 0)),
+    jar("Jar", (1.7, 0)),
+    salt("Salt", (2.45, 0)),
+    canister("ChopstickCanister", (3.2, 0)),
+]
+
+table_things = [
+    plate("Plate_1", (-1.2, 2.35), [from_template(FAST + "BunBo", "BunBo_Table", (0, 0.1))]),
+    plate("Plate_2", (0.6, 2.35)),
+    from_template(TEACUP, "TeaCup_3", (1.7, 2.2)),
+]
+
+cart_things = [
+    tray("Tray_Bread", "Bread", (-0.8, 1.9), TRAY_AMOUNT),
+    tray("Tray_Pork", "Pork", (0.8, 1.9), 6),
+]
+cart = thing("BreadCart", (12.0, -3.9), "R1_Cart", (3.4, 1.9), {"type": "StaticSurfaceObj", "m_objectType": OBJ_TABLE,
+                                                                "_surface": "BreadCart_Top"},
+             offset=(0, 0.95), children=surfaces("BreadCart", 3.4, 1.9) + cart_things, drag=False)
+
+characters = [from_template("Prefabs/Characters/Grownup", "Grownup", (0.3, -4.55)),
+              from_template("Prefabs/Characters/Girl", "Girl", (6.4, -4.7))]
+
+camera_objects = [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#FFE8B0"},
+                    {"type": "PanZoomCamera", "bounds": "RoomBounds", "inertia": 0.9},
+                    {"type": "CameraMgr"},
+                    {"type": "CameraMovement", "roomCollider": "RoomBounds"}]},
+    {"name": "RoomBounds", "id": "RoomBounds",
+     "components": [{"type": "BoxCollider2D", "size": [25.8, 10], "offset": [4.0, 0]}]},
+]
+managers = [
+    {"name": "TouchEventManager", "components": [{"type": "TouchEventManager", "doesTriggersAreHit": False}]},
+    {"name": "AudioManager", "components": [{"type": "AudioManager", "dontDestroy": True}]},
+    {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]},
+    {"name": "DataManager", "components": [{"type": "DataManager", "dontDestroy": True}]},
+    {"name": "RoomMusic", "components": [{"type": "AudioPlayOnStart", "soundID": SND_ROOM1}]},
+]
+hud = {"name": "Hud", "components": [{"type": "Canvas", "renderMode": "screen", "sortingOrder": 10},
+                                     {"type": "ButtonClick"}],
+       "children": [
+           {"name": "SoundButton", "id": "SoundButton", "components": [
+               {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                "anchoredPosition": [-20, -16], "sizeDelta": [84, 84]},
+               {"type": "Image", "sprite": "Button_Round"},
+               {"type": "Button"},
+               {"type": "SoundSetting", "_soundStatus": "SoundIcon", "_soundSOn": "Sound_On",
+                "_soundSOff": "Sound_Off"}],
+            "children": [{"name": "SoundIcon", "id": "SoundIcon", "components": [
+                {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [54, 54]},
+                {"type": "Image", "sprite": "Sound_On", "raycastTarget": False}]}]}]}
+
+scene = {"objects": camera_objects + managers + [
+    backdrop("Wall", (4.0, 0), "R1_Wall", -31000),
+    backdrop("Sign", (-4.5, 3.9), "R1_Sign", -30990),
+    backdrop("Lantern_1", (-7.8, 4.9), "R1_Lantern", -30985),
+    backdrop("Lantern_2", (-1.2, 4.9), "R1_Lantern", -30985),
+    backdrop("Lantern_3", (9.5, 4.9), "R1_Lantern", -30985),
+    backdrop("Menu", (4.6, 2.4), "R1_Menu", -30990),
+    backdrop("Plant", (16.2, -4.6), "R1_Plant", -30900),
+    {"name": "Floor", "layer": "Floor", "position": [0, -2.6, 0],
+     "components": [{"type": "BoxCollider2D", "size": [25.8, 2.4], "offset": [4.0, -1.2]},
+                    {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
+     "children": [backdrop("Floor_Tiles", (4.0, 0), "R1_Floor", -30980)]},
+    {"name": "ShelfBrackets", "position": [-4.5, 1.0, 0], "components": [],
+     "children": [backdrop("Bracket_%d" % i, (x, 0), "R1_Shelf.Bracket", -30970) for i, x in
+                  enumerate((-3.4, 0.0, 3.4))]},
+    shelf("Shelf", (-4.5, 1.0), 7.8, shelf_things),
+    counter("Counter", (COUNTER_X, -3.55), COUNTER_W, counter_things),
+    table("Table", (4.6, -3.0), table_things),
+    backdrop("Stool_1", (3.2, -4.5), "R1_Stool", -100),
+    backdrop("Stool_2", (5.0, -4.5), "R1_Stool", -100),
+    trash_bin("TrashBin", (1.9, -4.85)),
+    cart,
+    shelf("RadioShelf", (15.0, 0.6), 2.6, [radio("Radio", (0, 0))]),
+    *characters,
+    hud,
+]}
+
+# Templates ----------------------------------------------------------------------------------------
+
+templates = {GLASS: container("Glass", "GlassObj", (0.5, 0.72), LIQUIDS, GLASS),
+             TEACUP: container("TeaCup", "CupObj", (0.56, 0.5), CUP_LIQUIDS, TEACUP)}
+for food_name in FOODS:
+    templates["Prefabs/Foods/FoodsInTray/" + food_name] = food(food_name, "Prefabs/Foods/FoodsInTray/" + food_name,
+                                                               amount=TRAY_AMOUNT if food_name != "Pork" else 6)
+    templates[FAST + food_name] = food(food_name, FAST + food_name)
+templates["Prefabs/Chopsticks/Chopsticks"] = thing("Chopsticks", (0, 0), "R1_Chopsticks", (0.2, 0.56),
+                                                   {"type": "ChopsticksObj", "m_pathPrefab": "Prefabs/Chopsticks/Chopsticks"})
+templates["Prefabs/Kitchen/Plates/Plate"] = plate("Plate", (0, 0))
+
+
+update_sprite_table(sprites, prefix="R1_")
+write_json("scenes/Room1.json", scene)
+for path, data in templates.items():
+    write_json(path + ".json", data)
