@@ -56,3 +56,65 @@ def update_sprite_table(entries, prefix=None):
             del table[k]
     table.update(entries)
     write_json(os.path.relpath(SPRITE_TABLE, ASSETS), table)
+
+
+# The left edge of every room: the first view's left edge (a camera of size 5 at x 0 on a 16:9
+# screen shows x -8.89 .. 8.89), so a room starts where the child first looks.
+ROOM_LEFT = -8.9
+
+
+def room_shell(width, background, music=None, left=ROOM_LEFT):
+    """What every room is built in: the camera panning inside RoomBounds (`width` wide from `left`,
+    10 high), the managers and the HUD with the sound button, and, with `music` (a Sounds number),
+    the room's music when it starts. The HUD comes last. Put the room's own objects in between:
+    `shell[:-1] + objects + shell[-1:]`."""
+    centre = round(left + width / 2, 3)
+    camera = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": background},
+                        {"type": "PanZoomCamera", "bounds": "RoomBounds", "inertia": 0.9},
+                        {"type": "CameraMgr"},
+                        {"type": "CameraMovement", "roomCollider": "RoomBounds"}]},
+        {"name": "RoomBounds", "id": "RoomBounds",
+         "components": [{"type": "BoxCollider2D", "size": [width, 10], "offset": [centre, 0]}]},
+    ]
+    managers = [
+        {"name": "TouchEventManager", "components": [{"type": "TouchEventManager", "doesTriggersAreHit": False}]},
+        {"name": "AudioManager", "components": [{"type": "AudioManager", "dontDestroy": True}]},
+        {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]},
+        {"name": "DataManager", "components": [{"type": "DataManager", "dontDestroy": True}]},
+    ]
+    if music is not None:
+        managers.append({"name": "RoomMusic", "components": [{"type": "AudioPlayOnStart", "soundID": music}]})
+    hud = {"name": "Hud", "components": [{"type": "Canvas", "renderMode": "screen", "sortingOrder": 10},
+                                         {"type": "ButtonClick"}],
+           "children": [
+               {"name": "SoundButton", "id": "SoundButton", "components": [
+                   {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                    "anchoredPosition": [-20, -16], "sizeDelta": [84, 84]},
+                   {"type": "Image", "sprite": "Button_Round"},
+                   {"type": "Button"},
+                   {"type": "SoundSetting", "_soundStatus": "SoundIcon", "_soundSOn": "Sound_On",
+                    "_soundSOff": "Sound_Off"}],
+                "children": [{"name": "SoundIcon", "id": "SoundIcon", "components": [
+                    {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                     "sizeDelta": [54, 54]},
+                    {"type": "Image", "sprite": "Sound_On", "raycastTarget": False}]}]}]}
+    return camera + managers + [hud]
+
+
+def locked(node, price, button_at=(0, -0.35)):
+    """`node` (an object or a template placement) locked until bought for `price` hearts: touches
+    are off while locked, and a buy button with the price hangs under it."""
+    node.setdefault("components", []).append({"type": "LockSystem", "_isLocked": True, "_lockedType": 0})
+    node.setdefault("children", []).append(
+        {"template": "Prefabs/UI/BuyButton", "name": node["name"] + "_Buy",
+         "position": [button_at[0], button_at[1], 0], "components": [{"type": "BuyObj", "price": str(price)}]})
+    return node
+
+
+def hearts_and_dialogs():
+    """The heart counter at the top of the screen and the scene's dialogs (buying, not enough
+    hearts, no internet, no ad, the quest)."""
+    return [{"name": "HeartBar", "template": "Prefabs/UI/HeartBar"},
+            {"name": "PopUpManager", "template": "Prefabs/UI/PopUpManager"}]

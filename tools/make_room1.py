@@ -6,7 +6,7 @@ The counter holds the sink with its tap and the food trays; the shelf above it t
 glasses, cups, the jar, the salt and the chopstick canister; the dining table plates and a bowl of
 soup; the cook stands behind the counter's end and a guest by the table; the bin is on the floor in
 front. Further right, past the table, the bread cart and the red radio."""
-from assetlib import backdrop, box, surfaces, update_sprite_table, write_json
+from assetlib import backdrop, box, hearts_and_dialogs, locked, surfaces, update_sprite_table, write_json
 
 # Sounds (AudioManager::Sounds) and object kinds (EGameObjType) the room uses.
 SND_TAP, SND_ROOM1, SND_RADIO, SND_TRASH = 2, 3, 48, 55
@@ -411,7 +411,8 @@ cart = thing("BreadCart", (12.0, -3.9), "R1_Cart", (3.4, 1.9), {"type": "StaticS
              offset=(0, 0.95), children=surfaces("BreadCart", 3.4, 1.9) + cart_things, drag=False)
 
 characters = [from_template("Prefabs/Characters/Grownup", "Grownup", (0.3, -4.55)),
-              from_template("Prefabs/Characters/Girl", "Girl", (6.4, -4.7))]
+              from_template("Prefabs/Characters/Girl", "Girl", (6.4, -4.7)),
+              locked(from_template("Prefabs/Characters/Boy", "R1_Boy", (9.0, -4.7)), 300, (0, 3.1))]
 
 camera_objects = [
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
@@ -447,7 +448,7 @@ scene = {"objects": camera_objects + managers + [
     backdrop("Wall", (4.0, 0), "R1_Wall", -31000),
     backdrop("Sign", (-4.5, 3.9), "R1_Sign", -30990),
     backdrop("Lantern_1", (-7.8, 4.9), "R1_Lantern", -30985),
-    backdrop("Lantern_2", (-1.2, 4.9), "R1_Lantern", -30985),
+    backdrop("Lantern_2", (2.6, 4.9), "R1_Lantern", -30985),
     backdrop("Lantern_3", (9.5, 4.9), "R1_Lantern", -30985),
     backdrop("Menu", (4.6, 2.4), "R1_Menu", -30990),
     backdrop("Plant", (16.2, -4.6), "R1_Plant", -30900),
@@ -465,9 +466,11 @@ scene = {"objects": camera_objects + managers + [
     backdrop("Stool_2", (5.0, -4.5), "R1_Stool", -100),
     trash_bin("TrashBin", (1.9, -4.85)),
     cart,
-    shelf("RadioShelf", (15.0, 0.6), 2.6, [radio("Radio", (0, 0))]),
+    # The radio and a third friend are bought with hearts.
+    shelf("RadioShelf", (15.0, 0.6), 2.6, [locked(radio("Radio", (0, 0)), 150, (0, -0.45))]),
     *characters,
     hud,
+    *hearts_and_dialogs(),
 ]}
 
 # Templates ----------------------------------------------------------------------------------------

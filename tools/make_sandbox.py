@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/Sandbox.json, a small room to try picking, carrying, sorting, sound, the camera
 and keeping things, and the templates it makes things from (assets/Prefabs/...)."""
-from assetlib import backdrop, surfaces, write_json
+from assetlib import backdrop, hearts_and_dialogs, locked, surfaces, write_json
 
 SND_TAP, SND_BUTTON_MACHINES, SND_CABINET_WOOD, SND_TRASH = 2, 27, 28, 55
 OBJ_SURFACE, OBJ_DECO, OBJ_GLASS, OBJ_PLATE, OBJ_TABLE, OBJ_FOOD, OBJ_TOWEL = 7, 8, 13, 15, 28, 9, 54
@@ -111,9 +111,11 @@ dance_rug = {"name": "DanceRug", "position": [7.6, -4.45, 0],
 # The three characters.
 characters = [{"name": n, "template": "Prefabs/Characters/" + n, "position": [x, y, 0]}
               for n, x, y in (("Girl", 8.6, -4.7), ("Boy", 10.0, -4.7), ("Grownup", 12.8, -4.7))]
+# A friend by the plates who joins when bought with hearts.
+characters.append(locked({"name": "Kid_Locked", "template": "Prefabs/Characters/Boy", "position": [6.3, -4.7, 0]}, 3000, (0, 3.1)))
 # A teddy on the shelf that wobbles when tapped.
-teddy = prop("Teddy", (-6.5, 1.0), "Teddy", (0.9, 0.95), (0, 0.48), OBJ_DECO, obj="StaticObj",
-             extra=[{"type": "SquashableOnTap", "Target": "Teddy"}])
+teddy = locked(prop("Teddy", (-6.5, 1.0), "Teddy", (0.9, 0.95), (0, 0.48), OBJ_DECO, obj="StaticObj",
+             extra=[{"type": "SquashableOnTap", "Target": "Teddy"}]), 100, (0, 1.35))
 # Whatever comes to rest on the mat is thrown away for good.
 trash = {"name": "TrashCorner", "position": [-7.8, -4.6, 0],
          "components": [{"type": "SpriteRenderer", "sprite": "TrashCorner", "sortingOrder": -30900},
@@ -176,7 +178,7 @@ scene = {"objects": [
     # Clothes to dress the characters in: an outfit on a hook, another on the rail, boots.
     worn("Clothes/Hoodie_Orange", (2.6, 2.2)),
     worn("Clothes/Pajamas_Stars", (5.2, 1.4)),
-    worn("Shoes/Boots_Yellow", (5.8, -4.85)),
+    worn("Shoes/Boots_Yellow", (4.3, -4.85)),
     *characters,
     {"name": "Hud", "components": [{"type": "Canvas", "renderMode": "screen", "sortingOrder": 10},
                                    {"type": "ButtonClick"}],
@@ -196,6 +198,7 @@ scene = {"objects": [
               {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
                "sizeDelta": [54, 54]},
               {"type": "Image", "sprite": "Sound_On", "raycastTarget": False}]}]}]},
+    *hearts_and_dialogs(),
 ]}
 
 write = write_json

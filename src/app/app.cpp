@@ -9,11 +9,16 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/main_queue.h"
+#include "quests/quest_mgr.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/save/save_store.h"
+#include "platform/services/ad_provider.h"
+#include "platform/services/local_ad_provider.h"
+#include "platform/services/reachability.h"
 #include "platform/ui/ui_event_system.h"
 
 #include <CLI/CLI.hpp>
@@ -59,6 +64,8 @@ struct Options {
   std::string screenshot;
   bool realtime = false;
   std::string traceSaves;
+  bool offline = false;
+  AdOptions ads;
 };
 
 // The --trace-saves file: a line for each change to the saved values and one for each finished
@@ -294,6 +301,10 @@ int App::Run() {
   }
   engine.AddSystem(std::move(render));
   engine.AddSystem(std::make_unique<UiEventSystem>());
+  // Results of other threads (ad events first) reach the game after the UI events of step 1.
+  engine.AddSystem(std::make_unique<MainQueueSystem>());
+  SetInternetReachable(!m_opt.offline);
+  SetAdProvider(std::make_shared<LocalAdProvider>(m_opt.ads));
   AudioOptions audio;
   audio.backend = (m_opt.mute || mode == RenderMode::Headless) ? AudioBackend::Silent : AudioBackend::Mixer;
   engine.AddSystem(std::make_unique<AudioSystem>(audio));
@@ -303,6 +314,8 @@ int App::Run() {
   RegisterGameComponents();
 
   engine.LoadScene(m_opt.scene);
+  // The day's quests live across every scene, whichever the game starts in.
+  QuestMgr::Instance();
 
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(std::move(*script));
@@ -377,6 +390,11 @@ int RunApp(int argc, char** argv) {
   cli.add_flag("--realtime", opt.realtime, "Fixed 1/60 s frames paced to the wall clock, also offscreen and headless");
   cli.add_option("--trace-saves", opt.traceSaves,
                  "Append a line to this file for each change to the saved values and each finished frame");
+  cli.add_flag("--offline", opt.offline, "Behave as if there were no internet connection");
+  cli.add_option("--ad-load-delay", opt.ads.loadDelaySeconds, "Seconds a local ad takes to load (default 1)")
+      ->check(CLI::Range(0.0f, 3600.0f));
+  cli.add_option("--ad-fail-rate", opt.ads.failureRate, "Share of local ad loads that fail, 0 to 1 (default 0)")
+      ->check(CLI::Range(0.0f, 1.0f));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -25,7 +25,10 @@
 #include "core/placement/flat_surface.h"
 #include "core/placement/hit_surface.h"
 #include "core/placement/static_surfaces.h"
+#include "economy/heart.h"
+#include "economy/lock_system.h"
 #include "navigation/camera.h"
+#include "navigation/pop_up_manager.h"
 #include "objects/home/sound_toy.h"
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cup_dispenser.h"
@@ -36,10 +39,17 @@
 #include "objects/kitchen/trash_corner.h"
 #include "objects/kitchen/water_tap.h"
 #include "platform/engine/component_registry.h"
+#include "quests/quest_mgr.h"
+#include "services/ad_manager.h"
 
 namespace pt {
 
 void RegisterGameComponents() {
+  RegisterLockComponents();
+  RegisterPopUpComponents();
+  RegisterHeartComponents();
+  ComponentRegistry::Register<QuestMgr>();
+  ComponentRegistry::Register<GoogleAdMobManager>();
   ComponentRegistry::Register<GroupSortingOrder>();
   ComponentRegistry::Register<RenderingOrderRef>();
   ComponentRegistry::Register<SortingGroupRef>();

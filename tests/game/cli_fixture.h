@@ -38,7 +38,7 @@ class GameRun : public ::testing::Test {
       args = " --script " + File("play.txt");
     }
     const std::string cmd = std::string(PLAYTOWN_BINARY) + " --headless --data-dir " + File("data") +
-                            " --scene " + scene + args + " --dump " + File("d.json") + " 2>" + File("err.txt") +
+                            " --scene " + scene + args + m_extraArgs + " --dump " + File("d.json") + " 2>" + File("err.txt") +
                             " >/dev/null";
     const int status = std::system(cmd.c_str());
     std::stringstream err;
@@ -76,6 +76,9 @@ class GameRun : public ::testing::Test {
   }
 
   std::filesystem::path m_dir;
+  // More of the program's options for every run. By default no ad ever loads, so no ad card comes
+  // between the script and the room; a test of the ads sets its own.
+  std::string m_extraArgs = " --ad-fail-rate 1";
 };
 
 }  // namespace pt::test

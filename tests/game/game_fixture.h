@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -50,6 +51,14 @@ class GameFixture : public EngineFixture {
     RegisterGameComponents();
     GetEngine().AddSystem(std::make_unique<PhysicsSystem>());
     GetEngine().AddSystem(std::make_unique<TweenSystem>());
+  }
+
+  // Copies the game's own template at "Prefabs/..." (without .json) into the test's folder.
+  void UseGameTemplate(const std::string& path) const {
+    std::ifstream in(std::string(PLAYTOWN_ASSETS_DIR) + "/" + path + ".json", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    WriteTemplate(path, text.str());
   }
 
   // One frame in which `feed` gives the finger its events (screen pixels).

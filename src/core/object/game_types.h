@@ -46,6 +46,32 @@ enum class EHitSurfaceType : int32_t { None = 0, Point = 1, Rect = 2 };
 
 // The quest goal an object completes; None reports nothing. The room goals join this list with
 // the quests.
-enum class EQuestId : int32_t { None = -1 };
+enum class EQuestId : int32_t {
+  None = -1,
+  // Room 1
+  TurnOnRedRadio = 0, SweepFloor = 1, DrinkCaneJuice = 2, EatBunBo = 3, EatChaoLong = 4, ReadYellowBook = 5,
+  MakeBanhMy = 6, DrinkWinterMelon = 7, MakeMilkCoffee = 8, EatFriedEgg = 9, EatBanhBeo = 10,
+  // Room 2
+  UseSewingMachine = 20, ReadConan = 21, TakeDoremiMedicine = 22, PackStickyRice = 23, EatHotVit = 24,
+  UseHairMachine = 25, TapButterflyLamp = 26, TapFireExtinguisher = 27, TapMaiVangTree = 28,
+  // Room 3
+  ReadBlueBook = 40, EatBanhMi = 41, TouchCashMachine = 42, EatTrangTron = 43, MakePaperPlane = 44,
+  RotateGlobe = 45, TurnOnDiscoBall = 46, TapBlackBoard = 47, PlaySeesaw = 48,
+  // Room 4
+  EatCrabSnack = 60, Fishing = 61, EatChe = 62, EatBunThit = 63, EatWatermelon = 64, TurnOnGreenRadio = 65,
+  EatBanhChung = 66, UseBlender = 67, EatEggBacon = 68,
+  // Room 5
+  LieOnHammock = 80, SprayTree = 81, CleanToilet = 82, FeedCat = 83, EatRice = 84, ReadNewspaper = 85,
+  FeedBird = 86, TapTumblerToy = 87, TapGirlPainting = 88, MakeCoffee = 89,
+  // Room 6
+  UserBlanket = 100, ReadNoteBook = 101, DoLaundry = 102, ClearCobwebs = 103, DoSkinMask = 104,
+  BreastfeedBaby = 105, TakePhotograph = 106, TapComputer = 107, TakeVitaminC = 108,
+  // Room 7
+  AnswerPhone = 120, ChangeWheel = 121, PaintBike = 122, UseXRayMachine = 123, UseCastPlasterMachine = 124,
+  RefuelPetrol = 125, TransfuseIV = 126, TakeBlisterPack = 127, WearMask = 128, TapBowlToy = 129,
+  // Room 8
+  DrinkCoca = 140, MakeIceCream = 141, DrinkCoconut = 142, PaddleBasketBoat = 143, GrillFish = 144,
+  ShrimpInFishingBasket = 145, TurnOnGreyRadio = 146, TapOwl = 147, TapWorm = 148, TapMouse = 149,
+};
 
 }  // namespace pt

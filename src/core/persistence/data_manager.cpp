@@ -5,6 +5,8 @@
 #include "platform/render/screen.h"
 #include "platform/save/save_store.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -190,6 +192,15 @@ void DataManager::OnDestroy() {
   m_MapRoomUnlock = RoomFlags{};
   heartAction.Clear();
   heartActionNotEnoughToUse.Clear();
+}
+
+void DataManager::DumpState(nlohmann::json& out) const {
+  out["hearts"] = heartAmount;
+  nlohmann::json rooms = nlohmann::json::array();
+  for (size_t i = 0; i < m_MapRoomUnlock.size(); ++i)
+    if (m_MapRoomUnlock[i]) rooms.push_back("Room" + std::to_string(i + 1));
+  out["unlockedRooms"] = rooms;
+  out["soundOn"] = _IsSoundOn;
 }
 
 }  // namespace pt

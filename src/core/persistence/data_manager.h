@@ -118,6 +118,8 @@ class DataManager : public Singleton<DataManager>, public IDataMission {
   void Start() override;
   // Drops the room flags and both balance listener lists.
   void OnDestroy() override;
+  // The balance, the unlocked rooms (Room1..Room8) and the sound flag, for --dump.
+  void DumpState(nlohmann::json& out) const override;
 
  private:
   // The running save store, or nullptr (logged once).
