@@ -118,3 +118,48 @@ def hearts_and_dialogs():
     hearts, no internet, no ad, the quest)."""
     return [{"name": "HeartBar", "template": "Prefabs/UI/HeartBar"},
             {"name": "PopUpManager", "template": "Prefabs/UI/PopUpManager"}]
+
+
+def emoji(ch, size, pivot=(0.5, 0.0)):
+    """A colour glyph fitted into `size` (one number for a square)."""
+    w, h = (size, size) if isinstance(size, (int, float)) else size
+    return {"emoji": ch, "size": [w, h], "pivot": list(pivot)}
+
+
+def comp(parts, size=None, pivot=None):
+    """A composition of (sprite, offset[, extra fields]) parts."""
+    e = {"parts": [{"sprite": p[0], "offset": list(p[1]), **(p[2] if len(p) > 2 else {})} for p in parts]}
+    if size:
+        e["size"] = list(size)
+    if pivot:
+        e["pivot"] = list(pivot)
+    return e
+
+
+def thing(name, pos, spr, size, body, offset=None, children=None, extra=None, drag=True, trigger=None, order=None):
+    """A drawn, sorted, touchable thing: `body` is its object component (a dict with "type")."""
+    offset = offset if offset is not None else (0, size[1] / 2)
+    renderer = {"type": "SpriteRenderer", "sprite": spr}
+    if order is not None:
+        renderer["sortingOrder"] = order
+    comps = [body, {"type": "SortingGroup"}, renderer,
+             {"type": "BoxCollider2D", "size": [round(size[0], 3), round(size[1], 3)],
+              "offset": [round(offset[0], 3), round(offset[1], 3)]}]
+    if trigger:
+        comps.append(trigger)
+    comps.append({"type": "GroupSortingOrder", "_renderer": name, "_sortingGroup": name, "_collider": name})
+    comps += extra or []
+    if drag:
+        comps.append({"type": "DragStuff"})
+    o = {"name": name, "id": name, "position": [round(pos[0], 3), round(pos[1], 3), 0], "components": comps}
+    if children:
+        o["children"] = children
+    return o
+
+
+def from_template(path, name, pos, components=None):
+    """The template at `path` placed as `name`; `components` override fields of its components."""
+    o = {"name": name, "template": path, "position": [round(pos[0], 3), round(pos[1], 3), 0]}
+    if components:
+        o["components"] = components
+    return o

@@ -6,7 +6,8 @@ The counter holds the sink with its tap and the food trays; the shelf above it t
 glasses, cups, the jar, the salt and the chopstick canister; the dining table plates and a bowl of
 soup; the cook stands behind the counter's end and a guest by the table; the bin is on the floor in
 front. Further right, past the table, the bread cart and the red radio."""
-from assetlib import backdrop, box, hearts_and_dialogs, locked, surfaces, update_sprite_table, write_json
+from assetlib import (backdrop, box, comp, emoji, from_template, hearts_and_dialogs, locked, room_shell, surfaces,
+                      thing, update_sprite_table, write_json)
 
 # Sounds (AudioManager::Sounds) and object kinds (EGameObjType) the room uses.
 SND_TAP, SND_ROOM1, SND_RADIO, SND_TRASH = 2, 3, 48, 55
@@ -24,20 +25,6 @@ CUP_LIQUIDS = ["Empty", "White", "DarkBrown", "Blue", "Yellow", "Green", "Pink"]
 CANE_JUICE, WINTER_MELON = 6, 2  # ELiquid Yellow, DarkBrown
 
 # Pictures ----------------------------------------------------------------------------------------
-
-
-def emoji(ch, size, pivot=(0.5, 0.0)):
-    return {"emoji": ch, "size": list(size), "pivot": list(pivot)}
-
-
-def comp(parts, size=None, pivot=None):
-    e = {"parts": [{"sprite": s, "offset": list(o), **extra} for s, o, extra in
-                   ((p[0], p[1], p[2] if len(p) > 2 else {}) for p in parts)]}
-    if size:
-        e["size"] = list(size)
-    if pivot:
-        e["pivot"] = list(pivot)
-    return e
 
 
 sprites = {}
@@ -180,30 +167,6 @@ sprites["R1_Plant"] = emoji("🪴", (1.3, 1.3))
 sprites["R1_Steam"] = emoji("♨️", (0.5, 0.5), (0.5, 0.5))
 
 # Things of the room -------------------------------------------------------------------------------
-
-
-def thing(name, pos, sprite, size, body, offset=None, children=None, extra=None, drag=True, trigger=None, order=None):
-    """A drawn, sorted, touchable thing: `body` is its object component (a dict with "type")."""
-    offset = offset if offset is not None else (0, size[1] / 2)
-    renderer = {"type": "SpriteRenderer", "sprite": sprite}
-    if order is not None:
-        renderer["sortingOrder"] = order
-    comps = [body, {"type": "SortingGroup"}, renderer,
-             {"type": "BoxCollider2D", "size": list(size), "offset": list(offset)}]
-    if trigger:
-        comps.append(trigger)
-    comps.append({"type": "GroupSortingOrder", "_renderer": name, "_sortingGroup": name, "_collider": name})
-    comps += extra or []
-    if drag:
-        comps.append({"type": "DragStuff"})
-    o = {"name": name, "id": name, "position": [pos[0], pos[1], 0], "components": comps}
-    if children:
-        o["children"] = children
-    return o
-
-
-def from_template(path, name, pos):
-    return {"name": name, "template": path, "position": [pos[0], pos[1], 0]}
 
 
 def food(name, path, amount=None):
@@ -410,41 +373,21 @@ cart = thing("BreadCart", (12.0, -3.9), "R1_Cart", (3.4, 1.9), {"type": "StaticS
                                                                 "_surface": "BreadCart_Top"},
              offset=(0, 0.95), children=surfaces("BreadCart", 3.4, 1.9) + cart_things, drag=False)
 
-characters = [from_template("Prefabs/Characters/Grownup", "Grownup", (0.3, -4.55)),
-              from_template("Prefabs/Characters/Girl", "Girl", (6.4, -4.7)),
-              locked(from_template("Prefabs/Characters/Boy", "R1_Boy", (9.0, -4.7)), 300, (0, 3.1))]
 
-camera_objects = [
-    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-     "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#FFE8B0"},
-                    {"type": "PanZoomCamera", "bounds": "RoomBounds", "inertia": 0.9},
-                    {"type": "CameraMgr"},
-                    {"type": "CameraMovement", "roomCollider": "RoomBounds"}]},
-    {"name": "RoomBounds", "id": "RoomBounds",
-     "components": [{"type": "BoxCollider2D", "size": [25.8, 10], "offset": [4.0, 0]}]},
-]
-managers = [
-    {"name": "TouchEventManager", "components": [{"type": "TouchEventManager", "doesTriggersAreHit": False}]},
-    {"name": "AudioManager", "components": [{"type": "AudioManager", "dontDestroy": True}]},
-    {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]},
-    {"name": "DataManager", "components": [{"type": "DataManager", "dontDestroy": True}]},
-    {"name": "RoomMusic", "components": [{"type": "AudioPlayOnStart", "soundID": SND_ROOM1}]},
-]
-hud = {"name": "Hud", "components": [{"type": "Canvas", "renderMode": "screen", "sortingOrder": 10},
-                                     {"type": "ButtonClick"}],
-       "children": [
-           {"name": "SoundButton", "id": "SoundButton", "components": [
-               {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
-                "anchoredPosition": [-20, -16], "sizeDelta": [84, 84]},
-               {"type": "Image", "sprite": "Button_Round"},
-               {"type": "Button"},
-               {"type": "SoundSetting", "_soundStatus": "SoundIcon", "_soundSOn": "Sound_On",
-                "_soundSOff": "Sound_Off"}],
-            "children": [{"name": "SoundIcon", "id": "SoundIcon", "components": [
-                {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [54, 54]},
-                {"type": "Image", "sprite": "Sound_On", "raycastTarget": False}]}]}]}
 
-scene = {"objects": camera_objects + managers + [
+def lives_here(node):
+    """A character whose place is this room (EPlaceOn Room1)."""
+    node["components"] = [{"type": "CharacterObj", "m_Place": 1}]
+    return node
+
+
+# Character names are kept across rooms: each is the eatery's own.
+characters = [lives_here(from_template("Prefabs/Characters/Grownup", "R1_Cook", (0.3, -4.55))),
+              lives_here(from_template("Prefabs/Characters/Girl", "R1_Guest", (6.4, -4.7))),
+              locked(lives_here(from_template("Prefabs/Characters/Boy", "R1_Boy", (9.0, -4.7))), 300, (0, 3.1))]
+
+shell = room_shell(25.8, "#FFE8B0", SND_ROOM1)
+scene = {"objects": shell[:-1] + [
     backdrop("Wall", (4.0, 0), "R1_Wall", -31000),
     backdrop("Sign", (-4.5, 3.9), "R1_Sign", -30990),
     backdrop("Lantern_1", (-7.8, 4.9), "R1_Lantern", -30985),
@@ -469,9 +412,7 @@ scene = {"objects": camera_objects + managers + [
     # The radio and a third friend are bought with hearts.
     shelf("RadioShelf", (15.0, 0.6), 2.6, [locked(radio("Radio", (0, 0)), 150, (0, -0.45))]),
     *characters,
-    hud,
-    *hearts_and_dialogs(),
-]}
+] + shell[-1:] + hearts_and_dialogs()}
 
 # Templates ----------------------------------------------------------------------------------------
 
@@ -481,6 +422,8 @@ for food_name in FOODS:
     templates["Prefabs/Foods/FoodsInTray/" + food_name] = food(food_name, "Prefabs/Foods/FoodsInTray/" + food_name,
                                                                amount=TRAY_AMOUNT if food_name != "Pork" else 6)
     templates[FAST + food_name] = food(food_name, FAST + food_name)
+for drink, liquid, quest in (("CaneJuice", CANE_JUICE, Q_CANE), ("WinterMelon", WINTER_MELON, Q_WINTERMELON)):
+    templates["Prefabs/Drinks/Bottles/" + drink] = bottle(drink, drink, liquid, quest, (0, 0))
 templates["Prefabs/Chopsticks/Chopsticks"] = thing("Chopsticks", (0, 0), "R1_Chopsticks", (0.2, 0.56),
                                                    {"type": "ChopsticksObj", "m_pathPrefab": "Prefabs/Chopsticks/Chopsticks"})
 templates["Prefabs/Kitchen/Plates/Plate"] = plate("Plate", (0, 0))

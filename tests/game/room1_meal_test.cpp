@@ -98,7 +98,7 @@ TEST_F(Room1Meal, AMealIsPlayedAndTheRoomKeepsWhatIsLeft) {
   const json drunk = ReadDump("drunk.json");
   ASSERT_FALSE(drunk.is_discarded());
   EXPECT_EQ(State(*Named(drunk, "Glass_1"), "GlassObj")["liquid"], 0) << "the guest drank it";
-  EXPECT_EQ(State(*Named(drunk, "Glass_1"), "GlassObj")["mouth"], "Girl");
+  EXPECT_EQ(State(*Named(drunk, "Glass_1"), "GlassObj")["mouth"], "R1_Guest");
 
   const json trashed = ReadDump("trashed.json");
   ASSERT_FALSE(trashed.is_discarded());

@@ -1,0 +1,241 @@
+// The seven rooms past the eatery, Room2 .. Room8, as the program loads and plays them: each loads
+// without an error or a warning, has somebody living in it, and every movable thing in it is kept
+// under a name no other room uses and can be made again from its template. A few foods and drinks
+// are then played to a townsperson's mouth, the way a child feeds them.
+#include "cli_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+const fs::path kAssets = PLAYTOWN_ASSETS_DIR;
+
+json ReadJson(const fs::path& path) {
+  std::ifstream in(path);
+  return json::parse(in, nullptr, false);
+}
+
+// One movable thing of a scene file: its name and the template path it says it is made from.
+struct Movable {
+  std::string name;
+  std::string pathPrefab;
+};
+
+// The component of `type` in a node's list, or nullptr.
+const json* ComponentOf(const json& components, const std::string& type) {
+  for (const json& c : components)
+    if (c.value("type", "") == type) return &c;
+  return nullptr;
+}
+
+// Walks a scene node, resolving a placed template (its components, overridden by the node's own,
+// and its children) the way the loader does, and collects everything that carries a DragStuff.
+void CollectMovables(const json& node, std::vector<Movable>& out) {
+  json components = node.value("components", json::array());
+  json children = node.value("children", json::array());
+  std::string name = node.value("name", "");
+  if (node.contains("template")) {
+    const json tmpl = ReadJson(kAssets / (node["template"].get<std::string>() + ".json"));
+    if (tmpl.is_object()) {
+      json merged = tmpl.value("components", json::array());
+      for (const json& over : components) {
+        bool found = false;
+        for (json& c : merged)
+          if (c.value("type", "") == over.value("type", "")) {
+            c.update(over);
+            found = true;
+            break;
+          }
+        if (!found) merged.push_back(over);
+      }
+      components = merged;
+      json all = tmpl.value("children", json::array());
+      for (const json& c : children) all.push_back(c);
+      children = all;
+    }
+  }
+  if (ComponentOf(components, "DragStuff")) {
+    std::string path;
+    for (const json& c : components)
+      if (c.contains("m_pathPrefab")) path = c["m_pathPrefab"].get<std::string>();
+    out.push_back({name, path});
+  }
+  for (const json& child : children) CollectMovables(child, out);
+}
+
+std::vector<Movable> MovablesOf(const std::string& room) {
+  const json scene = ReadJson(kAssets / "scenes" / (room + ".json"));
+  std::vector<Movable> out;
+  if (!scene.is_object()) return out;
+  for (const json& node : scene["objects"]) CollectMovables(node, out);
+  return out;
+}
+
+// Every picture a piece of scene data names (drawn, switched to, emitted), through the templates
+// it places.
+void CollectSprites(const json& v, std::set<std::string>& out, int depth = 0) {
+  if (v.is_array()) {
+    for (const json& e : v) CollectSprites(e, out, depth);
+  } else if (v.is_object()) {
+    for (const auto& [key, value] : v.items()) {
+      if ((key == "sprite" || key == "spritesToSwitch") && value.is_string()) out.insert(value.get<std::string>());
+      CollectSprites(value, out, depth);
+    }
+    if (v.contains("template") && v["template"].is_string() && depth < 4)
+      CollectSprites(ReadJson(kAssets / (v["template"].get<std::string>() + ".json")), out, depth + 1);
+  }
+}
+
+// The error and warning lines a run left on stderr.
+std::vector<std::string> BadLines(const std::string& stderrText) {
+  std::vector<std::string> bad;
+  std::istringstream in(stderrText);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("[error]") != std::string::npos || line.find("[warning]") != std::string::npos ||
+        line.find("[critical]") != std::string::npos)
+      bad.push_back(line);
+  return bad;
+}
+
+// A run of the program in a test of the table: its folder is named after the case
+// ("Case/Room2"), so the folder above it is the test's own and goes too.
+class TableRun : public pt::test::GameRun {
+ protected:
+  void TearDown() override {
+    GameRun::TearDown();
+    std::error_code ignored;
+    fs::remove(m_dir.parent_path(), ignored);
+  }
+};
+
+class RoomScene : public TableRun, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string ErrText() const {
+    std::stringstream s;
+    s << std::ifstream(File("err.txt")).rdbuf();
+    return s.str();
+  }
+};
+
+TEST_P(RoomScene, LoadsCleanWithItsOwnTownspeople) {
+  const std::string room = GetParam();
+  const json dump = Play("", room);
+  ASSERT_FALSE(dump.is_discarded());
+  EXPECT_EQ(BadLines(ErrText()), std::vector<std::string>{}) << room;
+
+  int living = 0;
+  for (const json& scene : dump["scenes"])
+    for (const json& o : scene["objects"])
+      if (o.contains("state") && o["state"].contains("CharacterObj") && o["state"]["CharacterObj"]["place"] == room)
+        ++living;
+  EXPECT_GE(living, 1) << "nobody lives in " << room;
+}
+
+// A name the table lacks is drawn as the magenta placeholder; a headless run never looks it up.
+TEST_P(RoomScene, EveryPictureItNamesIsInTheSpriteTable) {
+  const std::string room = GetParam();
+  const json table = ReadJson(kAssets / "sprites" / "sprites.json");
+  ASSERT_TRUE(table.is_object());
+  std::set<std::string> names;
+  CollectSprites(ReadJson(kAssets / "scenes" / (room + ".json")), names);
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) EXPECT_TRUE(table.contains(name)) << room << " draws a missing " << name;
+}
+
+TEST_P(RoomScene, MovableThingsHaveTownWideNamesAndTemplates) {
+  const std::string room = GetParam();
+  const std::vector<Movable> own = MovablesOf(room);
+  ASSERT_FALSE(own.empty()) << room << " has nothing to carry";
+
+  // Every name once in the whole town: this room's own, and every other room's.
+  std::map<std::string, std::string> seen;  // name -> room
+  for (int n = 1; n <= 8; ++n) {
+    const std::string other = "Room" + std::to_string(n);
+    if (other == room) continue;
+    for (const Movable& m : MovablesOf(other)) seen.emplace(m.name, other);
+  }
+  std::set<std::string> here;
+  for (const Movable& m : own) {
+    EXPECT_TRUE(here.insert(m.name).second) << m.name << " is twice in " << room;
+    const auto it = seen.find(m.name);
+    EXPECT_TRUE(it == seen.end()) << m.name << " of " << room << " is also in " << (it == seen.end() ? "" : it->second);
+    EXPECT_FALSE(m.pathPrefab.empty()) << m.name << " has no template path";
+    if (!m.pathPrefab.empty()) {
+      EXPECT_TRUE(fs::exists(kAssets / (m.pathPrefab + ".json"))) << m.name << ": no template " << m.pathPrefab;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Town, RoomScene,
+                         ::testing::Values("Room2", "Room3", "Room4", "Room5", "Room6", "Room7", "Room8"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// Something to eat or drink taken from where it stands to a townsperson's mouth.
+struct Feeding {
+  const char* room;
+  const char* thing;       // its scene name
+  const char* component;   // its object class, as in the dump
+  float grab[2];           // where the finger takes it (world units)
+  bool tapFirst;           // cut or unwrapped by a tap before
+  float mouth[2];          // where the finger holds it so it touches the mouth
+  const char* eater;       // whose mouth
+};
+
+class RoomFeeding : public TableRun, public ::testing::WithParamInterface<Feeding> {};
+
+TEST_P(RoomFeeding, TheRoomsFoodGoesToItsTownsperson) {
+  const Feeding& f = GetParam();
+  std::ostringstream s;
+  s << "wait 10\n";
+  if (f.tapFirst) s << "tap " << f.grab[0] << ' ' << f.grab[1] << "\nwait 10\n";
+  s << "down " << f.grab[0] << ' ' << f.grab[1] << "\nwait 3\n";
+  for (int i = 1; i <= 6; ++i) {
+    const float t = float(i) / 6.0f;
+    s << "move " << f.grab[0] + (f.mouth[0] - f.grab[0]) * t << ' ' << f.grab[1] + (f.mouth[1] - f.grab[1]) * t << '\n';
+  }
+  // A drink is drunk while it is held at the mouth (a second); food is eaten when let go there.
+  s << "wait 20\ndump " << File("held.json") << "\nwait 60\nup\nwait 10\n";
+  const json end = Play(s.str(), f.room);
+  ASSERT_FALSE(end.is_discarded());
+
+  const json held = ReadDump("held.json");
+  ASSERT_FALSE(held.is_discarded());
+  const json* before = Named(held, f.thing);
+  ASSERT_NE(before, nullptr) << f.thing;
+  const json& was = (*before)["state"][f.component];
+  if (std::string(f.component) == "BottledWaterObj") {
+    EXPECT_EQ(was["contact"], f.eater);
+    EXPECT_EQ(was["action"], 2) << "drinking";
+    const json* after = Named(end, f.thing);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ((*after)["state"][f.component]["state"], 0) << "drunk up";
+  } else {
+    EXPECT_EQ(was["character"], f.eater);
+    if (f.tapFirst) {
+      EXPECT_EQ(was["state"], 1) << "cut or unwrapped by the tap";
+    }
+    const json* after = Named(end, f.thing);
+    ASSERT_NE(after, nullptr) << "the room's own food comes back";
+    EXPECT_EQ((*after)["state"][f.component]["resetting"], true) << "eaten, away until it comes back";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Town, RoomFeeding,
+    ::testing::Values(Feeding{"Room4", "R4_Watermelon_1", "FruitObj", {-6.6f, -1.15f}, true, {0.0f, -1.95f}, "R4_Seller"},
+                      Feeding{"Room2", "R2_StickyRice_1", "FoodPackObj", {8.5f, -1.1f}, true, {2.0f, -2.2f}, "R2_Tailor"},
+                      Feeding{"Room6", "R6_VitaminC_1", "FoodObj", {-0.3f, -1.5f}, false, {-3.5f, -2.2f}, "R6_Mum"},
+                      Feeding{"Room8", "R8_Coca_1", "BottledWaterObj", {0.4f, -1.7f}, false, {-1.2f, -2.6f},
+                              "R8_Fisher"}),
+    [](const ::testing::TestParamInfo<Feeding>& info) { return std::string(info.param.thing); });
+
+}  // namespace

@@ -1,0 +1,1391 @@
+#!/usr/bin/env python3
+"""Writes the seven other rooms of the town, Room2 .. Room8: their pictures (the "R2_" .. "R8_"
+entries of assets/sprites/sprites.json), the scenes (assets/scenes/Room<N>.json) and the templates
+of the movable things they hold (assets/Prefabs/...).
+
+    Room2  the tailor and salon, with the sticky-rice stall
+    Room3  the school and its yard
+    Room4  the market
+    Room5  the home with the garden (the free room: the first one a newcomer sees)
+    Room6  the home with the bedroom and the laundry
+    Room7  the clinic beside the bike shop
+    Room8  the river bank with the camp fire
+
+Every room is built in assetlib.room_shell. Things that have code of their own (food, bottles,
+radios, chairs, clothes, lamps and other tap switchers, wobbling toys) are real; the rest is drawn,
+with static surfaces where something stands on it. Movable things are named after their room
+("R4_Watermelon_1"): the names are save keys, unique across the town.
+
+Run again after any change; never edit its outputs by hand."""
+from assetlib import backdrop, box, comp, emoji, from_template, room_shell, surfaces, thing, update_sprite_table, write_json
+
+# Sounds (AudioManager::Sounds).
+SND = {"MainScreen": 0, "Tap": 2, "Room3_School": 4, "Room4_cho": 5, "Room7": 7, "Room8_bensong": 8,
+       "Room8_fire": 9, "Baby": 14, "Bird_Chick": 25, "brushing_floor": 26, "Button_machines": 27,
+       "Cabinet_wood": 28, "Cabinet": 29, "Cash_Register": 30, "Cat_Meow1": 31, "cooking": 32, "Hair_drying": 40,
+       "Heart_Rate": 41, "Keys_In_Ignition": 42, "Mia_machine": 43, "Owl": 44, "Phoneringing": 45,
+       "Printer": 47, "Radio": 48, "Scan": 50, "Sewingmachine": 51, "Spray2": 52, "Swingtoy": 53,
+       "Toy_mouse_sound": 54, "Trash": 55, "TV": 57, "Typing": 58, "Water_can": 59, "Water": 61,
+       "Writing": 62, "Water_pouring2": 64}
+# Object kinds (EGameObjType).
+OBJ_CHAIR, OBJ_SURFACE, OBJ_DECO, OBJ_TABLE = 27, 7, 8, 28
+# Foods (FoodObj::EName).
+FT_NONE, FT_BACON, FT_BUNTHIT_NOODLE, FT_BREAD, FT_RICE, FP_XOI, FP_ICE = 0, 1, 14, 9, 19, 100, 500
+# Liquids (ELiquid).
+LQ_BLACK, LQ_WHITE = 5, 1
+# Quests (EQuestId), by room.
+Q = {
+    # Room2
+    "UseSewingMachine": 20, "ReadConan": 21, "TakeDoremiMedicine": 22, "PackStickyRice": 23, "EatHotVit": 24,
+    "UseHairMachine": 25, "TapButterflyLamp": 26, "TapFireExtinguisher": 27, "TapMaiVangTree": 28,
+    # Room3
+    "ReadBlueBook": 40, "EatBanhMi": 41, "TouchCashMachine": 42, "EatTrangTron": 43, "MakePaperPlane": 44,
+    "RotateGlobe": 45, "TurnOnDiscoBall": 46, "TapBlackBoard": 47, "PlaySeesaw": 48,
+    # Room4
+    "EatCrabSnack": 60, "Fishing": 61, "EatChe": 62, "EatBunThit": 63, "EatWatermelon": 64,
+    "TurnOnGreenRadio": 65, "EatBanhChung": 66, "UseBlender": 67, "EatEggBacon": 68,
+    # Room5
+    "LieOnHammock": 80, "SprayTree": 81, "CleanToilet": 82, "FeedCat": 83, "EatRice": 84, "ReadNewspaper": 85,
+    "FeedBird": 86, "TapTumblerToy": 87, "TapGirlPainting": 88, "MakeCoffee": 89,
+    # Room6
+    "UserBlanket": 100, "ReadNoteBook": 101, "DoLaundry": 102, "ClearCobwebs": 103, "DoSkinMask": 104,
+    "BreastfeedBaby": 105, "TakePhotograph": 106, "TapComputer": 107, "TakeVitaminC": 108,
+    # Room7
+    "AnswerPhone": 120, "ChangeWheel": 121, "PaintBike": 122, "UseXRayMachine": 123,
+    "UseCastPlasterMachine": 124, "RefuelPetrol": 125, "TransfuseIV": 126, "TakeBlisterPack": 127,
+    "WearMask": 128, "TapBowlToy": 129,
+    # Room8
+    "DrinkCoca": 140, "MakeIceCream": 141, "DrinkCoconut": 142, "PaddleBasketBoat": 143, "GrillFish": 144,
+    "ShrimpInFishingBasket": 145, "TurnOnGreyRadio": 146, "TapOwl": 147, "TapWorm": 148, "TapMouse": 149,
+}
+NO_QUEST = -1
+# Places (EPlaceOn).
+PLACE = {"Room%d" % n: n for n in range(1, 9)}
+
+FLOOR_Y = -2.6  # the floor's top line: the wall above, the floor's depth below
+GRASS = "#8CD46A"
+
+GLASS = "Prefabs/Kitchen/GlassAndCups/Glass"
+TEACUP = "Prefabs/Kitchen/GlassAndCups/TeaCup"
+PLATE = "Prefabs/Kitchen/Plates/Plate"
+BREAD = "Prefabs/Foods/FastFoods/Bread"
+CHARACTERS = "Prefabs/Characters/"
+
+SPRITES = {}
+TEMPLATES = {}
+
+
+# Pictures ----------------------------------------------------------------------------------------
+
+
+def sprite(name, entry):
+    """Adds a table entry (its name carries the room's prefix) and returns the name."""
+    assert name[:3] in ("R2_", "R3_", "R4_", "R5_", "R6_", "R7_", "R8_"), name
+    SPRITES[name] = entry
+    return name
+
+
+def text(t, colour, height):
+    return {"text": t, "color": colour, "height": height}
+
+
+def circle(d, fill, outline=None, width=0.04):
+    e = {"shape": "circle", "size": [d, d], "fill": fill}
+    if outline:
+        e["outline"] = outline
+        e["outlineWidth"] = width
+    return e
+
+
+def ellipse(w, h, fill, outline=None, width=0.04, pivot=(0.5, 0.5)):
+    e = {"shape": "ellipse", "size": [w, h], "fill": fill, "pivot": list(pivot)}
+    if outline:
+        e["outline"] = outline
+        e["outlineWidth"] = width
+    return e
+
+
+def poly(points, fill, outline=None, width=0.04):
+    e = {"shape": "polygon", "points": [list(p) for p in points], "fill": fill}
+    if outline:
+        e["outline"] = outline
+        e["outlineWidth"] = width
+    return e
+
+
+def wall(p, width, paper, stripe, band, band_h=1.4):
+    """A room's wall `width` wide and 10 high, centred on its origin: paper with stripes over a
+    band of wainscot that meets the floor."""
+    sprite(p + "Wall.Paper", box(width, 10.0, paper))
+    sprite(p + "Wall.Stripe", box(0.4, 10.0, stripe))
+    sprite(p + "Wall.Band", box(width, band_h, band, pivot=(0.5, 0.0)))
+    sprite(p + "Wall.Rail", box(width, 0.14, "#FFFFFF", pivot=(0.5, 0.0)))
+    n = int(width / 1.3) + 1
+    parts = [(p + "Wall.Paper", (0, 0))] + [(p + "Wall.Stripe", (-width / 2 + 0.6 + 1.3 * i, 0)) for i in range(n)]
+    parts += [(p + "Wall.Band", (0, FLOOR_Y)), (p + "Wall.Rail", (0, FLOOR_Y + band_h))]
+    return sprite(p + "Wall", comp(parts, (width, 10.0)))
+
+
+def floor_tiles(p, width, a, b, edge):
+    sprite(p + "Floor.A", box(1.0, 0.8, a, edge, 0.03))
+    sprite(p + "Floor.B", box(1.0, 0.8, b, edge, 0.03))
+    n = int(width) + 1
+    tiles = [(p + ("Floor.A" if (i + j) % 2 == 0 else "Floor.B"), (-width / 2 + 0.5 + i, -0.4 - 0.8 * j))
+             for i in range(n) for j in range(3)]
+    return sprite(p + "Floor", comp(tiles, (width, 2.4), (0.5, 1.0)))
+
+
+def table_sprite(name, w, h, top, leg, cloth=None):
+    """A table `w` wide standing `h` high (its pivot at the middle of its feet)."""
+    sprite(name + ".Top", box(w, 0.26, top, "#6B3E1E", 0.05, 0.08, (0.5, 1.0)))
+    sprite(name + ".Leg", box(0.18, h - 0.2, leg, "#6B3E1E", 0.03, 0.04, (0.5, 0.0)))
+    parts = [(name + ".Leg", (-w / 2 + 0.35, 0)), (name + ".Leg", (w / 2 - 0.35, 0))]
+    if cloth:
+        sprite(name + ".Cloth", box(w - 0.1, 0.5, cloth, pivot=(0.5, 1.0)))
+        parts.append((name + ".Cloth", (0, h - 0.1)))
+    parts.append((name + ".Top", (0, h)))
+    return sprite(name, comp(parts, (w, h), (0.5, 0.0)))
+
+
+def counter_sprite(name, w, h, body, top, stripe):
+    sprite(name + ".Body", box(w - 0.2, h - 0.3, body, "#00000033", 0.05, 0.08, (0.5, 0.0)))
+    sprite(name + ".Top", box(w, 0.32, top, "#00000040", 0.05, 0.1, (0.5, 1.0)))
+    sprite(name + ".Stripe", box(w - 0.2, 0.3, stripe, pivot=(0.5, 0.0)))
+    return sprite(name, comp([(name + ".Body", (0, 0)), (name + ".Stripe", (0, h - 0.9)), (name + ".Top", (0, h))],
+                             (w, h), (0.5, 0.0)))
+
+
+def shelf_sprite(name, w, colour="#B07A45"):
+    return sprite(name, box(w, 0.22, colour, "#6B4423", 0.04, 0.05, (0.5, 1.0)))
+
+
+def glowing(name, base, size, glow="#FFF3A0AA", glow_d=None, offset=(0, 0.5)):
+    """Two looks of a thing: as it is ("<name>_Off") and lit up with a glow behind it ("<name>_On")."""
+    sprite(name + ".Glow", circle(glow_d or size * 1.4, glow))
+    sprite(name + "_Off", comp([(base, (0, 0))], None, None))
+    sprite(name + "_On", comp([(name + ".Glow", offset), (base, (0, 0))]))
+    return name + "_Off", name + "_On"
+
+
+# Things of the rooms -----------------------------------------------------------------------------
+
+
+def looks(target, names, looping=True):
+    return {"type": "SwitchableSprite", "_isLooping": looping,
+            "_switchInfos": {"spriteTarget": target, "data": [{"spritesToSwitch": n} for n in names]}}
+
+
+def static_body(quest=NO_QUEST, kind=OBJ_DECO):
+    body = {"type": "StaticObj", "m_objectType": kind}
+    if quest != NO_QUEST:
+        body["m_questIdentity"] = quest
+    return body
+
+
+def switcher(name, pos, pictures, size, sound, quest=NO_QUEST, offset=None, looping=True):
+    """A thing that shows its next picture on every tap (with a sound) and remembers which."""
+    return thing(name, pos, pictures[0], size, static_body(quest), offset=offset, drag=False,
+                 extra=[looks(name, pictures, looping),
+                        {"type": "Tap2D", "_switchable": name, "_keloGameObject": name, "_sound": SND[sound]}])
+
+
+def wobbler(name, pos, spr, size, quest=NO_QUEST, offset=None):
+    """A toy (or plant, or animal) that wobbles when tapped."""
+    return thing(name, pos, spr, size, static_body(quest), offset=offset, drag=False,
+                 extra=[{"type": "SquashableOnTap", "Target": name}])
+
+
+def animated(name, pos, spr, size, on_keys, sound, quest=NO_QUEST, offset=None, length=None, target=None):
+    """A machine a tap starts (its "On" keys play in a loop, with a sound) and the next tap stops."""
+    length = length or on_keys[-1]["time"]
+    off = {"name": "Off", "index": 0, "loop": True, "length": 1.0,
+           "keys": [{"time": 0, **{k: v for k, v in on_keys[0].items() if k != "time"}}]}
+    on = {"name": "On", "index": 1, "loop": True, "length": length, "keys": on_keys}
+    if target:
+        off["target"] = target
+        on["target"] = target
+    return thing(name, pos, spr, size, static_body(quest), offset=offset, drag=False,
+                 extra=[{"type": "Animator", "states": [off, on], "default": "Off"},
+                        {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
+                        {"type": "Tap2D", "_playable": name, "_keloGameObject": name, "_sound": SND[sound]}])
+
+
+def surface_thing(name, pos, spr, size, line, children, kind=OBJ_TABLE, offset=None, above=2.5, order=None):
+    """Furniture that carries what is put on it: its top line at local height `line`."""
+    return thing(name, pos, spr, size, {"type": "StaticSurfaceObj", "m_objectType": kind, "_surface": name + "_Top"},
+                 offset=offset, children=surfaces(name, size[0], line, above) + children, drag=False, order=order)
+
+
+def shelf(name, pos, spr, width, children):
+    return thing(name, pos, spr, (width, 0.22),
+                 {"type": "StaticSurfaceObj", "m_objectType": OBJ_SURFACE, "_surface": name + "_Top"},
+                 offset=(0, -0.11), children=surfaces(name, width, 0.0, 2.0) + children, drag=False)
+
+
+def chair(name, pos, spr, size, seat):
+    return thing(name, pos, spr, size, {"type": "ChairObj", "m_objectType": OBJ_CHAIR, "_surface": name + "_Top",
+                                        "m_collider": name},
+                 children=surfaces(name, size[0], seat, 2.0), drag=False)
+
+
+def rail(name, pos, width):
+    """Where clothes hang: let go over it, a garment hangs where it is."""
+    return {"name": name, "id": name, "layer": "HitSurface", "position": [pos[0], pos[1], 0],
+            "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [width, 0.3]}, {"type": "HitRect"}]}
+
+
+def puff(name, spr="Puff", burst=6):
+    return {"name": name, "id": name, "position": [0, 0.6, 0],
+            "components": [{"type": "ParticleSystem", "sprite": spr, "rate": 0, "burst": burst, "lifetime": 0.6,
+                            "speed": [0.8, 1.6], "direction": 90, "spread": 160, "gravity": 0, "startSize": 0.8,
+                            "endSize": 0.2, "loop": False, "playOnAwake": False, "sortingOrder": 30600},
+                           {"type": "PlayableParticleSystem", "_particleSytem": name}]}
+
+
+def radio(name, pos, spr, quest):
+    """A radio as the eatery's: a tap turns its music and notes on or off."""
+    notes = name + "_Notes"
+    return thing(name, pos, spr, (1.6, 1.3), static_body(quest),
+                 children=[{"name": notes, "id": notes, "position": [0, 1.5, 0],
+                            "components": [{"type": "ParticleSystem", "sprite": "Note", "rate": 2.5, "lifetime": 2.2,
+                                            "speed": [0.6, 1.0], "direction": 90, "spread": 70, "gravity": 0,
+                                            "startSize": 1.0, "endSize": 0.6, "loop": True, "playOnAwake": False,
+                                            "sortingOrder": 30500}]}],
+                 extra=[{"type": "Animator", "controller": "animators/Radio.json"},
+                        {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
+                        {"type": "Tap2D", "_playable": name, "_keloGameObject": name, "_sound": SND["Tap"]},
+                        {"type": "SoundToy", "_playable": name, "_sound": SND["Radio"], "_effect": notes}],
+                 drag=False)
+
+
+def radio_sprite(p, body, trim):
+    """A radio in the colours given, the size of the Sandbox's."""
+    sprite(p + "Radio.Body", box(1.6, 1.05, body, "#00000055", 0.05, 0.2, (0.5, 0.0)))
+    sprite(p + "Radio.Grille", circle(0.7, trim, "#00000055"))
+    sprite(p + "Radio.Dial", box(0.55, 0.3, "#FFF8E0", "#00000055", 0.03, 0.06))
+    sprite(p + "Radio.Knob", circle(0.18, "#333333"))
+    sprite(p + "Radio.Antenna", box(0.05, 0.5, "#777777", pivot=(0.5, 0.0)))
+    return sprite(p + "Radio", comp([(p + "Radio.Antenna", (0.5, 0.95), {"rotation": -25}),
+                                     (p + "Radio.Body", (0, 0)), (p + "Radio.Grille", (-0.38, 0.52)),
+                                     (p + "Radio.Dial", (0.38, 0.66)), (p + "Radio.Knob", (0.26, 0.3)),
+                                     (p + "Radio.Knob", (0.52, 0.3))], (1.6, 1.3), (0.5, 0.0)))
+
+
+def trash_bin(p, name, pos):
+    sprite(p + "Bin.Body", box(1.1, 1.2, "#4CAF7A", "#2E7A52", 0.05, 0.14, (0.5, 0.0)))
+    sprite(p + "Bin.Lid", box(1.26, 0.18, "#3D9468", "#2E7A52", 0.04, 0.08, (0.5, 0.0)))
+    sprite(p + "Bin.Sign", emoji("♻️", 0.55, (0.5, 0.5)))
+    sprite(p + "Bin", comp([(p + "Bin.Body", (0, 0)), (p + "Bin.Lid", (0, 1.15)), (p + "Bin.Sign", (0, 0.6))],
+                           (1.26, 1.33), (0.5, 0.0)))
+    fx = name + "_Puff"
+    return {"name": name, "id": name, "position": [pos[0], pos[1], 0],
+            "components": [{"type": "TrashBinObj", "_playablePS": fx}, {"type": "SortingGroup"},
+                           {"type": "SpriteRenderer", "sprite": p + "Bin"},
+                           {"type": "BoxCollider2D", "isTrigger": True, "size": [1.2, 2.1], "offset": [0, 0.85]},
+                           {"type": "GroupSortingOrder", "_renderer": name, "_sortingGroup": name, "_collider": name},
+                           {"type": "TrashCorner", "_effect": fx, "_sound": SND["Trash"]}],
+            "children": [puff(fx)]}
+
+
+def character(name, kind, pos, room, hat=None, glasses=None):
+    """A townsperson from the character templates, living in `room`."""
+    body = {"type": "CharacterObj", "m_Place": PLACE[room]}
+    if hat:
+        body["characterHat"] = hat
+    if glasses:
+        body["characterGlasses"] = glasses
+    return from_template(CHARACTERS + kind, name, pos, [body])
+
+
+def worn(path, name, pos):
+    """A garment or accessory from its template, named for the room."""
+    return from_template("Prefabs/" + path, name, pos)
+
+
+# Food and drink ----------------------------------------------------------------------------------
+
+
+def sparkle(name):
+    return {"name": name, "id": name, "position": [0, 0.4, 0],
+            "components": [{"type": "ParticleSystem", "sprite": "Sparkle", "rate": 0, "burst": 5, "lifetime": 0.5,
+                            "speed": [0.6, 1.2], "direction": 90, "spread": 120, "gravity": 0, "startSize": 0.5,
+                            "endSize": 0.1, "loop": False, "playOnAwake": False, "sortingOrder": 30600},
+                           {"type": "PlayableParticleSystem", "_particleSytem": name}]}
+
+
+def food_template(path, cls, pictures, size, ename=FT_NONE, quest=NO_QUEST, topping=False):
+    """A food's template: `pictures` is its look, or its looks before and after a tap (whole and
+    cut, packed and open). Foods meet mouths and each other through the circle over them."""
+    tname = path.split("/")[-1]
+    w, h = size
+    body = {"type": cls, "m_questIdentity": quest, "_name": ename, "_isTopping": topping, "m_pathPrefab": path}
+    extra, children = [], []
+    if cls in ("FruitObj", "VegetableObj"):
+        body["_switchableSprite"] = tname
+        extra = [looks(tname, pictures, looping=False),
+                 {"type": "Tap2D", "_switchable": tname, "_keloGameObject": tname}]
+    elif cls == "FoodPackObj":
+        body.update({"_switchableSprite": tname, "_playablePS": tname + "_Open", "_mainRenderer": tname})
+        extra = [looks(tname, pictures, looping=False), {"type": "Tap2D", "_keloGameObject": tname}]
+        children = [sparkle(tname + "_Open")]
+    TEMPLATES[path] = thing(tname, (0, 0), pictures[0], (w, h), body, extra=extra, children=children or None,
+                            trigger={"type": "CircleCollider2D", "isTrigger": True, "radius": round(h * 0.55, 2),
+                                     "offset": [0, round(h / 2, 2)]})
+    return path
+
+
+def bottle_template(path, look, drink_look, size, liquid, quest):
+    """A bottled drink's template: `drink_look` is the drink inside, shown while it is full."""
+    tname = path.split("/")[-1]
+    w, h = size
+    inside = tname + "_Drink"
+    TEMPLATES[path] = thing(tname, (0, 0), look, size,
+                            {"type": "BottledWaterObj", "_liquid": liquid, "_liquidObj": inside,
+                             "_playablePS": tname + "_Splash", "m_questIdentity": quest, "m_pathPrefab": path},
+                            trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [round(w - 0.06, 2),
+                                                                                          round(h - 0.06, 2)],
+                                     "offset": [0, round(h / 2, 2)]},
+                            children=[{"name": inside, "id": inside, "position": [0, 0, 0],
+                                       "components": [{"type": "SpriteRenderer", "sprite": drink_look,
+                                                       "sortingOrder": 1}]},
+                                      sparkle(tname + "_Splash")])
+    return path
+
+
+def scene_file(room, width, background, music, objects):
+    shell = room_shell(width, background, music)
+    write_json("scenes/%s.json" % room, {"objects": shell[:-1] + objects + shell[-1:]})
+
+
+# Room2: the tailor and salon, with the sticky-rice stall ------------------------------------------
+
+
+def room2():
+    p = "R2_"
+    width = 24.0
+    cx = -8.9 + width / 2
+    wall(p, width, "#FDE2EC", "#F9D0DF", "#F6B8CF")
+    floor_tiles(p, width, "#F3E6D8", "#E6D2BE", "#CDB49A")
+    sprite(p + "Sign.Board", box(5.0, 1.1, "#9B5DE5", "#5A2E96", 0.08, 0.3))
+    sprite(p + "Sign.Text", text("May Đo ✂️", "#FFFFFF", 0.6))
+    sprite(p + "Sign", comp([(p + "Sign.Board", (0, 0)), (p + "Sign.Text", (0, 0.02))]))
+    sprite(p + "Sign2.Board", box(4.0, 1.0, "#F4A261", "#B5651D", 0.08, 0.3))
+    sprite(p + "Sign2.Text", text("Xôi 🍙", "#FFFFFF", 0.55))
+    sprite(p + "Sign2", comp([(p + "Sign2.Board", (0, 0)), (p + "Sign2.Text", (0, 0.02))]))
+    # The tailor's table and machine.
+    table_sprite(p + "Table", 3.6, 2.0, "#E9A86B", "#B5773F", cloth="#C9E4FF")
+    sprite(p + "Machine.Body", box(1.6, 0.9, "#2A9D8F", "#1D6D63", 0.05, 0.25, (0.5, 0.0)))
+    sprite(p + "Machine.Arm", box(1.3, 0.35, "#2A9D8F", "#1D6D63", 0.05, 0.12, (0.5, 0.0)))
+    sprite(p + "Machine.Wheel", circle(0.42, "#E9C46A", "#9A7B2F"))
+    sprite(p + "Machine.Needle", box(0.06, 0.35, "#CCCCCC", pivot=(0.5, 1.0)))
+    sprite(p + "Machine.Thread", emoji("🧵", 0.4))
+    sprite(p + "Machine.Cloth", box(1.2, 0.08, "#E76F51", pivot=(0.5, 0.0)))
+    sprite(p + "Machine.Stitch", box(0.12, 0.05, "#FFFFFF"))
+    base = [(p + "Machine.Body", (0, 0)), (p + "Machine.Arm", (-0.1, 0.85)), (p + "Machine.Wheel", (0.7, 0.9)),
+            (p + "Machine.Thread", (-0.2, 1.2)), (p + "Machine.Needle", (-0.55, 0.9))]
+    sprite(p + "Machine_Idle", comp(base, (1.8, 1.6), (0.5, 0.0)))
+    sprite(p + "Machine_Sewing", comp(base + [(p + "Machine.Cloth", (-0.45, 0.0))] +
+                                      [(p + "Machine.Stitch", (-0.95 + 0.2 * i, 0.04)) for i in range(4)],
+                                      (1.8, 1.6), (0.5, 0.0)))
+    # Clothes rail, mirror, salon chair, hair dryer.
+    sprite(p + "Rail.Bar", box(4.0, 0.12, "#B0B7C0", "#6E7781", 0.03, 0.05))
+    sprite(p + "Rail.Pole", box(0.12, 4.2, "#B0B7C0", "#6E7781", 0.03, 0.05, (0.5, 0.0)))
+    sprite(p + "Rail.Foot", box(0.9, 0.12, "#6E7781", radius=0.05, pivot=(0.5, 0.0)))
+    sprite(p + "Rail", comp([(p + "Rail.Pole", (-1.9, 0)), (p + "Rail.Pole", (1.9, 0)), (p + "Rail.Foot", (-1.9, 0)),
+                             (p + "Rail.Foot", (1.9, 0)), (p + "Rail.Bar", (0, 4.1))], (4.6, 4.3), (0.5, 0.0)))
+    sprite(p + "Mirror.Frame", ellipse(2.0, 2.8, "#E9C46A", "#A8802F", 0.08))
+    sprite(p + "Mirror.Glass", ellipse(1.7, 2.5, "#DDF3FF"))
+    sprite(p + "Mirror.Shine", box(0.15, 1.2, "#FFFFFFCC", radius=0.07))
+    sprite(p + "Mirror", comp([(p + "Mirror.Frame", (0, 0)), (p + "Mirror.Glass", (0, 0)),
+                               (p + "Mirror.Shine", (-0.45, 0.3), {"rotation": -20})]))
+    sprite(p + "SalonChair.Seat", box(1.3, 0.3, "#E63946", "#9D1C26", 0.05, 0.12, (0.5, 1.0)))
+    sprite(p + "SalonChair.Back", box(1.1, 1.2, "#E63946", "#9D1C26", 0.05, 0.3, (0.5, 0.0)))
+    sprite(p + "SalonChair.Pole", box(0.2, 0.6, "#9AA5AE", pivot=(0.5, 0.0)))
+    sprite(p + "SalonChair.Foot", ellipse(1.1, 0.25, "#6E7781"))
+    sprite(p + "SalonChair", comp([(p + "SalonChair.Foot", (0, 0.1)), (p + "SalonChair.Pole", (0, 0.1)),
+                                   (p + "SalonChair.Back", (0, 0.85)), (p + "SalonChair.Seat", (0, 0.95))],
+                                  (1.3, 2.05), (0.5, 0.0)))
+    sprite(p + "Dryer.Hood", ellipse(1.2, 0.9, "#F4A3C1", "#B5577A", 0.05))
+    sprite(p + "Dryer.Pole", box(0.12, 2.0, "#9AA5AE", pivot=(0.5, 0.0)))
+    sprite(p + "Dryer.Foot", ellipse(0.9, 0.2, "#6E7781"))
+    sprite(p + "Dryer.Air", emoji("💨", 0.6, (0.5, 0.5)))
+    dryer = [(p + "Dryer.Foot", (0, 0.1)), (p + "Dryer.Pole", (0.3, 0.1)), (p + "Dryer.Hood", (0, 2.3))]
+    sprite(p + "Dryer_Off", comp(dryer, (1.4, 2.9), (0.5, 0.0)))
+    sprite(p + "Dryer_On", comp(dryer + [(p + "Dryer.Air", (-0.1, 1.55), {"rotation": -90})], (1.4, 2.9), (0.5, 0.0)))
+    # Wall shelf with the butterfly lamp and the comic; the extinguisher; the mai vàng tree.
+    shelf_sprite(p + "Shelf", 3.2, "#C08552")
+    sprite(p + "Butterfly", emoji("🦋", 0.8))
+    lamp_off, lamp_on = glowing(p + "Lamp", p + "Butterfly", 0.8, "#FFF06A99", 1.2, (0, 0.4))
+    sprite(p + "Comic.Cover", box(0.6, 0.8, "#FFD23F", "#C9A20F", 0.03, 0.05, (0.5, 0.0)))
+    sprite(p + "Comic.Face", emoji("🕵️", 0.4, (0.5, 0.5)))
+    sprite(p + "Comic", comp([(p + "Comic.Cover", (0, 0)), (p + "Comic.Face", (0, 0.45))], (0.6, 0.8), (0.5, 0.0)))
+    sprite(p + "Medicine", emoji("🧴", 0.55))
+    sprite(p + "Extinguisher", emoji("🧯", 1.0))
+    sprite(p + "Spray", emoji("☁️", 0.7, (0.5, 0.5)))
+    sprite(p + "Extinguisher_Spray", comp([(p + "Extinguisher", (0, 0)), (p + "Spray", (0.6, 0.85))],
+                                          (1.6, 1.3), (0.32, 0.0)))
+    sprite(p + "Extinguisher_Still", comp([(p + "Extinguisher", (0, 0))], (1.6, 1.3), (0.32, 0.0)))
+    sprite(p + "MaiVang.Pot", box(1.0, 0.8, "#C0392B", "#7B241C", 0.05, 0.15, (0.5, 0.0)))
+    sprite(p + "MaiVang.Trunk", box(0.22, 1.4, "#8B5A2B", radius=0.08, pivot=(0.5, 0.0)))
+    sprite(p + "MaiVang.Crown", ellipse(2.0, 1.6, "#7CB342"))
+    sprite(p + "MaiVang.Flower", emoji("🌼", 0.38, (0.5, 0.5)))
+    flowers = [(-0.6, 2.6), (-0.1, 2.95), (0.45, 2.7), (0.7, 2.3), (-0.75, 2.15), (0.05, 2.35), (0.3, 3.05),
+               (-0.35, 2.45)]
+    sprite(p + "MaiVang", comp([(p + "MaiVang.Trunk", (0, 0.7)), (p + "MaiVang.Crown", (0, 2.55)), (p + "MaiVang.Pot", (0, 0))] +
+                               [(p + "MaiVang.Flower", f) for f in flowers], (2.0, 3.4), (0.5, 0.0)))
+    # The sticky-rice stall: a counter, packs of xôi, a hột vịt lộn in its cup.
+    counter_sprite(p + "Stall", 4.4, 2.1, "#F4A261", "#E76F51", "#FFFFFF")
+    sprite(p + "Xoi_Pack", comp([(p + "Xoi.Leaf", (0, 0)), (p + "Xoi.Band", (0, 0.25))], (0.8, 0.5), (0.5, 0.0)))
+    sprite(p + "Xoi.Leaf", box(0.8, 0.5, "#5DAE4B", "#2F6B25", 0.04, 0.18, (0.5, 0.0)))
+    sprite(p + "Xoi.Band", box(0.12, 0.52, "#E9D8A6", pivot=(0.5, 0.5)))
+    sprite(p + "Xoi.Rice", ellipse(0.62, 0.38, "#FFF6DA", "#E0C98C", 0.03, (0.5, 0.0)))
+    sprite(p + "Xoi.Bean", circle(0.1, "#F2C14E"))
+    sprite(p + "Xoi_Open", comp([(p + "Xoi.Leaf", (0, 0), {"scale": [1.1, 0.4]}), (p + "Xoi.Rice", (0, 0.08)),
+                                 (p + "Xoi.Bean", (-0.1, 0.3)), (p + "Xoi.Bean", (0.12, 0.28))],
+                                (0.9, 0.5), (0.5, 0.0)))
+    sprite(p + "HotVit", comp([(p + "HotVit.Cup", (0, 0)), (p + "HotVit.Egg", (0, 0.2))], (0.5, 0.62), (0.5, 0.0)))
+    sprite(p + "HotVit.Cup", box(0.44, 0.28, "#FFFFFF", "#3E8ED0", 0.04, 0.06, (0.5, 0.0)))
+    sprite(p + "HotVit.Egg", ellipse(0.34, 0.42, "#F5EBDD", "#C9B79C", 0.03, (0.5, 0.0)))
+
+    xoi = food_template("Prefabs/Foods/Packs/StickyRice", "FoodPackObj", [p + "Xoi_Pack", p + "Xoi_Open"], (0.8, 0.5),
+                        FP_XOI, Q["PackStickyRice"])
+    hotvit = food_template("Prefabs/Foods/Dishes/HotVit", "FoodObj", [p + "HotVit"], (0.46, 0.62), FT_NONE,
+                           Q["EatHotVit"])
+    stall_x = 10.2
+    objects = [
+        backdrop("R2_Wall", (cx, 0), p + "Wall", -31000),
+        backdrop("R2_Sign", (-4.6, 4.0), p + "Sign", -30990),
+        backdrop("R2_Sign2", (stall_x, 3.2), p + "Sign2", -30990),
+        backdrop("R2_Mirror", (4.2, 1.2), p + "Mirror", -30990),
+        {"name": "R2_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
+         "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
+                        {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
+         "children": [backdrop("R2_FloorTiles", (cx, 0), p + "Floor", -30980)]},
+        backdrop("R2_RailStand", (-0.9, -3.3), p + "Rail", -30900),
+        rail("R2_Rail", (-0.9, 0.7), 3.6),
+        worn("Clothes/Tshirt_Blue", "R2_Tshirt_Blue", (-2.2, 0.7)),
+        worn("Clothes/Hoodie_Orange", "R2_Hoodie_Orange", (-0.9, 0.7)),
+        worn("Clothes/Pajamas_Stars", "R2_Pajamas_Stars", (0.4, 0.7)),
+        worn("Shoes/Boots_Yellow", "R2_Boots_Yellow", (-1.9, -3.35)),
+        worn("Shoes/Sneakers_Blue", "R2_Sneakers_Blue", (0.2, -3.35)),
+        surface_thing("R2_TailorTable", (-5.6, -3.3), p + "Table", (3.6, 2.0), 2.0, [
+            switcher("R2_SewingMachine", (-0.6, 2.0), [p + "Machine_Idle", p + "Machine_Sewing"], (1.8, 1.6),
+                     "Sewingmachine", Q["UseSewingMachine"]),
+            worn("Hats/Hat_Sun", "R2_Hat_Sun", (1.1, 2.0)),
+        ]),
+        shelf("R2_Shelf", (-5.6, 1.9), p + "Shelf", 3.2, [
+            switcher("R2_ButterflyLamp", (-0.9, 0), [lamp_off, lamp_on], (0.8, 0.8), "Tap", Q["TapButterflyLamp"]),
+            thing("R2_Conan", (0.1, 0), p + "Comic", (0.6, 0.8), static_body(Q["ReadConan"]), drag=False),
+            thing("R2_DoremiMedicine", (0.9, 0), p + "Medicine", (0.5, 0.55), static_body(Q["TakeDoremiMedicine"]),
+                  drag=False),
+        ]),
+        switcher("R2_FireExtinguisher", (-8.2, -3.2), [p + "Extinguisher_Still", p + "Extinguisher_Spray"],
+                 (0.8, 1.0), "Spray2", Q["TapFireExtinguisher"], offset=(0, 0.5)),
+        chair("R2_SalonChair", (4.2, -3.4), p + "SalonChair", (1.3, 2.05), 0.95),
+        switcher("R2_HairDryer", (6.1, -3.35), [p + "Dryer_Off", p + "Dryer_On"], (1.4, 2.9), "Hair_drying",
+                 Q["UseHairMachine"]),
+        wobbler("R2_MaiVang", (14.0, -3.4), p + "MaiVang", (2.0, 3.4), Q["TapMaiVangTree"]),
+        surface_thing("R2_Stall", (stall_x, -3.4), p + "Stall", (4.4, 2.1), 2.1, [
+            from_template(xoi, "R2_StickyRice_1", (-1.5, 2.1)),
+            from_template(xoi, "R2_StickyRice_2", (-0.55, 2.1)),
+            from_template(xoi, "R2_StickyRice_3", (0.4, 2.1)),
+            from_template(hotvit, "R2_HotVit_1", (1.5, 2.1)),
+        ]),
+        character("R2_Tailor", "Grownup", (2.0, -4.6), "Room2", glasses="Glasses_Red"),
+        character("R2_Girl", "Girl", (7.9, -4.75), "Room2"),
+    ]
+    scene_file("Room2", width, "#FDE2EC", SND["MainScreen"], objects)
+
+
+# Room3: the school and its yard -------------------------------------------------------------------
+
+
+def room3():
+    p = "R3_"
+    width = 24.0
+    cx = -8.9 + width / 2
+    wall(p, 16.0, "#E3F2FD", "#D3E9FA", "#90CAF9")
+    # The yard beyond the classroom's wall: sky, a fence and grass.
+    sprite(p + "Sky", box(8.2, 10.0, "#BDE6FF"))
+    sprite(p + "Sun", emoji("☀️", 1.4, (0.5, 0.5)))
+    sprite(p + "Cloud", emoji("☁️", 1.3, (0.5, 0.5)))
+    sprite(p + "Fence.Post", box(0.25, 1.6, "#FFFFFF", "#B0B0B0", 0.03, 0.06, (0.5, 0.0)))
+    sprite(p + "Fence.Bar", box(8.2, 0.18, "#FFFFFF", "#B0B0B0", 0.03))
+    sprite(p + "Yard", comp([(p + "Sky", (0, 0)), (p + "Sun", (2.6, 3.6)), (p + "Cloud", (-1.6, 3.2)),
+                             (p + "Cloud", (0.8, 2.4))] +
+                            [(p + "Fence.Post", (-3.9 + 0.7 * i, FLOOR_Y)) for i in range(12)] +
+                            [(p + "Fence.Bar", (0, FLOOR_Y + 0.5)), (p + "Fence.Bar", (0, FLOOR_Y + 1.2))],
+                            (8.2, 10.0)))
+    floor_tiles(p, 16.0, "#F1E3C8", "#E4D1AE", "#C9AD85")
+    sprite(p + "Grass", comp([(p + "Grass.A", (0, -1.2))], (8.2, 2.4), (0.5, 1.0)))
+    sprite(p + "Grass.A", box(8.2, 2.4, GRASS))
+    # The blackboard: a tap shows the next drawing.
+    sprite(p + "Board.Frame", box(5.0, 2.6, "#8D6E63", "#5D4037", 0.08, 0.1))
+    sprite(p + "Board.Slate", box(4.6, 2.2, "#2E6B4F"))
+    sprite(p + "Board.Abc", text("A B C", "#FFFFFF", 0.7))
+    sprite(p + "Board.Sum", text("1 + 2 = 3", "#FFF59D", 0.6))
+    sprite(p + "Board.Sun", emoji("🌞", 1.1, (0.5, 0.5)))
+    sprite(p + "Board.House", emoji("🏠", 1.1, (0.5, 0.5)))
+    sprite(p + "Board.Chalk", box(0.35, 0.08, "#FFFFFF", pivot=(0.5, 0.0)))
+    board = [(p + "Board.Frame", (0, 0)), (p + "Board.Slate", (0, 0)), (p + "Board.Chalk", (1.6, -1.1))]
+    sprite(p + "Board_1", comp(board + [(p + "Board.Abc", (0, 0.1))], (5.0, 2.6)))
+    sprite(p + "Board_2", comp(board + [(p + "Board.Sum", (0, 0.1))], (5.0, 2.6)))
+    sprite(p + "Board_3", comp(board + [(p + "Board.Sun", (-0.8, 0.1)), (p + "Board.House", (0.8, 0.05))], (5.0, 2.6)))
+    # Desks, the teacher's table, the globe, books and paper.
+    table_sprite(p + "Desk", 2.6, 1.6, "#FFB74D", "#A0522D")
+    table_sprite(p + "TeacherDesk", 3.4, 1.9, "#A1887F", "#6D4C41", cloth="#FFCDD2")
+    sprite(p + "Globe.Ball", emoji("🌏", 0.9, (0.5, 0.5)))
+    sprite(p + "Globe.Stand", box(0.12, 0.4, "#6D4C41", pivot=(0.5, 0.0)))
+    sprite(p + "Globe.Foot", ellipse(0.6, 0.16, "#6D4C41"))
+    sprite(p + "Globe.Ring", ellipse(1.05, 1.05, "#00000000", "#BF8F00", 0.05))
+    sprite(p + "Globe", comp([(p + "Globe.Foot", (0, 0.08)), (p + "Globe.Stand", (0, 0.08)),
+                              (p + "Globe.Ring", (0, 0.95)), (p + "Globe.Ball", (0, 0.95))], (1.1, 1.5), (0.5, 0.0)))
+    sprite(p + "Books", emoji("📚", 0.8))
+    sprite(p + "BlueBook", comp([(p + "BlueBook.Cover", (0, 0)), (p + "BlueBook.Label", (0, 0.13))],
+                                (0.8, 0.28), (0.5, 0.0)))
+    sprite(p + "BlueBook.Cover", box(0.8, 0.26, "#1E88E5", "#0D47A1", 0.03, 0.05, (0.5, 0.0)))
+    sprite(p + "BlueBook.Label", box(0.4, 0.08, "#FFFFFF"))
+    sprite(p + "Paper", box(0.7, 0.05, "#FFFFFF", "#BDBDBD", 0.02, pivot=(0.5, 0.0)))
+    sprite(p + "Plane", emoji("✈️", 0.55, (0.5, 0.0)))
+    sprite(p + "PaperAndPlane", comp([(p + "Paper", (-0.25, 0)), (p + "Paper", (-0.2, 0.05), {"rotation": 4}),
+                                      (p + "Plane", (0.35, 0.02), {"tint": "#FFFFFF"})], (1.3, 0.6), (0.5, 0.0)))
+    # The disco ball hanging from the ceiling.
+    sprite(p + "Disco.Ball", emoji("🪩", 1.0, (0.5, 1.0)))
+    sprite(p + "Disco.Cord", box(0.05, 1.0, "#555555", pivot=(0.5, 0.0)))
+    sprite(p + "Disco.Light", emoji("✨", 0.5, (0.5, 0.5)))
+    ball = [(p + "Disco.Cord", (0, 0)), (p + "Disco.Ball", (0, 0))]
+    sprite(p + "Disco_Off", comp(ball, (2.2, 2.2), (0.5, 0.5)))
+    sprite(p + "Disco.Glow", circle(1.7, "#FF80F066"))
+    sprite(p + "Disco_On", comp([(p + "Disco.Glow", (0, -0.5))] + ball +
+                                [(p + "Disco.Light", xy) for xy in ((-0.9, -0.3), (0.9, -0.5), (-0.6, -1.0),
+                                                                    (0.7, -0.05))], (2.2, 2.2), (0.5, 0.5)))
+    # The canteen corner: a cash machine on a little counter, bánh mì and bánh tráng trộn.
+    counter_sprite(p + "Canteen", 3.6, 1.9, "#4DB6AC", "#00897B", "#FFF59D")
+    sprite(p + "Till.Body", box(1.0, 0.55, "#FF7043", "#BF360C", 0.04, 0.1, (0.5, 0.0)))
+    sprite(p + "Till.Screen", box(0.5, 0.25, "#E0F7FA", "#006064", 0.03, 0.04, (0.5, 0.0)))
+    sprite(p + "Till.Drawer", box(1.0, 0.2, "#FFAB91", "#BF360C", 0.04, 0.05, (0.5, 1.0)))
+    sprite(p + "Till.Coin", emoji("🪙", 0.28, (0.5, 0.5)))
+    till = [(p + "Till.Body", (0, 0)), (p + "Till.Screen", (0.1, 0.55))]
+    sprite(p + "Till_Shut", comp(till, (1.2, 0.9), (0.5, 0.0)))
+    sprite(p + "Till_Open", comp([(p + "Till.Drawer", (0.15, 0.12)), (p + "Till.Coin", (0.0, 0.2)),
+                                  (p + "Till.Coin", (0.3, 0.18))] + till, (1.2, 0.9), (0.5, 0.0)))
+    sprite(p + "TrangTron_Pack", comp([(p + "TrangTron.Bag", (0, 0)), (p + "TrangTron.Star", (0, 0.28)), (p + "TrangTron.Tie", (0, 0.55))],
+                                      (0.6, 0.7), (0.5, 0.0)))
+    sprite(p + "TrangTron.Bag", box(0.55, 0.6, "#FFB74D", "#E65100", 0.04, 0.12, (0.5, 0.0)))
+    sprite(p + "TrangTron.Star", emoji("🌶️", 0.3, (0.5, 0.5)))
+    sprite(p + "TrangTron.Tie", box(0.3, 0.08, "#E53935"))
+    sprite(p + "TrangTron.Mix", ellipse(0.56, 0.32, "#F4C27A", "#C98A3A", 0.03, (0.5, 0.0)))
+    sprite(p + "TrangTron.Bit", box(0.16, 0.05, "#6AAE3E"))
+    sprite(p + "TrangTron_Open", comp([(p + "TrangTron.Mix", (0, 0)), (p + "TrangTron.Bit", (-0.1, 0.25)),
+                                       (p + "TrangTron.Bit", (0.1, 0.2), {"rotation": 30})], (0.6, 0.4),
+                                      (0.5, 0.0)))
+    # The yard's seesaw and tree.
+    sprite(p + "Seesaw.Plank", box(3.2, 0.22, "#EF5350", "#B71C1C", 0.04, 0.08))
+    sprite(p + "Seesaw.Seat", box(0.5, 0.3, "#42A5F5", "#0D47A1", 0.03, 0.08, (0.5, 0.0)))
+    sprite(p + "Seesaw.Board", comp([(p + "Seesaw.Plank", (0, 0)), (p + "Seesaw.Seat", (-1.3, 0.1)),
+                                     (p + "Seesaw.Seat", (1.3, 0.1))], (3.2, 0.6), (0.5, 0.3)))
+    sprite(p + "Seesaw.Base", poly([(-0.45, 0), (0.45, 0), (0, 0.75)], "#FFCA28", "#F57F17"))
+    sprite(p + "Tree", emoji("🌳", 3.2))
+    seesaw = animated("R3_Seesaw", (10.6, -3.6), p + "Seesaw.Base", (3.2, 1.4), [
+        {"time": 0, "rotationZ": 0}, {"time": 0.6, "rotationZ": 12}, {"time": 1.8, "rotationZ": -12},
+        {"time": 2.4, "rotationZ": 0}], "Swingtoy", Q["PlaySeesaw"], offset=(0, 0.7), target="Board")
+    seesaw["children"] = [{"name": "Board", "position": [0, 0.78, 0],
+                           "components": [{"type": "SpriteRenderer", "sprite": p + "Seesaw.Board", "sortingOrder": 1}]}]
+    globe = animated("R3_Globe", (-1.2, 1.9), p + "Globe", (1.1, 1.5), [
+        {"time": 0, "scale": [1, 1, 1]}, {"time": 0.5, "scale": [-1, 1, 1]}, {"time": 1.0, "scale": [1, 1, 1]}],
+        "Tap", Q["RotateGlobe"])
+    trangtron = food_template("Prefabs/Foods/Packs/TrangTron", "FoodPackObj",
+                              [p + "TrangTron_Pack", p + "TrangTron_Open"], (0.55, 0.65), FT_NONE, Q["EatTrangTron"])
+    objects = [
+        backdrop("R3_Wall", (-0.9, 0), p + "Wall", -31000),
+        backdrop("R3_Yard", (11.2, 0), p + "Yard", -31000),
+        {"name": "R3_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
+         "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
+                        {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
+         "children": [backdrop("R3_FloorTiles", (-0.9, 0), p + "Floor", -30980),
+                      backdrop("R3_Grass", (11.2, 0), p + "Grass", -30980)]},
+        switcher("R3_BlackBoard", (-2.2, 1.5), [p + "Board_1", p + "Board_2", p + "Board_3"], (5.0, 2.6), "Writing",
+                 Q["TapBlackBoard"], offset=(0, 0)),
+        switcher("R3_DiscoBall", (2.9, 4.0), [p + "Disco_Off", p + "Disco_On"], (1.0, 1.0), "Tap",
+                 Q["TurnOnDiscoBall"], offset=(0, -0.5)),
+        surface_thing("R3_TeacherDesk", (-6.4, -3.2), p + "TeacherDesk", (3.4, 1.9), 1.9, [
+            globe,
+            thing("R3_Books", (0.3, 1.9), p + "Books", (0.8, 0.8), static_body(), drag=False),
+            thing("R3_BlueBook", (1.1, 1.9), p + "BlueBook", (0.8, 0.28), static_body(Q["ReadBlueBook"]), drag=False),
+        ]),
+        surface_thing("R3_Desk_1", (-1.6, -3.7), p + "Desk", (2.6, 1.6), 1.6, [
+            thing("R3_PaperAndPlane", (-0.5, 1.6), p + "PaperAndPlane", (1.3, 0.6), static_body(Q["MakePaperPlane"]),
+                  drag=False),
+            from_template(BREAD, "R3_BanhMi_1", (0.65, 1.6), [{"type": "FastFoodObj", "m_questIdentity": Q["EatBanhMi"]}]),
+        ]),
+        surface_thing("R3_Desk_2", (2.2, -3.7), p + "Desk", (2.6, 1.6), 1.6, [
+            from_template(trangtron, "R3_TrangTron_1", (-0.5, 1.6)),
+            from_template(trangtron, "R3_TrangTron_2", (0.4, 1.6)),
+        ]),
+        surface_thing("R3_Canteen", (5.2, -3.3), p + "Canteen", (3.6, 1.9), 1.9, [
+            switcher("R3_CashMachine", (-0.9, 1.9), [p + "Till_Shut", p + "Till_Open"], (1.2, 0.9), "Cash_Register",
+                     Q["TouchCashMachine"]),
+            from_template(BREAD, "R3_BanhMi_2", (0.6, 1.9), [{"type": "FastFoodObj", "m_questIdentity": Q["EatBanhMi"]}]),
+        ]),
+        backdrop("R3_Tree", (13.6, -3.3), p + "Tree", -30900),
+        seesaw,
+        character("R3_Teacher", "Grownup", (-4.2, -4.6), "Room3", glasses="Glasses_Red"),
+        character("R3_Boy", "Boy", (0.3, -4.75), "Room3"),
+    ]
+    scene_file("Room3", width, "#E3F2FD", SND["Room3_School"], objects)
+
+
+# Room4: the market --------------------------------------------------------------------------------
+
+
+def room4():
+    p = "R4_"
+    width = 24.0
+    cx = -8.9 + width / 2
+    wall(p, width, "#FFF3C4", "#FFEBA1", "#FFCC80")
+    floor_tiles(p, width, "#E8D5B5", "#D8C097", "#BFA276")
+    sprite(p + "Awning.Stripe", box(1.0, 0.9, "#E53935", pivot=(0.5, 1.0)))
+    sprite(p + "Awning.White", box(1.0, 0.9, "#FFFFFF", pivot=(0.5, 1.0)))
+    sprite(p + "Awning.Scallop", circle(0.5, "#E53935"))
+    sprite(p + "Awning.ScallopW", circle(0.5, "#FFFFFF"))
+    for name, w in (("Awning", 5.0), ("AwningSmall", 4.0)):
+        n = int(w)
+        sprite(p + name, comp([(p + ("Awning.Stripe" if i % 2 == 0 else "Awning.White"), (-w / 2 + 0.5 + i, 0))
+                               for i in range(n)] +
+                              [(p + ("Awning.Scallop" if i % 2 == 0 else "Awning.ScallopW"), (-w / 2 + 0.5 + i, -0.9))
+                               for i in range(n)], (w, 1.2), (0.5, 1.0)))
+    sprite(p + "Sign.Board", box(4.4, 1.0, "#43A047", "#1B5E20", 0.08, 0.3))
+    sprite(p + "Sign.Text", text("Chợ 🧺", "#FFFFFF", 0.6))
+    sprite(p + "Sign", comp([(p + "Sign.Board", (0, 0)), (p + "Sign.Text", (0, 0.02))]))
+    counter_sprite(p + "FruitStall", 5.0, 1.9, "#8D6E63", "#A1887F", "#FFD54F")
+    counter_sprite(p + "FoodStall", 5.6, 1.9, "#4FC3F7", "#0288D1", "#FFFFFF")
+    table_sprite(p + "VegStall", 3.6, 1.6, "#AED581", "#6D4C41", cloth="#FFF59D")
+    sprite(p + "Crate", box(1.3, 0.8, "#D7A86E", "#8B5A2B", 0.05, 0.06, (0.5, 0.0)))
+    sprite(p + "Crate.Slat", box(1.2, 0.06, "#8B5A2B"))
+    sprite(p + "FishTub.Water", ellipse(1.5, 0.5, "#81D4FA", "#0277BD", 0.05))
+    sprite(p + "FishTub.Body", box(1.5, 0.7, "#90A4AE", "#546E7A", 0.05, 0.15, (0.5, 0.0)))
+    sprite(p + "FishTub.Fish", emoji("🐟", 0.5, (0.5, 0.5)))
+    sprite(p + "FishTub", comp([(p + "FishTub.Body", (0, 0)), (p + "FishTub.Water", (0, 0.7)),
+                                (p + "FishTub.Fish", (-0.3, 0.75)), (p + "FishTub.Fish", (0.35, 0.72), {"scale": [-1, 1]})],
+                               (1.6, 1.05), (0.5, 0.0)))
+    sprite(p + "Crate_Veg", comp([(p + "Crate", (0, 0)), (p + "Crate.Slat", (0, 0.3)), (p + "Crate.Slat", (0, 0.55))],
+                                 (1.3, 0.8), (0.5, 0.0)))
+    sprite(p + "Basket", emoji("🧺", 1.3))
+    # Foods: watermelon whole and cut, vegetables whole and cut, the dishes and snacks.
+    sprite(p + "Watermelon", emoji("🍉", (0.9, 0.9), (0.5, 0.05)))
+    sprite(p + "Watermelon.Slice", poly([(-0.35, 0.0), (0.35, 0.0), (0.0, 0.55)], "#FF5252", "#2E7D32", 0.06))
+    sprite(p + "Watermelon.Seed", ellipse(0.05, 0.08, "#212121"))
+    sprite(p + "Watermelon_Cut", comp([(p + "Watermelon.Slice", (-0.2, 0.02), {"rotation": 12}),
+                                       (p + "Watermelon.Slice", (0.2, 0.02), {"rotation": -12}),
+                                       (p + "Watermelon.Seed", (-0.18, 0.22)), (p + "Watermelon.Seed", (0.2, 0.2))],
+                                      (0.9, 0.6), (0.5, 0.0)))
+    vegs = {"Carrot": "🥕", "Cabbage": "🥬", "Corn": "🌽"}
+    for v, ch in vegs.items():
+        sprite(p + v, emoji(ch, (0.7, 0.7), (0.5, 0.05)))
+        sprite(p + v + ".Half", emoji(ch, (0.45, 0.45), (0.5, 0.0)))
+        sprite(p + v + "_Cut", comp([(p + v + ".Half", (-0.17, 0), {"rotation": 15}),
+                                     (p + v + ".Half", (0.17, 0), {"rotation": -15})], (0.8, 0.5), (0.5, 0.0)))
+    sprite(p + "CrabSnack_Pack", comp([(p + "CrabSnack.Bag", (0, 0)), (p + "CrabSnack.Crab", (0, 0.3))],
+                                      (0.65, 0.75), (0.5, 0.0)))
+    sprite(p + "CrabSnack.Bag", box(0.62, 0.72, "#FF7043", "#BF360C", 0.04, 0.14, (0.5, 0.0)))
+    sprite(p + "CrabSnack.Crab", emoji("🦀", 0.42, (0.5, 0.5)))
+    sprite(p + "CrabSnack.Sticks", emoji("🍟", 0.5))
+    sprite(p + "CrabSnack_Open", comp([(p + "CrabSnack.Bag", (0, 0), {"scale": [1, 0.6]}),
+                                       (p + "CrabSnack.Sticks", (0, 0.25))], (0.65, 0.75), (0.5, 0.0)))
+    sprite(p + "Che", comp([(p + "Che.Glass", (0, 0)), (p + "Che.Layer1", (0, 0.05)), (p + "Che.Layer2", (0, 0.28)),
+                            (p + "Che.Layer3", (0, 0.48)), (p + "Che.Spoon", (0.12, 0.5), {"rotation": -15})],
+                           (0.5, 0.85), (0.5, 0.0)))
+    sprite(p + "Che.Glass", box(0.46, 0.72, "#FFFFFFAA", "#90A4AE", 0.04, 0.08, (0.5, 0.0)))
+    sprite(p + "Che.Layer1", box(0.38, 0.22, "#8E5A3C", radius=0.05, pivot=(0.5, 0.0)))
+    sprite(p + "Che.Layer2", box(0.38, 0.2, "#9CCC65", radius=0.05, pivot=(0.5, 0.0)))
+    sprite(p + "Che.Layer3", box(0.38, 0.18, "#FFF8E1", radius=0.05, pivot=(0.5, 0.0)))
+    sprite(p + "Che.Spoon", box(0.05, 0.45, "#FF80AB", pivot=(0.5, 0.0)))
+    sprite(p + "BunThit", emoji("🍝", (0.8, 0.8), (0.5, 0.05)))
+    sprite(p + "BanhChung", comp([(p + "BanhChung.Leaf", (0, 0)), (p + "BanhChung.Tie", (0, 0.3)),
+                                  (p + "BanhChung.Tie", (0, 0.3), {"rotation": 90})], (0.66, 0.6), (0.5, 0.0)))
+    sprite(p + "BanhChung.Leaf", box(0.6, 0.6, "#388E3C", "#1B5E20", 0.05, 0.05, (0.5, 0.0)))
+    sprite(p + "BanhChung.Tie", box(0.6, 0.05, "#E57373"))
+    sprite(p + "EggBacon", comp([(p + "EggBacon.Plate", (0, 0)), (p + "EggBacon.Egg", (-0.15, 0.06)),
+                                 (p + "EggBacon.Bacon", (0.25, 0.06))], (1.0, 0.55), (0.5, 0.0)))
+    sprite(p + "EggBacon.Plate", ellipse(1.0, 0.22, "#FFFFFF", "#B0BEC5", 0.03, (0.5, 0.0)))
+    sprite(p + "EggBacon.Egg", emoji("🍳", 0.5))
+    sprite(p + "EggBacon.Bacon", emoji("🥓", 0.45))
+    sprite(p + "Blender.Jug", box(0.6, 0.9, "#E1F5FEAA", "#0288D1", 0.04, 0.1, (0.5, 0.0)))
+    sprite(p + "Blender.Lid", box(0.66, 0.12, "#01579B", radius=0.04, pivot=(0.5, 0.0)))
+    sprite(p + "Blender.Base", box(0.7, 0.45, "#43A047", "#1B5E20", 0.04, 0.1, (0.5, 0.0)))
+    sprite(p + "Blender.Button", circle(0.14, "#FFEB3B", "#F57F17"))
+    sprite(p + "Blender.Juice", box(0.5, 0.5, "#FF8A80", radius=0.08, pivot=(0.5, 0.0)))
+    blender = [(p + "Blender.Base", (0, 0)), (p + "Blender.Button", (0, 0.22))]
+    sprite(p + "Blender_Off", comp(blender + [(p + "Blender.Jug", (0, 0.45)), (p + "Blender.Lid", (0, 1.35))],
+                                   (0.7, 1.5), (0.5, 0.0)))
+    sprite(p + "Blender_On", comp(blender + [(p + "Blender.Juice", (0, 0.5)), (p + "Blender.Jug", (0, 0.45)),
+                                             (p + "Blender.Lid", (0, 1.35))], (0.7, 1.5), (0.5, 0.0)))
+    radio_sprite(p, "#66BB6A", "#1B5E20")
+    shelf_sprite(p + "Shelf", 2.6)
+    trash = trash_bin(p, "R4_TrashBin", (-1.4, -4.7))
+
+    melon = food_template("Prefabs/Foods/Fruits/Watermelon", "FruitObj", [p + "Watermelon", p + "Watermelon_Cut"],
+                          (0.8, 0.6), FT_NONE, Q["EatWatermelon"])
+    veg = {v: food_template("Prefabs/Foods/Vegetables/" + v, "VegetableObj", [p + v, p + v + "_Cut"], (0.6, 0.5))
+           for v in vegs}
+    crab = food_template("Prefabs/Foods/Packs/CrabSnack", "FoodPackObj", [p + "CrabSnack_Pack", p + "CrabSnack_Open"],
+                         (0.62, 0.72), FT_NONE, Q["EatCrabSnack"])
+    che = food_template("Prefabs/Foods/Dishes/Che", "FoodObj", [p + "Che"], (0.46, 0.8), FT_NONE, Q["EatChe"])
+    bunthit = food_template("Prefabs/Foods/Dishes/BunThit", "FoodObj", [p + "BunThit"], (0.7, 0.55),
+                            FT_BUNTHIT_NOODLE, Q["EatBunThit"])
+    chung = food_template("Prefabs/Foods/Dishes/BanhChung", "FoodObj", [p + "BanhChung"], (0.6, 0.6), FT_NONE,
+                          Q["EatBanhChung"])
+    eggbacon = food_template("Prefabs/Foods/Dishes/EggBacon", "FoodObj", [p + "EggBacon"], (0.9, 0.5), FT_BACON,
+                             Q["EatEggBacon"])
+    objects = [
+        backdrop("R4_Wall", (cx, 0), p + "Wall", -31000),
+        backdrop("R4_Sign", (-0.2, 4.1), p + "Sign", -30990),
+        backdrop("R4_Awning_1", (-4.8, 2.6), p + "Awning", -30985),
+        backdrop("R4_Awning_2", (3.6, 2.6), p + "Awning", -30985),
+        backdrop("R4_Awning_3", (11.4, 2.6), p + "AwningSmall", -30985),
+        {"name": "R4_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
+         "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
+                        {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
+         "children": [backdrop("R4_FloorTiles", (cx, 0), p + "Floor", -30980)]},
+        surface_thing("R4_FruitStall", (-4.8, -3.3), p + "FruitStall", (5.0, 1.9), 1.9, [
+            from_template(melon, "R4_Watermelon_1", (-1.8, 1.9)),
+            from_template(melon, "R4_Watermelon_2", (-0.8, 1.9)),
+            from_template(veg["Carrot"], "R4_Carrot_1", (0.2, 1.9)),
+            from_template(veg["Cabbage"], "R4_Cabbage_1", (1.0, 1.9)),
+            from_template(veg["Corn"], "R4_Corn_1", (1.8, 1.9)),
+        ]),
+        backdrop("R4_VegCrate", (-7.9, -4.9), p + "Crate_Veg", -100),
+        surface_thing("R4_FoodStall", (3.6, -3.3), p + "FoodStall", (5.6, 1.9), 1.9, [
+            from_template(crab, "R4_CrabSnack_1", (-2.3, 1.9)),
+            from_template(che, "R4_Che_1", (-1.5, 1.9)),
+            from_template(bunthit, "R4_BunThit_1", (-0.6, 1.9)),
+            from_template(chung, "R4_BanhChung_1", (0.35, 1.9)),
+            from_template(eggbacon, "R4_EggBacon_1", (1.4, 1.9)),
+            switcher("R4_Blender", (2.4, 1.9), [p + "Blender_Off", p + "Blender_On"], (0.7, 1.5), "Button_machines",
+                     Q["UseBlender"]),
+        ]),
+        trash,
+        thing("R4_FishTub", (7.6, -4.6), p + "FishTub", (1.6, 1.05), static_body(Q["Fishing"]), drag=False),
+        shelf("R4_RadioShelf", (8.2, 0.9), p + "Shelf", 2.6, [radio("R4_GreenRadio", (0, 0), p + "Radio",
+                                                                   Q["TurnOnGreenRadio"])]),
+        surface_thing("R4_VegStall", (11.4, -3.4), p + "VegStall", (3.6, 1.6), 1.6, [
+            from_template(melon, "R4_Watermelon_3", (-1.1, 1.6)),
+            from_template(veg["Carrot"], "R4_Carrot_2", (-0.1, 1.6)),
+            from_template(veg["Corn"], "R4_Corn_2", (0.6, 1.6)),
+            from_template(veg["Cabbage"], "R4_Cabbage_2", (1.3, 1.6)),
+        ]),
+        backdrop("R4_Basket", (14.2, -4.4), p + "Basket", -100),
+        character("R4_Seller", "Grownup", (0.0, -4.6), "Room4", hat="Hat_Sun"),
+        character("R4_Boy", "Boy", (5.9, -4.75), "Room4"),
+    ]
+    scene_file("Room4", width, "#FFF3C4", SND["Room4_cho"], objects)
+
+
+# Room5: the home with the garden ------------------------------------------------------------------
+
+
+def room5():
+    p = "R5_"
+    width = 26.0
+    cx = -8.9 + width / 2
+    inside_w = 16.4
+    wall(p, inside_w, "#FFE0B2", "#FFD59A", "#D7A86E")
+    floor_tiles(p, inside_w, "#E8C39E", "#DDB48A", "#BF9468")
+    sprite(p + "Sky", box(width - inside_w + 0.2, 10.0, "#B3E5FC"))
+    sprite(p + "Grass", box(width - inside_w + 0.2, 2.4, GRASS, pivot=(0.5, 1.0)))
+    sprite(p + "Cloud", emoji("☁️", 1.4, (0.5, 0.5)))
+    sprite(p + "Sun", emoji("☀️", 1.5, (0.5, 0.5)))
+    sprite(p + "Flower", emoji("🌷", 0.5))
+    sprite(p + "Window.Frame", box(3.0, 2.2, "#FFFFFF", "#A1887F", 0.1, 0.1))
+    sprite(p + "Window.Glass", box(2.7, 1.9, "#B3E5FC"))
+    sprite(p + "Window.Bar", box(0.1, 1.9, "#FFFFFF"))
+    sprite(p + "Window.Curtain", box(0.6, 2.4, "#FF8A80", radius=0.1))
+    sprite(p + "Window", comp([(p + "Window.Frame", (0, 0)), (p + "Window.Glass", (0, 0)), (p + "Window.Bar", (0, 0)),
+                               (p + "Cloud", (-0.7, 0.3)), (p + "Window.Curtain", (-1.55, 0)),
+                               (p + "Window.Curtain", (1.55, 0))], (3.8, 2.4)))
+    sprite(p + "Rug", ellipse(4.4, 0.9, "#FFAB91", "#FF7043", 0.08))
+    sprite(p + "Heart", emoji("💛", 0.5, (0.5, 0.5)))
+    # The painting: a tap turns it to the girl's next picture.
+    sprite(p + "Painting.Frame", box(1.8, 1.5, "#FFCA28", "#F57F17", 0.1, 0.08))
+    sprite(p + "Painting.Paper", box(1.5, 1.2, "#FFFFFF"))
+    for i, ch in enumerate(("🌈", "🐱", "🌻")):
+        sprite(p + "Painting.Art%d" % i, emoji(ch, 0.9, (0.5, 0.5)))
+        sprite(p + "Painting_%d" % i, comp([(p + "Painting.Frame", (0, 0)), (p + "Painting.Paper", (0, 0)),
+                                            (p + "Painting.Art%d" % i, (0, 0))], (1.8, 1.5)))
+    # The table with rice and the newspaper, the kitchen counter with the coffee maker.
+    table_sprite(p + "Table", 3.4, 1.8, "#D7A86E", "#8B5A2B", cloth="#FFF59D")
+    counter_sprite(p + "Counter", 3.0, 2.1, "#FFCC80", "#FB8C00", "#FFFFFF")
+    sprite(p + "Rice", comp([(p + "Rice.Bowl", (0, 0)), (p + "Rice.Top", (0, 0.3)),
+                             (p + "Rice.Chopstick", (0.1, 0.35), {"rotation": -30})], (0.75, 0.7), (0.5, 0.0)))
+    sprite(p + "Rice.Bowl", {"shape": "polygon", "points": [[-0.35, 0.35], [0.35, 0.35], [0.22, 0.0], [-0.22, 0.0]],
+                             "fill": "#FFFFFF", "outline": "#1E88E5", "outlineWidth": 0.04})
+    sprite(p + "Rice.Top", ellipse(0.66, 0.3, "#FFFDF5", "#E0E0E0", 0.03))
+    sprite(p + "Rice.Chopstick", box(0.04, 0.55, "#8D6E63", pivot=(0.5, 0.0)))
+    sprite(p + "Newspaper", emoji("📰", 0.7))
+    sprite(p + "Coffee.Body", box(0.8, 1.1, "#5D4037", "#3E2723", 0.05, 0.12, (0.5, 0.0)))
+    sprite(p + "Coffee.Pot", box(0.5, 0.45, "#FFFFFF99", "#3E2723", 0.04, 0.1, (0.5, 0.0)))
+    sprite(p + "Coffee.Brew", box(0.42, 0.3, "#6D4C41", radius=0.06, pivot=(0.5, 0.0)))
+    sprite(p + "Coffee.Light", circle(0.12, "#EF5350"))
+    sprite(p + "Coffee.Steam", emoji("♨️", 0.4, (0.5, 0.0)))
+    coffee = [(p + "Coffee.Body", (0, 0)), (p + "Coffee.Pot", (0.0, 0.1))]
+    sprite(p + "Coffee_Off", comp(coffee, (0.9, 1.5), (0.5, 0.0)))
+    sprite(p + "Coffee_On", comp([(p + "Coffee.Body", (0, 0)), (p + "Coffee.Brew", (0, 0.13)),
+                                  (p + "Coffee.Pot", (0.0, 0.1)), (p + "Coffee.Light", (0.25, 0.9)),
+                                  (p + "Coffee.Steam", (0, 1.1))], (0.9, 1.5), (0.5, 0.0)))
+    shelf_sprite(p + "Shelf", 2.6)
+    # The cat on its cushion, the tumbler toy, the toilet behind its little door.
+    sprite(p + "Cushion", ellipse(1.3, 0.35, "#CE93D8", "#8E24AA", 0.04, (0.5, 0.0)))
+    sprite(p + "Cat.Body", emoji("🐈", 1.0))
+    sprite(p + "Cat.Happy", emoji("😻", 0.5, (0.5, 0.5)))
+    sprite(p + "Cat_Sit", comp([(p + "Cushion", (0, 0)), (p + "Cat.Body", (0, 0.1))], (1.3, 1.2), (0.5, 0.0)))
+    sprite(p + "Cat_Meow", comp([(p + "Cushion", (0, 0)), (p + "Cat.Body", (0, 0.1)), (p + "Cat.Happy", (0.5, 1.0))],
+                                (1.3, 1.3), (0.5, 0.0)))
+    sprite(p + "Tumbler", emoji("🪆", 0.9))
+    sprite(p + "Bath.Tile", box(0.5, 0.5, "#E0F7FA", "#80DEEA", 0.03))
+    sprite(p + "Bath", comp([(p + "Bath.Tile", (-1.25 + 0.5 * i, -0.25 + 0.5 * j)) for i in range(6) for j in range(7)],
+                            (3.0, 3.5), (0.5, 0.0)))
+    sprite(p + "Toilet.Bowl", box(0.9, 0.55, "#FFFFFF", "#90A4AE", 0.04, 0.2, (0.5, 0.0)))
+    sprite(p + "Toilet.Tank", box(0.75, 0.75, "#FFFFFF", "#90A4AE", 0.04, 0.1, (0.5, 0.0)))
+    sprite(p + "Toilet.Lid", box(0.9, 0.1, "#B3E5FC", "#90A4AE", 0.03, 0.05, (0.5, 0.0)))
+    sprite(p + "Toilet.Dirt", circle(0.18, "#A1887F"))
+    sprite(p + "Toilet.Shine", emoji("✨", 0.45, (0.5, 0.5)))
+    toilet = [(p + "Toilet.Tank", (0.15, 0.5)), (p + "Toilet.Bowl", (0, 0)), (p + "Toilet.Lid", (0, 0.55))]
+    sprite(p + "Toilet_Dirty", comp(toilet + [(p + "Toilet.Dirt", (-0.2, 0.3)), (p + "Toilet.Dirt", (0.18, 0.2))],
+                                    (1.0, 1.3), (0.5, 0.0)))
+    sprite(p + "Toilet_Clean", comp(toilet + [(p + "Toilet.Shine", (-0.3, 0.9))], (1.0, 1.3), (0.5, 0.0)))
+    sprite(p + "Chair", comp([(p + "Chair.Leg", (-0.35, 0)), (p + "Chair.Leg", (0.35, 0)), (p + "Chair.Back", (0, 0.95)),
+                              (p + "Chair.Seat", (0, 1.0))], (1.1, 2.1), (0.5, 0.0)))
+    sprite(p + "Chair.Leg", box(0.12, 1.0, "#8B5A2B", pivot=(0.5, 0.0)))
+    sprite(p + "Chair.Back", box(1.0, 1.1, "#FF8A65", "#BF360C", 0.05, 0.3, (0.5, 0.0)))
+    sprite(p + "Chair.Seat", box(1.1, 0.22, "#FF7043", "#BF360C", 0.04, 0.08, (0.5, 1.0)))
+    # The garden: the tree to spray, the bird, the hammock between two trees.
+    sprite(p + "Tree", emoji("🌳", 3.4))
+    sprite(p + "Palm", emoji("🌴", 3.6))
+    sprite(p + "Bird", emoji("🐦", 0.7))
+    sprite(p + "Bird.Note", emoji("🎵", 0.4, (0.5, 0.5)))
+    sprite(p + "Bird_Sing", comp([(p + "Bird", (0, 0)), (p + "Bird.Note", (0.45, 0.7))], (1.1, 1.0), (0.32, 0.0)))
+    sprite(p + "Bird_Still", comp([(p + "Bird", (0, 0))], (1.1, 1.0), (0.32, 0.0)))
+    sprite(p + "Hammock.Net", {"shape": "polygon", "points": [[-1.7, 0.5], [1.7, 0.5], [1.0, 0.0], [-1.0, 0.0]],
+                               "fill": "#FFB74D", "outline": "#E65100", "outlineWidth": 0.05})
+    sprite(p + "Hammock.Rope", box(0.05, 0.6, "#8D6E63", pivot=(0.5, 0.0)))
+    sprite(p + "Hammock.Stripe", box(2.6, 0.08, "#E65100"))
+    sprite(p + "Hammock", comp([(p + "Hammock.Net", (0, 0)), (p + "Hammock.Stripe", (0, 0.25)),
+                                (p + "Hammock.Rope", (-1.7, 0.5), {"rotation": -30}),
+                                (p + "Hammock.Rope", (1.7, 0.5), {"rotation": 30})], (4.2, 1.2), (0.5, 0.0)))
+    sprite(p + "Plant", emoji("🪴", 1.1))
+    sprite(p + "Sign.Board", box(3.6, 1.0, "#FF8A65", "#D84315", 0.08, 0.3))
+    sprite(p + "Sign.Text", text("Nhà 🏡", "#FFFFFF", 0.6))
+    sprite(p + "Sign", comp([(p + "Sign.Board", (0, 0)), (p + "Sign.Text", (0, 0.02))]))
+    sprite(p + "Photo.Frame", box(1.1, 1.3, "#A1887F", "#6D4C41", 0.08, 0.08))
+    sprite(p + "Photo.Paper", box(0.85, 1.05, "#FFF8E1"))
+    sprite(p + "Photo.Family", emoji("👪", 0.7, (0.5, 0.5)))
+    sprite(p + "Photo", comp([(p + "Photo.Frame", (0, 0)), (p + "Photo.Paper", (0, 0)), (p + "Photo.Family", (0, 0))],
+                             (1.1, 1.3)))
+    lamp_off, lamp_on = glowing(p + "Lamp", p + "Lamp.Body", 1.0, "#FFF59D99", 1.4, (0, 2.6))
+    sprite(p + "Lamp.Body", comp([(p + "Lamp.Pole", (0, 0)), (p + "Lamp.Shade", (0, 2.3)), (p + "Lamp.Foot", (0, 0))],
+                                 (1.0, 3.0), (0.5, 0.0)))
+    sprite(p + "Lamp.Pole", box(0.1, 2.4, "#6D4C41", pivot=(0.5, 0.0)))
+    sprite(p + "Lamp.Shade", poly([(-0.45, 0), (0.45, 0), (0.28, 0.6), (-0.28, 0.6)], "#FFE082", "#FFA000"))
+    sprite(p + "Lamp.Foot", ellipse(0.7, 0.18, "#6D4C41", pivot=(0.5, 0.0)))
+
+    rice = food_template("Prefabs/Foods/Dishes/Rice", "FoodObj", [p + "Rice"], (0.7, 0.55), FT_RICE, Q["EatRice"])
+    garden_x = -8.9 + inside_w + (width - inside_w) / 2
+    objects = [
+        backdrop("R5_Wall", (-8.9 + inside_w / 2, 0), p + "Wall", -31000),
+        backdrop("R5_Sky", (garden_x, 0), p + "Sky", -31000),
+        backdrop("R5_Sun", (garden_x + 2.5, 3.8), p + "Sun", -30995),
+        backdrop("R5_Cloud", (garden_x - 2.0, 3.2), p + "Cloud", -30995),
+        backdrop("R5_Window", (-0.4, 1.6), p + "Window", -30990),
+        backdrop("R5_Heart_1", (-0.4, 3.3), p + "Heart", -30990),
+        backdrop("R5_Bath", (5.9, FLOOR_Y), p + "Bath", -30990),
+        {"name": "R5_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
+         "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
+                        {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
+         "children": [backdrop("R5_FloorTiles", (-8.9 + inside_w / 2, 0), p + "Floor", -30980),
+                      backdrop("R5_Grass", (garden_x, 0), p + "Grass", -30980)]},
+        backdrop("R5_Rug", (-2.0, -4.2), p + "Rug", -30970),
+        switcher("R5_GirlPainting", (-6.2, 1.9), [p + "Painting_0", p + "Painting_1", p + "Painting_2"], (1.8, 1.5),
+                 "Tap", Q["TapGirlPainting"], offset=(0, 0)),
+        switcher("R5_Lamp", (-8.0, -3.3), [lamp_off, lamp_on], (1.0, 3.0), "Tap"),
+        surface_thing("R5_Counter", (-6.3, -3.3), p + "Counter", (3.0, 2.1), 2.1, [
+            switcher("R5_CoffeeMaker", (-0.8, 2.1), [p + "Coffee_Off", p + "Coffee_On"], (0.9, 1.5), "Button_machines",
+                     Q["MakeCoffee"]),
+            from_template(TEACUP, "R5_TeaCup_1", (0.3, 2.1)),
+            from_template(TEACUP, "R5_TeaCup_2", (1.0, 2.1)),
+        ]),
+        surface_thing("R5_Table", (-0.9, -3.4), p + "Table", (3.4, 1.8), 1.8, [
+            from_template(rice, "R5_Rice_1", (-0.8, 1.8)),
+            from_template(rice, "R5_Rice_2", (0.1, 1.8)),
+            thing("R5_Newspaper", (1.1, 1.8), p + "Newspaper", (0.7, 0.7), static_body(Q["ReadNewspaper"]),
+                  drag=False),
+        ]),
+        chair("R5_Chair", (2.0, -3.5), p + "Chair", (1.1, 2.1), 1.0),
+        switcher("R5_Cat", (-2.3, -4.35), [p + "Cat_Sit", p + "Cat_Meow"], (1.3, 1.2), "Cat_Meow1", Q["FeedCat"]),
+        wobbler("R5_TumblerToy", (3.6, -4.5), p + "Tumbler", (0.7, 0.9), Q["TapTumblerToy"]),
+        switcher("R5_Toilet", (6.0, -3.5), [p + "Toilet_Dirty", p + "Toilet_Clean"], (1.0, 1.3), "Water",
+                 Q["CleanToilet"]),
+        backdrop("R5_Hammock_Tree1", (9.2, -3.5), p + "Palm", -30900),
+        backdrop("R5_Hammock_Tree2", (13.6, -3.5), p + "Palm", -30900),
+        thing("R5_Hammock", (11.4, -3.0), p + "Hammock", (3.4, 0.8), static_body(Q["LieOnHammock"]), drag=False,
+              offset=(0, 0.4)),
+        wobbler("R5_Tree", (15.6, -3.6), p + "Tree", (2.6, 3.4), Q["SprayTree"]),
+        switcher("R5_Bird", (16.3, -0.7), [p + "Bird_Still", p + "Bird_Sing"], (0.8, 0.7), "Bird_Chick", Q["FeedBird"]),
+        backdrop("R5_Plant", (3.2, -3.0), p + "Plant", -30900),
+        backdrop("R5_Sign", (-4.2, 3.9), p + "Sign", -30990),
+        backdrop("R5_Photo", (-3.4, 1.4), p + "Photo", -30990),
+        backdrop("R5_Flower_1", (10.0, -4.9), p + "Flower", -100),
+        backdrop("R5_Flower_2", (12.8, -4.9), p + "Flower", -100),
+        character("R5_Mum", "Grownup", (-4.3, -4.6), "Room5"),
+        character("R5_Girl", "Girl", (0.9, -4.75), "Room5", hat="Hat_Sun"),
+    ]
+    scene_file("Room5", width, "#FFE0B2", SND["MainScreen"], objects)
+
+
+# Room6: the home with the bedroom and the laundry -------------------------------------------------
+
+
+def room6():
+    p = "R6_"
+    width = 24.0
+    cx = -8.9 + width / 2
+    wall(p, width, "#E8EAF6", "#DCDFF2", "#9FA8DA")
+    floor_tiles(p, width, "#D7CCC8", "#C8B8B2", "#A1887F")
+    sprite(p + "Moon", emoji("🌙", 0.9, (0.5, 0.5)))
+    sprite(p + "Clock", emoji("🕰️", 0.9, (0.5, 0.5)))
+    sprite(p + "Window.Frame", box(2.6, 2.2, "#FFFFFF", "#7986CB", 0.1, 0.1))
+    sprite(p + "Window.Night", box(2.3, 1.9, "#3949AB"))
+    sprite(p + "Window.Curtain", box(0.5, 2.4, "#CE93D8", radius=0.1))
+    sprite(p + "Window", comp([(p + "Window.Frame", (0, 0)), (p + "Window.Night", (0, 0)),
+                               (p + "Window.Curtain", (-1.35, 0)), (p + "Window.Curtain", (1.35, 0))], (3.2, 2.4)))
+    sprite(p + "Star", emoji("⭐", 0.45, (0.5, 0.5)))
+    # The bed: a tap pulls the blanket up or down.
+    sprite(p + "Bed.Frame", box(4.0, 0.8, "#8D6E63", "#5D4037", 0.05, 0.1, (0.5, 0.0)))
+    sprite(p + "Bed.Head", box(0.3, 2.0, "#8D6E63", "#5D4037", 0.05, 0.12, (0.5, 0.0)))
+    sprite(p + "Bed.Mattress", box(3.7, 0.35, "#FFFFFF", "#BDBDBD", 0.03, 0.1, (0.5, 0.0)))
+    sprite(p + "Bed.Pillow", ellipse(0.9, 0.4, "#FFF9C4", "#FBC02D", 0.03, (0.5, 0.0)))
+    sprite(p + "Bed.Blanket", box(2.6, 0.5, "#7986CB", "#3949AB", 0.04, 0.15, (0.5, 0.0)))
+    sprite(p + "Bed.Folded", box(0.9, 0.3, "#7986CB", "#3949AB", 0.04, 0.1, (0.5, 0.0)))
+    sprite(p + "Bed.Dot", circle(0.14, "#FFFFFF"))
+    bed = [(p + "Bed.Head", (-1.9, 0)), (p + "Bed.Head", (1.9, 0), {"scale": [1, 0.6]}), (p + "Bed.Frame", (0, 0.2)),
+           (p + "Bed.Mattress", (0, 1.0)), (p + "Bed.Pillow", (-1.3, 1.3))]
+    sprite(p + "Bed_Made", comp(bed + [(p + "Bed.Blanket", (0.5, 1.2))] +
+                                [(p + "Bed.Dot", (-0.3 + 0.5 * i, 1.45)) for i in range(4)], (4.2, 2.0), (0.5, 0.0)))
+    sprite(p + "Bed_Open", comp(bed + [(p + "Bed.Folded", (1.3, 1.3))], (4.2, 2.0), (0.5, 0.0)))
+    table_sprite(p + "NightTable", 2.6, 1.5, "#BCAAA4", "#6D4C41")
+    table_sprite(p + "Desk", 3.0, 1.8, "#90CAF9", "#1565C0")
+    table_sprite(p + "Vanity", 2.4, 1.6, "#F8BBD0", "#AD1457", cloth="#FCE4EC")
+    sprite(p + "Notebook", emoji("📓", 0.6))
+    sprite(p + "Camera", emoji("📷", 0.7))
+    sprite(p + "Camera.Flash", emoji("💥", 0.5, (0.5, 0.5)))
+    sprite(p + "Camera_Still", comp([(p + "Camera", (0, 0))], (1.0, 0.9), (0.4, 0.0)))
+    sprite(p + "Camera_Flash", comp([(p + "Camera", (0, 0)), (p + "Camera.Flash", (0.35, 0.7))], (1.0, 0.9), (0.4, 0.0)))
+    sprite(p + "VitaminC", comp([(p + "VitaminC.Tube", (0, 0)), (p + "VitaminC.Cap", (0, 0.6)),
+                                 (p + "VitaminC.Label", (0, 0.3))], (0.32, 0.7), (0.5, 0.0)))
+    sprite(p + "VitaminC.Tube", box(0.3, 0.6, "#FFB300", "#E65100", 0.03, 0.08, (0.5, 0.0)))
+    sprite(p + "VitaminC.Cap", box(0.32, 0.1, "#FFFFFF", radius=0.03, pivot=(0.5, 0.0)))
+    sprite(p + "VitaminC.Label", text("C", "#FFFFFF", 0.25))
+    sprite(p + "Computer.Screen", box(1.3, 0.9, "#455A64", "#263238", 0.06, 0.08, (0.5, 0.0)))
+    sprite(p + "Computer.On", box(1.1, 0.7, "#81D4FA", pivot=(0.5, 0.0)))
+    sprite(p + "Computer.Stand", box(0.2, 0.3, "#263238", pivot=(0.5, 0.0)))
+    sprite(p + "Computer.Keys", box(1.2, 0.12, "#CFD8DC", "#607D8B", 0.02, 0.03, (0.5, 0.0)))
+    sprite(p + "Computer.Smile", emoji("😊", 0.45, (0.5, 0.5)))
+    pc = [(p + "Computer.Keys", (0, 0)), (p + "Computer.Stand", (0, 0.1)), (p + "Computer.Screen", (0, 0.35))]
+    sprite(p + "Computer_Off", comp(pc, (1.3, 1.25), (0.5, 0.0)))
+    sprite(p + "Computer_On", comp(pc + [(p + "Computer.On", (0, 0.45)), (p + "Computer.Smile", (0, 0.8))],
+                                   (1.3, 1.25), (0.5, 0.0)))
+    sprite(p + "MaskJar.Jar", box(0.5, 0.4, "#FFFFFF", "#EC407A", 0.04, 0.1, (0.5, 0.0)))
+    sprite(p + "MaskJar.Lid", box(0.56, 0.12, "#EC407A", radius=0.04, pivot=(0.5, 0.0)))
+    sprite(p + "MaskJar.Cream", ellipse(0.4, 0.16, "#A5D6A7", pivot=(0.5, 0.0)))
+    sprite(p + "MaskJar.Cucumber", emoji("🥒", 0.35, (0.5, 0.5)))
+    sprite(p + "MaskJar_Shut", comp([(p + "MaskJar.Jar", (0, 0)), (p + "MaskJar.Lid", (0, 0.4))], (0.9, 0.8),
+                                    (0.4, 0.0)))
+    sprite(p + "MaskJar_Open", comp([(p + "MaskJar.Jar", (0, 0)), (p + "MaskJar.Cream", (0, 0.36)),
+                                     (p + "MaskJar.Lid", (0.4, 0.05), {"rotation": -80}),
+                                     (p + "MaskJar.Cucumber", (-0.1, 0.65))], (0.9, 0.8), (0.4, 0.0)))
+    sprite(p + "VanityMirror", ellipse(1.4, 1.7, "#E1F5FE", "#F48FB1", 0.1))
+    # The baby in its cot.
+    sprite(p + "Cot.Frame", box(2.0, 1.1, "#FFFFFF00", "#FFB74D", 0.08, 0.1, (0.5, 0.0)))
+    sprite(p + "Cot.Bar", box(0.07, 1.0, "#FFB74D", pivot=(0.5, 0.0)))
+    sprite(p + "Cot.Leg", box(0.12, 0.5, "#FFB74D", pivot=(0.5, 0.0)))
+    sprite(p + "Cot.Sheet", box(1.9, 0.25, "#B2EBF2", pivot=(0.5, 0.0)))
+    sprite(p + "Baby", emoji("👶", 0.95))
+    sprite(p + "Baby.Bottle", emoji("🍼", 0.45, (0.5, 0.5)))
+    sprite(p + "Baby.Heart", emoji("💕", 0.4, (0.5, 0.5)))
+    cot = ([(p + "Cot.Leg", (-0.9, 0)), (p + "Cot.Leg", (0.9, 0)), (p + "Cot.Sheet", (0, 0.5)), (p + "Baby", (0, 0.72))] +
+           [(p + "Cot.Bar", (-0.8 + 0.32 * i, 0.5)) for i in range(6)] + [(p + "Cot.Frame", (0, 0.5))])
+    sprite(p + "Cot_Baby", comp(cot, (2.1, 1.8), (0.5, 0.0)))
+    sprite(p + "Cot_Fed", comp(cot + [(p + "Baby.Bottle", (0.55, 1.45)), (p + "Baby.Heart", (-0.4, 1.55))],
+                               (2.1, 1.8), (0.5, 0.0)))
+    # The laundry: the washing machine, the basket, the cobweb in the corner.
+    sprite(p + "Washer.Body", box(1.6, 1.8, "#FFFFFF", "#90A4AE", 0.05, 0.15, (0.5, 0.0)))
+    sprite(p + "Washer.Panel", box(1.4, 0.3, "#CFD8DC", radius=0.06))
+    sprite(p + "Washer.Knob", circle(0.18, "#42A5F5"))
+    sprite(p + "Washer.Door", circle(1.05, "#B3E5FC", "#607D8B", 0.08))
+    sprite(p + "Washer.Clothes", comp([(p + "Washer.Sock", (-0.2, -0.1)), (p + "Washer.Shirt", (0.15, 0.12))],
+                                      (0.9, 0.9), (0.5, 0.5)))
+    sprite(p + "Washer.Sock", emoji("🧦", 0.35, (0.5, 0.5)))
+    sprite(p + "Washer.Shirt", emoji("👕", 0.4, (0.5, 0.5)))
+    sprite(p + "Washer", comp([(p + "Washer.Body", (0, 0)), (p + "Washer.Panel", (0, 1.55)),
+                               (p + "Washer.Knob", (0.5, 1.55)), (p + "Washer.Door", (0, 0.75))], (1.6, 1.8),
+                              (0.5, 0.0)))
+    sprite(p + "LaundryBasket", emoji("🧺", 1.1))
+    sprite(p + "Cobweb", emoji("🕸️", 1.3, (0.5, 0.5)))
+    sprite(p + "Cobweb.Spider", emoji("🕷️", 0.4, (0.5, 0.5)))
+    sprite(p + "Cobweb_On", comp([(p + "Cobweb", (0, 0)), (p + "Cobweb.Spider", (0.2, -0.3))], (1.4, 1.4)))
+    sprite(p + "Cobweb.Sparkle", emoji("✨", 0.5, (0.5, 0.5)))
+    sprite(p + "Cobweb_Clean", comp([(p + "Cobweb.Sparkle", (0, 0))], (1.4, 1.4)))
+    sprite(p + "Tile", box(0.55, 0.55, "#E0F2F1", "#80CBC4", 0.03))
+    sprite(p + "LaundryWall", comp([(p + "Tile", (-2.2 + 0.55 * i, 0.28 + 0.55 * j)) for i in range(9) for j in range(7)],
+                                   (5.0, 3.9), (0.5, 0.0)))
+
+    vitamin = food_template("Prefabs/Medicines/VitaminC", "FoodObj", [p + "VitaminC"], (0.3, 0.66), FT_NONE,
+                            Q["TakeVitaminC"])
+    washer = animated("R6_WashingMachine", (12.2, -3.3), p + "Washer", (1.6, 1.8), [
+        {"time": 0, "rotationZ": 0}, {"time": 0.25, "rotationZ": -90}, {"time": 0.5, "rotationZ": -180},
+        {"time": 0.75, "rotationZ": -270}, {"time": 1.0, "rotationZ": -360}], "Water", Q["DoLaundry"],
+        target="Drum")
+    washer["children"] = [{"name": "Drum", "position": [0, 0.75, 0],
+                           "components": [{"type": "SpriteRenderer", "sprite": p + "Washer.Clothes", "sortingOrder": 1}]}]
+    objects = [
+        backdrop("R6_Wall", (cx, 0), p + "Wall", -31000),
+        backdrop("R6_Clock", (2.4, 2.6), p + "Clock", -30990),
+        backdrop("R6_Window", (-3.6, 1.7), p + "Window", -30990),
+        backdrop("R6_Moon", (-3.9, 1.9), p + "Moon", -30990),
+        backdrop("R6_Star_1", (-3.0, 2.3), p + "Star", -30990),
+        backdrop("R6_Star_2", (-3.2, 1.2), p + "Star", -30990),
+        backdrop("R6_LaundryWall", (12.9, FLOOR_Y), p + "LaundryWall", -30990),
+        backdrop("R6_VanityMirror", (6.0, 0.6), p + "VanityMirror", -30990),
+        {"name": "R6_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
+         "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
+                        {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
+         "children": [backdrop("R6_FloorTiles", (cx, 0), p + "Floor", -30980)]},
+        switcher("R6_Bed", (-6.3, -3.5), [p + "Bed_Made", p + "Bed_Open"], (4.2, 2.0), "Cabinet", Q["UserBlanket"]),
+        surface_thing("R6_NightTable", (-1.2, -3.3), p + "NightTable", (2.6, 1.5), 1.5, [
+            thing("R6_Notebook", (-0.8, 1.5), p + "Notebook", (0.6, 0.6), static_body(Q["ReadNoteBook"]), drag=False),
+            switcher("R6_Camera", (0.1, 1.5), [p + "Camera_Still", p + "Camera_Flash"], (0.7, 0.7), "Scan",
+                     Q["TakePhotograph"]),
+            from_template(vitamin, "R6_VitaminC_1", (0.9, 1.5)),
+        ]),
+        surface_thing("R6_Desk", (2.4, -3.2), p + "Desk", (3.0, 1.8), 1.8, [
+            switcher("R6_Computer", (0.3, 1.8), [p + "Computer_Off", p + "Computer_On"], (1.3, 1.25), "Typing",
+                     Q["TapComputer"]),
+        ]),
+        surface_thing("R6_Vanity", (6.0, -3.4), p + "Vanity", (2.4, 1.6), 1.6, [
+            switcher("R6_SkinMask", (0.0, 1.6), [p + "MaskJar_Shut", p + "MaskJar_Open"], (0.6, 0.6), "Tap",
+                     Q["DoSkinMask"]),
+        ]),
+        switcher("R6_Baby", (9.0, -3.6), [p + "Cot_Baby", p + "Cot_Fed"], (2.1, 1.8), "Baby", Q["BreastfeedBaby"]),
+        washer,
+        backdrop("R6_LaundryBasket", (14.0, -3.4), p + "LaundryBasket", -100),
+        switcher("R6_Cobweb", (-8.2, 4.3), [p + "Cobweb_On", p + "Cobweb_Clean"], (1.4, 1.4), "brushing_floor",
+                 Q["ClearCobwebs"], offset=(0, 0), looping=False),
+        character("R6_Mum", "Grownup", (-3.5, -4.6), "Room6"),
+        character("R6_Boy", "Boy", (4.3, -4.75), "Room6"),
+    ]
+    scene_file("Room6", width, "#E8EAF6", SND["MainScreen"], objects)
+
+
+# Room7: the clinic beside the bike shop -----------------------------------------------------------
+
+
+def room7():
+    p = "R7_"
+    width = 26.0
+    cx = -8.9 + width / 2
+    clinic_w = 15.4
+    wall(p, clinic_w, "#E0F7FA", "#D0F0F4", "#80DEEA")
+    sprite(p + "Garage.Wall", box(width - clinic_w + 0.2, 10.0, "#ECEFF1"))
+    sprite(p + "Garage.Brick", box(0.9, 0.4, "#FFAB91", "#E64A19", 0.03, 0.05))
+    sprite(p + "Garage", comp([(p + "Garage.Wall", (0, 0))] +
+                              [(p + "Garage.Brick", (-4.9 + 1.0 * i + 0.5 * (j % 2), -2.2 + 0.5 * j))
+                               for i in range(10) for j in range(3)], (width - clinic_w + 0.2, 10.0)))
+    floor_tiles(p, width, "#ECEFF1", "#CFD8DC", "#B0BEC5")
+    sprite(p + "Sign.Board", box(3.6, 1.0, "#FFFFFF", "#E53935", 0.08, 0.3))
+    sprite(p + "Sign.Text", text("Phòng Khám 🏥", "#E53935", 0.5))
+    sprite(p + "Sign", comp([(p + "Sign.Board", (0, 0), {"scale": [1.3, 1]}), (p + "Sign.Text", (0, 0.02))]))
+    sprite(p + "Sign2.Board", box(3.6, 1.0, "#FFB300", "#E65100", 0.08, 0.3))
+    sprite(p + "Sign2.Text", text("Sửa Xe 🔧", "#5D4037", 0.55))
+    sprite(p + "Sign2", comp([(p + "Sign2.Board", (0, 0)), (p + "Sign2.Text", (0, 0.02))]))
+    table_sprite(p + "Desk", 3.4, 1.8, "#B0BEC5", "#546E7A", cloth="#FFFFFF")
+    shelf_sprite(p + "Shelf", 2.4, "#90A4AE")
+    # The phone rings on a tap; the X-ray shows the bones; the cast machine; the IV stand.
+    sprite(p + "Phone", emoji("☎️", 0.75))
+    sprite(p + "Phone.Ring", emoji("🔔", 0.4, (0.5, 0.5)))
+    sprite(p + "Phone_Still", comp([(p + "Phone", (0, 0))], (1.1, 1.0), (0.5, 0.0)))
+    sprite(p + "Phone_Ring", comp([(p + "Phone", (0, 0)), (p + "Phone.Ring", (-0.45, 0.75)),
+                                   (p + "Phone.Ring", (0.45, 0.75), {"scale": [-1, 1]})], (1.1, 1.0), (0.5, 0.0)))
+    sprite(p + "Xray.Body", box(2.2, 2.9, "#CFD8DC", "#607D8B", 0.06, 0.15, (0.5, 0.0)))
+    sprite(p + "Xray.Screen", box(1.6, 1.9, "#263238", "#000000", 0.04, 0.06, (0.5, 0.0)))
+    sprite(p + "Xray.Bones", emoji("🩻", 1.4, (0.5, 0.0)))
+    sprite(p + "Xray.Light", circle(0.2, "#66BB6A"))
+    sprite(p + "Xray.Off", circle(0.2, "#B0BEC5"))
+    xray = [(p + "Xray.Body", (0, 0)), (p + "Xray.Screen", (0, 0.6))]
+    sprite(p + "Xray_Off", comp(xray + [(p + "Xray.Off", (0.7, 2.65))], (2.2, 2.9), (0.5, 0.0)))
+    sprite(p + "Xray_On", comp(xray + [(p + "Xray.Bones", (0, 0.8)), (p + "Xray.Light", (0.7, 2.65))], (2.2, 2.9),
+                               (0.5, 0.0)))
+    sprite(p + "Cast.Body", box(1.3, 1.0, "#FFFFFF", "#90A4AE", 0.05, 0.15, (0.5, 0.0)))
+    sprite(p + "Cast.Roll", box(0.9, 0.3, "#FFF8E1", "#BCAAA4", 0.03, 0.12))
+    sprite(p + "Cast.Button", circle(0.16, "#EF5350"))
+    sprite(p + "Cast.Bandage", emoji("🩹", 0.45, (0.5, 0.5)))
+    cast = [(p + "Cast.Body", (0, 0)), (p + "Cast.Roll", (0, 0.6)), (p + "Cast.Button", (0.42, 0.25))]
+    sprite(p + "Cast_Off", comp(cast, (1.3, 1.3), (0.5, 0.0)))
+    sprite(p + "Cast_On", comp(cast + [(p + "Cast.Bandage", (-0.2, 1.05)), (p + "Cast.Bandage", (0.25, 1.1))],
+                               (1.3, 1.3), (0.5, 0.0)))
+    sprite(p + "IV.Pole", box(0.08, 3.0, "#90A4AE", pivot=(0.5, 0.0)))
+    sprite(p + "IV.Foot", box(0.9, 0.1, "#607D8B", radius=0.04, pivot=(0.5, 0.0)))
+    sprite(p + "IV.Bag", box(0.5, 0.7, "#E1F5FECC", "#4FC3F7", 0.04, 0.15, (0.5, 1.0)))
+    sprite(p + "IV.Fluid", box(0.4, 0.35, "#FFCDD2", radius=0.08, pivot=(0.5, 0.0)))
+    sprite(p + "IV.Drop", emoji("💧", 0.3, (0.5, 0.5)))
+    sprite(p + "IV.Tube", box(0.04, 1.2, "#B3E5FC", pivot=(0.5, 1.0)))
+    iv = [(p + "IV.Foot", (0, 0)), (p + "IV.Pole", (0, 0)), (p + "IV.Bag", (0.25, 2.95)), (p + "IV.Tube", (0.25, 2.25))]
+    sprite(p + "IV_Off", comp(iv, (1.0, 3.1), (0.5, 0.0)))
+    sprite(p + "IV_On", comp(iv[:3] + [(p + "IV.Fluid", (0.25, 2.3)), iv[3], (p + "IV.Drop", (0.25, 2.0))],
+                             (1.0, 3.1), (0.5, 0.0)))
+    sprite(p + "Blister", comp([(p + "Blister.Foil", (0, 0))] +
+                               [(p + "Blister.Pill", (-0.14 + 0.14 * i, 0.08 + 0.14 * j)) for i in range(3)
+                                for j in range(2)], (0.48, 0.32), (0.5, 0.0)))
+    sprite(p + "Blister.Foil", box(0.48, 0.32, "#E0E0E0", "#9E9E9E", 0.02, 0.04, (0.5, 0.0)))
+    sprite(p + "Blister.Pill", circle(0.1, "#F48FB1"))
+    sprite(p + "BowlToy", emoji("🥣", 0.8))
+    sprite(p + "Bed.Frame", box(3.0, 0.5, "#FFFFFF", "#90A4AE", 0.04, 0.1, (0.5, 0.0)))
+    sprite(p + "Bed.Leg", box(0.12, 0.7, "#90A4AE", pivot=(0.5, 0.0)))
+    sprite(p + "Bed.Pillow", ellipse(0.8, 0.3, "#E1F5FE", "#81D4FA", 0.03, (0.5, 0.0)))
+    sprite(p + "Bed", comp([(p + "Bed.Leg", (-1.3, 0)), (p + "Bed.Leg", (1.3, 0)), (p + "Bed.Frame", (0, 0.7)),
+                            (p + "Bed.Pillow", (-1.0, 1.2))], (3.0, 1.5), (0.5, 0.0)))
+    sprite(p + "Cross", emoji("➕", 0.7, (0.5, 0.5)))
+    # The bike shop: the bike (a tap paints it), its spare wheel (a tap spins it), the petrol pump.
+    sprite(p + "Bike.Wheel", circle(1.1, "#00000000", "#37474F", 0.12))
+    sprite(p + "Bike.Hub", circle(0.18, "#90A4AE"))
+    sprite(p + "Bike.Spoke", box(1.0, 0.03, "#90A4AE"))
+    for colour, fill in (("Red", "#E53935"), ("Blue", "#1E88E5"), ("Green", "#43A047")):
+        sprite(p + "Bike.Frame" + colour, comp([
+            (p + "Bike.Tube" + colour, (0, 0)), (p + "Bike.Tube2" + colour, (0, 0)), (p + "Bike.Tube3" + colour, (0, 0))]))
+        sprite(p + "Bike.Tube" + colour, {"shape": "line", "points": [[-0.95, 0.55], [-0.35, 1.3], [0.65, 1.3], [0.95, 0.55]],
+                                          "outline": fill, "outlineWidth": 0.12})
+        sprite(p + "Bike.Tube2" + colour, {"shape": "line", "points": [[-0.95, 0.55], [-0.05, 0.5], [-0.4, 1.4]],
+                                           "outline": fill, "outlineWidth": 0.12})
+        sprite(p + "Bike.Tube3" + colour, {"shape": "line", "points": [[-0.05, 0.5], [0.65, 1.3], [0.55, 1.55]],
+                                           "outline": fill, "outlineWidth": 0.12})
+        sprite(p + "Bike_" + colour, comp([(p + "Bike.Wheel", (-0.95, 0.55)), (p + "Bike.Wheel", (0.95, 0.55)),
+                                           (p + "Bike.Hub", (-0.95, 0.55)), (p + "Bike.Hub", (0.95, 0.55)),
+                                           (p + "Bike.Frame" + colour, (0, 0)), (p + "Bike.Seat", (-0.42, 1.45)),
+                                           (p + "Bike.Bar", (0.5, 1.58))], (3.1, 1.7), (0.5, 0.0)))
+    sprite(p + "Bike.Seat", box(0.45, 0.14, "#3E2723", radius=0.06))
+    sprite(p + "Bike.Bar", box(0.55, 0.1, "#3E2723", radius=0.04, pivot=(0.2, 0.5)))
+    sprite(p + "SpareWheel", comp([(p + "Bike.Wheel", (0, 0)), (p + "Bike.Hub", (0, 0)), (p + "Bike.Spoke", (0, 0)),
+                                   (p + "Bike.Spoke", (0, 0), {"rotation": 60}),
+                                   (p + "Bike.Spoke", (0, 0), {"rotation": -60})], (1.1, 1.1)))
+    sprite(p + "Stand", box(0.7, 0.12, "#5D4037", radius=0.05, pivot=(0.5, 0.0)))
+    sprite(p + "Paint", emoji("🎨", 0.7))
+    sprite(p + "Pump.Body", box(1.0, 2.2, "#FFB300", "#E65100", 0.05, 0.15, (0.5, 0.0)))
+    sprite(p + "Pump.Screen", box(0.7, 0.45, "#FFFDE7", "#5D4037", 0.03, 0.05))
+    sprite(p + "Pump.Hose", box(0.1, 1.2, "#424242", radius=0.04, pivot=(0.5, 1.0)))
+    sprite(p + "Pump.Nozzle", box(0.28, 0.16, "#424242", radius=0.04))
+    sprite(p + "Pump.Fuel", emoji("⛽", 0.5, (0.5, 0.5)))
+    sprite(p + "Pump.Drop", emoji("💧", 0.3, (0.5, 0.5)))
+    pump = [(p + "Pump.Body", (0, 0)), (p + "Pump.Screen", (0, 1.7)), (p + "Pump.Fuel", (0, 1.05)),
+            (p + "Pump.Hose", (0.55, 1.6)), (p + "Pump.Nozzle", (0.62, 0.42))]
+    sprite(p + "Pump_Off", comp(pump, (1.5, 2.2), (0.33, 0.0)))
+    sprite(p + "Pump_On", comp(pump + [(p + "Pump.Drop", (0.75, 0.15))], (1.5, 2.2), (0.33, 0.0)))
+    sprite(p + "Tools", emoji("🧰", 0.9))
+
+    blister = food_template("Prefabs/Medicines/BlisterPack", "FoodObj", [p + "Blister"], (0.48, 0.32), FT_NONE,
+                            Q["TakeBlisterPack"])
+    wheel = animated("R7_SpareWheel", (12.3, -3.75), p + "Stand", (1.2, 1.4), [
+        {"time": 0, "rotationZ": 0}, {"time": 0.3, "rotationZ": -120}, {"time": 0.6, "rotationZ": -240},
+        {"time": 0.9, "rotationZ": -360}], "Keys_In_Ignition", Q["ChangeWheel"], offset=(0, 0.7), target="Wheel")
+    wheel["children"] = [{"name": "Wheel", "position": [0, 0.67, 0],
+                          "components": [{"type": "SpriteRenderer", "sprite": p + "SpareWheel", "sortingOrder": 1}]}]
+    objects = [
+        backdrop("R7_Wall", (-8.9 + clinic_w / 2, 0), p + "Wall", -31000),
+        backdrop("R7_Garage", (-8.9 + clinic_w + (width - clinic_w) / 2, 0), p + "Garage", -31000),
+        backdrop("R7_Sign", (-3.0, 4.1), p + "Sign", -30990),
+        backdrop("R7_Sign2", (12.0, 4.0), p + "Sign2", -30990),
+        backdrop("R7_Cross", (-7.6, 3.6), p + "Cross", -30990),
+        {"name": "R7_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
+         "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
+                        {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
+         "children": [backdrop("R7_FloorTiles", (cx, 0), p + "Floor", -30980)]},
+        surface_thing("R7_Desk", (-5.6, -3.2), p + "Desk", (3.4, 1.8), 1.8, [
+            switcher("R7_Phone", (-1.0, 1.8), [p + "Phone_Still", p + "Phone_Ring"], (0.8, 0.8), "Phoneringing",
+                     Q["AnswerPhone"]),
+            from_template(blister, "R7_BlisterPack_1", (0.1, 1.8)),
+            from_template(blister, "R7_BlisterPack_2", (0.7, 1.8)),
+            wobbler("R7_BowlToy", (1.3, 1.8), p + "BowlToy", (0.7, 0.6), Q["TapBowlToy"]),
+        ]),
+        shelf("R7_MaskShelf", (-5.6, 1.4), p + "Shelf", 2.4, [
+            worn("Masks/Mask_Doctor", "R7_mask_4_Doctor", (-0.5, 0.0)),
+        ]),
+        switcher("R7_XRay", (-1.6, -3.1), [p + "Xray_Off", p + "Xray_On"], (2.2, 2.9), "Scan", Q["UseXRayMachine"]),
+        backdrop("R7_PatientBed", (1.9, -3.4), p + "Bed", -30900),
+        switcher("R7_IVStand", (4.0, -3.3), [p + "IV_Off", p + "IV_On"], (1.0, 3.1), "Heart_Rate", Q["TransfuseIV"]),
+        switcher("R7_CastMachine", (5.6, -3.3), [p + "Cast_Off", p + "Cast_On"], (1.3, 1.3), "Mia_machine",
+                 Q["UseCastPlasterMachine"]),
+        switcher("R7_Bike", (9.3, -3.7), [p + "Bike_Red", p + "Bike_Blue", p + "Bike_Green"], (3.1, 1.7), "Spray2",
+                 Q["PaintBike"]),
+        backdrop("R7_Paint", (10.9, -4.9), p + "Paint", -100),
+        wheel,
+        backdrop("R7_Tools", (13.6, -4.8), p + "Tools", -100),
+        switcher("R7_PetrolPump", (15.4, -3.2), [p + "Pump_Off", p + "Pump_On"], (1.0, 2.2), "Water_pouring2",
+                 Q["RefuelPetrol"]),
+        character("R7_Doctor", "Grownup", (-2.9, -4.6), "Room7", glasses="Glasses_Red"),
+        character("R7_Boy", "Boy", (7.0, -4.75), "Room7"),
+    ]
+    scene_file("Room7", width, "#E0F7FA", SND["Room7"], objects)
+
+
+# Room8: the river bank with the camp fire ---------------------------------------------------------
+
+
+def room8():
+    p = "R8_"
+    width = 26.0
+    cx = -8.9 + width / 2
+    sprite(p + "Sky", box(width, 10.0, "#A7DBF7"))
+    sprite(p + "Hill", ellipse(9.0, 3.6, "#A5D6A7"))
+    sprite(p + "River", box(width, 1.1, "#4FC3F7", pivot=(0.5, 0.0)))
+    sprite(p + "River.Wave", box(0.8, 0.08, "#E1F5FE", radius=0.04))
+    sprite(p + "Bank", box(width, 2.4, "#9CCC65", pivot=(0.5, 1.0)))
+    sprite(p + "Bank.Tuft", emoji("🌿", 0.5))
+    sprite(p + "Cloud", emoji("☁️", 1.5, (0.5, 0.5)))
+    sprite(p + "Sun", emoji("☀️", 1.5, (0.5, 0.5)))
+    n = int(width / 1.6)
+    sprite(p + "Scenery", comp([(p + "Sky", (0, 0)), (p + "Hill", (-5.0, FLOOR_Y + 1.1)), (p + "Hill", (6.0, FLOOR_Y + 0.9)),
+                                (p + "River", (0, FLOOR_Y - 0.05))] +
+                               [(p + "River.Wave", (-width / 2 + 0.8 + 1.6 * i, FLOOR_Y + 0.45 + 0.25 * (i % 2)))
+                                for i in range(n)], (width, 10.0)))
+    # The camp fire with its grill and fish, the basket of shrimp, the boat on the river.
+    sprite(p + "Fire.Logs", comp([(p + "Fire.Log", (0, 0), {"rotation": 15}), (p + "Fire.Log", (0, 0), {"rotation": -15})],
+                                 (1.4, 0.4), (0.5, 0.0)))
+    sprite(p + "Fire.Log", box(1.2, 0.18, "#6D4C41", "#3E2723", 0.03, 0.08, (0.5, 0.0)))
+    sprite(p + "Fire.Flame", emoji("🔥", 1.1))
+    sprite(p + "Fire.Stone", ellipse(0.35, 0.22, "#9E9E9E", "#616161", 0.03))
+    sprite(p + "Fire", comp([(p + "Fire.Stone", (-0.65, 0.05)), (p + "Fire.Stone", (0.65, 0.05)),
+                             (p + "Fire.Logs", (0, 0)), (p + "Fire.Flame", (0, 0.15))], (1.6, 1.3), (0.5, 0.0)))
+    sprite(p + "Ember", circle(0.2, "#FFB74D"))
+    sprite(p + "Grill.Rack", box(2.2, 0.12, "#616161", "#212121", 0.03, 0.05, (0.5, 1.0)))
+    sprite(p + "Grill.Leg", box(0.1, 1.2, "#424242", pivot=(0.5, 0.0)))
+    sprite(p + "Grill", comp([(p + "Grill.Leg", (-1.0, 0)), (p + "Grill.Leg", (1.0, 0)), (p + "Grill.Rack", (0, 1.3))],
+                             (2.2, 1.3), (0.5, 0.0)))
+    sprite(p + "Fish", emoji("🐟", (0.75, 0.5), (0.5, 0.0)))
+    sprite(p + "Shrimp", emoji("🦐", (0.45, 0.45), (0.5, 0.0)))
+    sprite(p + "FishBasket.Body", box(1.6, 0.9, "#D7A86E", "#8B5A2B", 0.05, 0.3, (0.5, 0.0)))
+    sprite(p + "FishBasket.Weave", box(1.5, 0.06, "#8B5A2B"))
+    sprite(p + "FishBasket", comp([(p + "FishBasket.Body", (0, 0)), (p + "FishBasket.Weave", (0, 0.3)),
+                                   (p + "FishBasket.Weave", (0, 0.6))], (1.6, 0.9), (0.5, 0.0)))
+    sprite(p + "Boat.Hull", ellipse(2.2, 0.9, "#8D6E63", "#4E342E", 0.06, (0.5, 0.5)))
+    sprite(p + "Boat.Weave", ellipse(1.8, 0.6, "#A1887F", "#6D4C41", 0.04, (0.5, 0.5)))
+    sprite(p + "Boat.Paddle", box(0.08, 1.4, "#6D4C41", pivot=(0.5, 0.0)))
+    sprite(p + "Boat", comp([(p + "Boat.Paddle", (0.6, 0.1), {"rotation": -35}), (p + "Boat.Hull", (0, 0.3)),
+                             (p + "Boat.Weave", (0, 0.38))], (2.4, 1.6), (0.5, 0.0)))
+    # The picnic cooler, the drinks, the ice-cream tub and its lid.
+    sprite(p + "Cooler.Body", box(2.8, 1.2, "#29B6F6", "#0277BD", 0.05, 0.15, (0.5, 0.0)))
+    sprite(p + "Cooler.Lid", box(2.9, 0.25, "#FFFFFF", "#0277BD", 0.04, 0.1, (0.5, 1.0)))
+    sprite(p + "Cooler", comp([(p + "Cooler.Body", (0, 0)), (p + "Cooler.Lid", (0, 1.35))], (2.9, 1.35), (0.5, 0.0)))
+    sprite(p + "Coca.Bottle", box(0.36, 0.75, "#5D1A12CC", "#3E0D08", 0.04, 0.12, (0.5, 0.0)))
+    sprite(p + "Coca.Neck", box(0.16, 0.28, "#5D1A12CC", "#3E0D08", 0.03, 0.05, (0.5, 0.0)))
+    sprite(p + "Coca.Cap", box(0.2, 0.08, "#E53935", radius=0.03))
+    sprite(p + "Coca", comp([(p + "Coca.Neck", (0, 0.73)), (p + "Coca.Bottle", (0, 0)), (p + "Coca.Cap", (0, 1.02))],
+                            (0.4, 1.08), (0.5, 0.0)))
+    sprite(p + "Coca.Label", box(0.38, 0.2, "#E53935", "#FFFFFF", 0.03, 0.04))
+    sprite(p + "Coca.Drink", box(0.28, 0.5, "#3E0D08", radius=0.06, pivot=(0.5, 0.0)))
+    sprite(p + "CocaDrink", comp([(p + "Coca.Drink", (0, 0.05)), (p + "Coca.Label", (0, 0.35))], (0.4, 0.6),
+                                 (0.5, 0.0)))
+    sprite(p + "Coconut.Nut", emoji("🥥", 0.7, (0.5, 0.0)))
+    sprite(p + "Coconut.Straw", box(0.06, 0.5, "#EC407A", pivot=(0.5, 0.0)))
+    sprite(p + "Coconut", comp([(p + "Coconut.Nut", (0, 0))], (0.7, 0.9), (0.5, 0.0)))
+    sprite(p + "CoconutDrink", comp([(p + "Coconut.Straw", (0.12, 0.5), {"rotation": -15})], (0.7, 0.9), (0.5, 0.0)))
+    sprite(p + "IceCream.Tub", box(0.9, 0.55, "#FFF8E1", "#F48FB1", 0.04, 0.1, (0.5, 0.0)))
+    sprite(p + "IceCream.Scoop", emoji("🍨", 0.55))
+    sprite(p + "IceCreamTub", comp([(p + "IceCream.Tub", (0, 0)), (p + "IceCream.Scoop", (0, 0.35))], (0.9, 0.95),
+                                   (0.5, 0.0)))
+    sprite(p + "IceCreamLid", box(0.98, 0.14, "#F48FB1", "#AD1457", 0.03, 0.05, (0.0, 0.0)))
+    radio_sprite(p, "#90A4AE", "#455A64")
+    # The animals: the owl in the tree, the worm, the mouse.
+    sprite(p + "Tree", emoji("🌳", 3.8))
+    sprite(p + "Owl", emoji("🦉", 0.8))
+    sprite(p + "Owl.Hoot", emoji("💬", 0.4, (0.5, 0.5)))
+    sprite(p + "Owl_Still", comp([(p + "Owl", (0, 0))], (1.2, 1.1), (0.4, 0.0)))
+    sprite(p + "Owl_Hoot", comp([(p + "Owl", (0, 0)), (p + "Owl.Hoot", (0.55, 0.85))], (1.2, 1.1), (0.4, 0.0)))
+    sprite(p + "Worm", emoji("🪱", 0.6))
+    sprite(p + "Mouse", emoji("🐁", 0.9))
+    sprite(p + "Mouse.Cheese", emoji("🧀", 0.35, (0.5, 0.0)))
+    sprite(p + "Mouse_Still", comp([(p + "Mouse", (0, 0))], (1.1, 0.7), (0.35, 0.0)))
+    sprite(p + "Mouse_Squeak", comp([(p + "Mouse", (0, 0)), (p + "Mouse.Cheese", (0.5, 0.0))], (1.1, 0.7), (0.35, 0.0)))
+    sprite(p + "Reeds", emoji("🌾", 1.0))
+    sprite(p + "Rock", ellipse(1.8, 0.45, "#BDBDBD", "#757575", 0.04, (0.5, 0.0)))
+
+    coca = bottle_template("Prefabs/Drinks/Bottles/Coca", p + "Coca", p + "CocaDrink", (0.4, 1.08), LQ_BLACK,
+                           Q["DrinkCoca"])
+    coconut = bottle_template("Prefabs/Drinks/Bottles/Coconut", p + "Coconut", p + "CoconutDrink", (0.7, 0.7),
+                              LQ_WHITE, Q["DrinkCoconut"])
+    fish = food_template("Prefabs/Foods/Dishes/GrilledFish", "FoodObj", [p + "Fish"], (0.7, 0.4), FT_NONE,
+                         Q["GrillFish"])
+    shrimp = food_template("Prefabs/Foods/Dishes/Shrimp", "FoodObj", [p + "Shrimp"], (0.42, 0.4), FT_NONE,
+                           Q["ShrimpInFishingBasket"])
+    fire = {"name": "R8_CampFire", "position": [-3.3, -3.75, 0],
+            "components": [{"type": "SpriteRenderer", "sprite": p + "Fire", "sortingOrder": -200},
+                           {"type": "AudioPlayOnStart", "soundID": SND["Room8_fire"]}],
+            "children": [{"name": "R8_Embers", "position": [0, 0.9, 0],
+                          "components": [{"type": "ParticleSystem", "sprite": p + "Ember", "rate": 4, "lifetime": 1.2,
+                                          "speed": [0.4, 0.9], "direction": 90, "spread": 50, "gravity": 0,
+                                          "startSize": 0.6, "endSize": 0.1, "loop": True, "playOnAwake": True,
+                                          "sortingOrder": 30500}]}]}
+    boat = animated("R8_BasketBoat", (12.6, -2.45), p + "Boat", (2.4, 1.2), [
+        {"time": 0, "position": [12.6, -2.45, 0], "rotationZ": 0},
+        {"time": 1.0, "position": [13.6, -2.35, 0], "rotationZ": 5},
+        {"time": 2.0, "position": [14.6, -2.45, 0], "rotationZ": 0},
+        {"time": 3.0, "position": [13.6, -2.35, 0], "rotationZ": -5},
+        {"time": 4.0, "position": [12.6, -2.45, 0], "rotationZ": 0}], "Water", Q["PaddleBasketBoat"])
+    objects = [
+        backdrop("R8_Scenery", (cx, 0), p + "Scenery", -31000),
+        backdrop("R8_Sun", (2.2, 3.9), p + "Sun", -30995),
+        backdrop("R8_Cloud_1", (-4.5, 3.4), p + "Cloud", -30995),
+        backdrop("R8_Cloud_2", (11.0, 3.0), p + "Cloud", -30995),
+        {"name": "R8_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
+         "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
+                        {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
+         "children": [backdrop("R8_Bank", (cx, -0.05), p + "Bank", -30980)] +
+                     [backdrop("R8_Tuft_%d" % i, (x, -0.5 - 0.6 * (i % 3)), p + "Bank.Tuft", -30970)
+                      for i, x in enumerate((-7.5, -2.2, 3.4, 8.8, 15.5))]},
+        backdrop("R8_Tree", (-7.3, -3.0), p + "Tree", -30900),
+        switcher("R8_Owl", (-7.1, 0.2), [p + "Owl_Still", p + "Owl_Hoot"], (0.8, 0.8), "Owl", Q["TapOwl"]),
+        fire,
+        surface_thing("R8_Grill", (-3.3, -3.6), p + "Grill", (2.2, 1.3), 1.3, [
+            from_template(fish, "R8_GrilledFish_1", (-0.5, 1.3)),
+            from_template(fish, "R8_GrilledFish_2", (0.5, 1.3)),
+        ]),
+        surface_thing("R8_Cooler", (1.4, -3.5), p + "Cooler", (2.9, 1.35), 1.35, [
+            from_template(coca, "R8_Coca_1", (-1.0, 1.35)),
+            from_template(coconut, "R8_Coconut_1", (-0.3, 1.35)),
+            thing("R8_IceCreamTub", (0.7, 1.35), p + "IceCreamTub", (0.9, 0.95), static_body(), drag=False, children=[
+                thing("R8_IceCreamLid", (-0.49, 0.55), p + "IceCreamLid", (0.98, 0.14),
+                      {"type": "IceCreamLidObj", "m_objectType": OBJ_DECO, "m_questIdentity": Q["MakeIceCream"]},
+                      offset=(0.49, 0.07), drag=False,
+                      extra=[{"type": "Tap2D", "_keloGameObject": "R8_IceCreamLid", "_sound": SND["Tap"]}]),
+            ]),
+        ]),
+        surface_thing("R8_FishBasket", (5.0, -4.0), p + "FishBasket", (1.6, 0.9), 0.9, [
+            from_template(shrimp, "R8_Shrimp_1", (-0.35, 0.9)),
+            from_template(shrimp, "R8_Shrimp_2", (0.35, 0.9)),
+        ]),
+        surface_thing("R8_RadioRock", (7.6, -4.5), p + "Rock", (1.8, 0.45), 0.45, [
+            radio("R8_GreyRadio", (0, 0.45), p + "Radio", Q["TurnOnGreyRadio"])], kind=OBJ_SURFACE),
+        wobbler("R8_Worm", (6.0, -4.9), p + "Worm", (0.6, 0.5), Q["TapWorm"]),
+        switcher("R8_Mouse", (9.8, -4.6), [p + "Mouse_Still", p + "Mouse_Squeak"], (0.8, 0.6), "Toy_mouse_sound",
+                 Q["TapMouse"]),
+        boat,
+        backdrop("R8_Reeds_1", (10.2, -2.8), p + "Reeds", -30960),
+        backdrop("R8_Reeds_2", (16.2, -2.8), p + "Reeds", -30960),
+        character("R8_Fisher", "Grownup", (-1.2, -4.6), "Room8", hat="Hat_Sun"),
+        character("R8_Girl", "Girl", (3.4, -4.75), "Room8"),
+    ]
+    scene_file("Room8", width, "#A7DBF7", SND["Room8_bensong"], objects)
+
+
+for make in (room2, room3, room4, room5, room6, room7, room8):
+    make()
+for prefix in ("R2_", "R3_", "R4_", "R5_", "R6_", "R7_", "R8_"):
+    update_sprite_table({k: v for k, v in SPRITES.items() if k.startswith(prefix)}, prefix=prefix)
+for path, data in TEMPLATES.items():
+    write_json(path + ".json", data)
