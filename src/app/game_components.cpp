@@ -26,6 +26,7 @@
 #include "core/placement/hit_surface.h"
 #include "core/placement/static_surfaces.h"
 #include "economy/heart.h"
+#include "economy/inventory.h"
 #include "economy/lock_system.h"
 #include "navigation/camera.h"
 #include "navigation/pop_up_manager.h"
@@ -48,6 +49,7 @@ void RegisterGameComponents() {
   RegisterLockComponents();
   RegisterPopUpComponents();
   RegisterHeartComponents();
+  RegisterInventoryComponents();
   ComponentRegistry::Register<QuestMgr>();
   ComponentRegistry::Register<GoogleAdMobManager>();
   ComponentRegistry::Register<GroupSortingOrder>();

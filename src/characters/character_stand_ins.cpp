@@ -1,5 +1,6 @@
 #include "characters/character_stand_ins.h"
 
+#include "characters/character_manager.h"
 #include "characters/character_obj.h"
 #include "core/placement/flat_surface.h"
 #include "platform/engine/engine.h"
@@ -23,6 +24,7 @@ ItemLock::Query& LockQuery() {
 CharacterObj* CharacterLookup::GetCharacterObjByName(const std::string& name) {
   Engine* engine = Engine::Current();
   if (!engine) return nullptr;
+  if (CharacterManager::HasInstance()) return CharacterManager::GetInstance()->GetCharacterObjByName(name);
   CharacterObj* first = nullptr;
   // AllObjects lists the surviving scene first; the oldest character is the one that counts.
   for (CharacterObj* c : engine->FindObjectsOfType<CharacterObj>(true))

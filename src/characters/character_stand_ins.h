@@ -13,11 +13,12 @@ namespace pt {
 class CharacterObj;
 class Collider2D;
 
-// STAND-IN for the character manager's lookup (its list of characters replaces this search).
+// The character lookup by name: the character manager's list once a manager exists, before that
+// a search of the loaded scenes.
 class CharacterLookup {
  public:
-  // The first CharacterObj, in creation order and inactive ones included, whose object is named
-  // `name`; nullptr when there is none.
+  // With a character manager, its GetCharacterObjByName. Without one, the first CharacterObj, in
+  // creation order and inactive ones included, whose object is named `name`; nullptr when none.
   static CharacterObj* GetCharacterObjByName(const std::string& name);
 };
 
