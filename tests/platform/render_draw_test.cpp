@@ -564,11 +564,29 @@ TEST_F(Offscreen, TextSpritesAreCachedByTextHeightAndColour) {
   RenderSystem& render = StartRendering();
   ASSERT_EQ(RenderSystem::Current(), &render);
   const Sprite* hi = render.Sprites().TextSprite("Hi", 50.0f, glm::vec4(1.0f));
-  EXPECT_NE(hi->texture, nullptr);
+  EXPECT_NE(render.Sprites().TextureOf(*hi), nullptr);
   // Run-time sprites outlive a reload of the file.
   ASSERT_TRUE(render.ReloadSprites());
   EXPECT_EQ(render.Sprites().TextSprite("Hi", 50.0f, glm::vec4(1.0f)), hi);
-  EXPECT_NE(hi->texture, nullptr);
+  EXPECT_NE(render.Sprites().TextureOf(*hi), nullptr);
+}
+
+// A table of many rooms' pictures must not rasterise them all at start: each texture is made the
+// first time its sprite is drawn, once.
+TEST_F(Offscreen, ATextureIsMadeWhenItsSpriteIsFirstDrawnAndOnlyThen) {
+  RenderSystem& render = StartRendering();
+  const SpriteTable& table = render.Sprites();
+  const Sprite* red = table.Find("Red");
+  const Sprite* blue = table.Find("Blue");
+  ASSERT_NE(red, nullptr);
+  ASSERT_NE(blue, nullptr);
+  EXPECT_EQ(red->texture, nullptr) << "nothing is made before it is drawn";
+  SDL_Texture* made = table.TextureOf(*red);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(table.TextureOf(*red), made) << "made once";
+  EXPECT_EQ(blue->texture, nullptr) << "only what was drawn";
+  ASSERT_TRUE(render.ReloadSprites());
+  EXPECT_EQ(table.Find("Red")->texture, nullptr) << "a reload frees what was made";
 }
 
 // Writable textures ---------------------------------------------------------------------------------

@@ -41,21 +41,25 @@ class SdlDrawContext : public DrawContext {
 
   void DrawSprite(const Sprite& sprite, const glm::mat4& world, const glm::vec4& color, bool flipX,
                   bool flipY) override {
-    if (!sprite.texture || !m_hasCamera || m_clipEmpty) return;
+    if (!m_hasCamera || m_clipEmpty) return;
+    SDL_Texture* texture = m_sprites.TextureOf(sprite);
+    if (!texture) return;
     const glm::vec2 lo = sprite.LocalMin(), hi = sprite.LocalMax();
     const glm::vec2 mirror(flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f);
     // Texture corners: top-left, top-right, bottom-right, bottom-left.
     const glm::vec2 local[4] = {{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}, {lo.x, lo.y}};
     glm::vec2 px[4];
     for (int i = 0; i < 4; ++i) px[i] = ToPixels(glm::vec2(world * glm::vec4(local[i] * mirror, 0.0f, 1.0f)));
-    DrawQuad(sprite.texture, px, color);
+    DrawQuad(texture, px, color);
   }
 
   void DrawSpriteScreen(const Sprite& sprite, glm::vec2 minPx, glm::vec2 maxPx, const glm::vec4& color) override {
-    if (!sprite.texture || m_clipEmpty) return;
+    if (m_clipEmpty) return;
+    SDL_Texture* texture = m_sprites.TextureOf(sprite);
+    if (!texture) return;
     const float h = float(kReferenceHeight);
     const glm::vec2 px[4] = {{minPx.x, h - maxPx.y}, {maxPx.x, h - maxPx.y}, {maxPx.x, h - minPx.y}, {minPx.x, h - minPx.y}};
-    DrawQuad(sprite.texture, px, color);
+    DrawQuad(texture, px, color);
   }
 
   void PushScreenClip(glm::vec2 minPx, glm::vec2 maxPx) override {
@@ -86,7 +90,9 @@ class SdlDrawContext : public DrawContext {
 
   void DrawSpriteTriangles(const Sprite& sprite, const std::vector<SpriteVertex>& vertices, const std::vector<int>& indices,
                            const glm::vec4& color) override {
-    if (!sprite.texture || !m_hasCamera || m_clipEmpty || vertices.empty()) return;
+    if (!m_hasCamera || m_clipEmpty || vertices.empty()) return;
+    SDL_Texture* texture = m_sprites.TextureOf(sprite);
+    if (!texture) return;
     const SDL_Color tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     m_vertices.clear();
     for (const SpriteVertex& v : vertices) {
@@ -102,7 +108,7 @@ class SdlDrawContext : public DrawContext {
       m_indices.insert(m_indices.end(), {a, b, c});
     }
     if (m_indices.empty()) return;
-    if (SDL_RenderGeometry(m_renderer, sprite.texture, m_vertices.data(), count, m_indices.data(), int(m_indices.size())) != 0)
+    if (SDL_RenderGeometry(m_renderer, texture, m_vertices.data(), count, m_indices.data(), int(m_indices.size())) != 0)
       ReportError();
   }
 

@@ -339,7 +339,6 @@ bool SpriteTable::LoadText(std::string_view jsonText, const std::string& sourceN
     if (auto sprite = MakeSprite(it.key(), it.value(), ctx, GetFonts(), m_assetsDir))
       m_sprites.emplace(it.key(), std::move(sprite));
   ResolveCompositions();
-  if (m_renderer) MakeTextures();
   return true;
 }
 
@@ -476,34 +475,27 @@ SDL_Texture* SpriteTable::MakeTexture(const Sprite& sprite) const {
 
 void SpriteTable::SetRenderer(SDL_Renderer* renderer) {
   FreeTextures();
-  for (Sprite* s : {m_placeholder.get()})
-    if (s && s->texture) {
-      SDL_DestroyTexture(s->texture);
-      s->texture = nullptr;
-    }
-  for (auto& [key, sprite] : m_textSprites)
-    if (sprite->texture) {
-      SDL_DestroyTexture(sprite->texture);
-      sprite->texture = nullptr;
-    }
   m_renderer = renderer;
-  if (!m_renderer) return;
-  m_placeholder->texture = MakeTexture(*m_placeholder);
-  MakeTextures();
-  for (auto& [key, sprite] : m_textSprites) sprite->texture = MakeTexture(*sprite);
 }
 
-void SpriteTable::MakeTextures() {
-  for (auto& [name, sprite] : m_sprites)
-    if (!sprite->texture) sprite->texture = MakeTexture(*sprite);
+SDL_Texture* SpriteTable::TextureOf(const Sprite& sprite) const {
+  // Pixel sprites (writable textures) bring their own texture; the others are made once.
+  if (sprite.texture || sprite.textureTried || !m_renderer || sprite.source == SpriteSource::Pixels)
+    return sprite.texture;
+  sprite.textureTried = true;
+  sprite.texture = MakeTexture(sprite);
+  return sprite.texture;
 }
 
 void SpriteTable::FreeTextures() {
-  for (auto& [name, sprite] : m_sprites)
-    if (sprite->texture) {
-      SDL_DestroyTexture(sprite->texture);
-      sprite->texture = nullptr;
-    }
+  const auto free = [](Sprite& s) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.texture = nullptr;
+    s.textureTried = false;
+  };
+  for (auto& [name, sprite] : m_sprites) free(*sprite);
+  for (auto& [key, sprite] : m_textSprites) free(*sprite);
+  if (m_placeholder) free(*m_placeholder);
 }
 
 const Sprite* SpriteTable::TextSprite(std::string_view utf8, float pixelHeight, const glm::vec4& color) {
@@ -519,7 +511,6 @@ const Sprite* SpriteTable::TextSprite(std::string_view utf8, float pixelHeight, 
   sprite->pixelsPerUnit = 100.0f;
   const glm::ivec2 px = GetFonts().MeasureText(utf8, pixelHeight);
   sprite->size = glm::vec2(px) / sprite->pixelsPerUnit;
-  if (m_renderer) sprite->texture = MakeTexture(*sprite);
   return m_textSprites.emplace(key, std::move(sprite)).first->second.get();
 }
 

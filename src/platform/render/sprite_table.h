@@ -78,8 +78,11 @@ struct Sprite {
   std::vector<SpritePart> parts;     // Composition
   bool isPlaceholder = false;        // the stand-in for a name the table does not have
 
-  // The texture made at load, or nullptr (headless, or no renderer yet).
-  SDL_Texture* texture = nullptr;
+  // The texture, made the first time the sprite is drawn (SpriteTable::TextureOf), or nullptr
+  // (headless, no renderer yet, or not drawn yet).
+  mutable SDL_Texture* texture = nullptr;
+  // Whether making the texture was tried since the renderer was set (a failure is not retried).
+  mutable bool textureTried = false;
 
   // The sprite's rectangle relative to the object's origin, world units, before any transform.
   glm::vec2 LocalMin() const { return -pivot * size; }
@@ -100,9 +103,13 @@ class SpriteTable {
   // The same from JSON text; `sourceName` names it in messages.
   bool LoadText(std::string_view jsonText, const std::string& sourceName);
 
-  // Rasterises every sprite (and the placeholder) into textures of `renderer`, replacing those
-  // made before; later loads rasterise for it at once. nullptr frees the textures and stops that.
+  // Makes `renderer` the one textures are made for, freeing those made before (nullptr: none).
+  // Nothing is rasterised here: each sprite gets its texture the first time it is drawn, so a
+  // start-up pays only for what the first scene shows.
   void SetRenderer(SDL_Renderer* renderer);
+  // The texture of `sprite` (one of this table's, or any sprite carrying its own texture), made
+  // now if it has none yet and there is a renderer; nullptr when it cannot be made.
+  SDL_Texture* TextureOf(const Sprite& sprite) const;
 
   // The sprite of that name, or nullptr.
   const Sprite* Find(std::string_view name) const;
@@ -136,7 +143,6 @@ class SpriteTable {
 
  private:
   void Clear();
-  void MakeTextures();
   void FreeTextures();
   void ResolveCompositions();
   RasterImage RasteriseSprite(const Sprite& sprite, int depth) const;
