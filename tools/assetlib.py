@@ -65,9 +65,10 @@ ROOM_LEFT = -8.9
 
 def room_shell(width, background, music=None, left=ROOM_LEFT):
     """What every room is built in: the camera panning inside RoomBounds (`width` wide from `left`,
-    10 high), the managers and the HUD with the sound button, and, with `music` (a Sounds number),
-    the room's music when it starts. The HUD comes last. Put the room's own objects in between:
-    `shell[:-1] + objects + shell[-1:]`."""
+    10 high), the managers, with `music` (a Sounds number) the room's music when it starts, and
+    last the HUD (the way back to the map, the sound button) followed by room_pieces(). Put the
+    room's own objects before the HUD: `shell[:-1 - len(room_pieces())] + objects + the rest`, or
+    simply room_scene(shell, objects)."""
     centre = round(left + width / 2, 3)
     camera = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
@@ -99,8 +100,23 @@ def room_shell(width, background, music=None, left=ROOM_LEFT):
                 "children": [{"name": "SoundIcon", "id": "SoundIcon", "components": [
                     {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
                      "sizeDelta": [54, 54]},
-                    {"type": "Image", "sprite": "Sound_On", "raycastTarget": False}]}]}]}
-    return camera + managers + [hud]
+                    {"type": "Image", "sprite": "Sound_On", "raycastTarget": False}]}]},
+               back_to_map_button()]}
+    return camera + managers + [hud] + room_pieces()
+
+
+def room_pieces():
+    """What every room has besides its own things, after its HUD: the heart counter and the
+    dialogs, the quest giver with its bubble, the character bar and the bag with their buttons."""
+    carry = [{"name": n, "template": "Prefabs/UI/" + n} for n in ("CharacterBar", "InventoryPanel", "BagButton",
+                                                                   "BarButton")]
+    return hearts_and_dialogs() + quest_giver() + carry
+
+
+def room_scene(shell, objects):
+    """The room's scene: the shell with the room's own `objects` before its HUD."""
+    split = len(shell) - 1 - len(room_pieces())
+    return {"objects": shell[:split] + objects + shell[split:]}
 
 
 def locked(node, price, button_at=(0, -0.35)):
@@ -163,3 +179,27 @@ def from_template(path, name, pos, components=None):
     if components:
         o["components"] = components
     return o
+
+
+def quest_giver():
+    """The room's quest giver and its bubble, hidden until the first quest shows over a character.
+    The giver's heart counter is the one of hearts_and_dialogs(): put both into the room."""
+    return [{"name": "QuestGiver",
+             "components": [{"type": "QuestGiver", "_questBubble": "QuestBubble", "_heartBar": "HeartBar/Bar"}]},
+            {"name": "QuestBubble", "template": "Prefabs/Quests/QuestBubble", "active": False}]
+
+
+def back_to_map_button():
+    """A HUD button (a child for a screen canvas such as a room's "Hud") at the top left that goes
+    back to the town map through its own ChangeScene, so the room's lists are saved on the way.
+    Its pictures ("Town_...") come from tools/make_town.py."""
+    return {"name": "BackToMap", "id": "BackToMap", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+         "anchoredPosition": [20, -16], "sizeDelta": [96, 96]},
+        {"type": "Image", "sprite": "Town_Btn_Round"},
+        {"type": "Button"},
+        {"type": "ChangeScene"},
+        {"type": "ChangeSceneButton", "sceneName": "Map"}],
+        "children": [{"name": "BackToMap_Icon", "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [64, 64]},
+            {"type": "Image", "sprite": "Town_Icon_Map", "raycastTarget": False}]}]}

@@ -12,6 +12,7 @@ OBJ_GLASS, OBJ_TABLE = 13, 28
 HIT_POINT = 1
 
 BAG_WIDTH = 300          # canvas units: the panel on the right of the screen
+PUSH_ZONE_WIDTH = 70     # canvas units at the right edge where a carried thing opens the bag
 CELL, GAP = 120, 14      # slot size and spacing; two columns
 BAR_LENGTH = 30.0        # world units of wooden strip: room for seven characters 4 apart
 
@@ -79,7 +80,7 @@ panel = {
                          "cellSize": [CELL, CELL], "spacing": [GAP, GAP], "columns": 2},
                         {"type": "Inventory", "scrollRectInventory": "InventoryScrollView",
                          "prefabSlot": "Prefabs/UI/Slot", "prefabItemInventory": "Prefabs/UI/ItemInventory",
-                         "_zoneDropItem": "ZoneDropItemInventory"}],
+                         "_zoneDropItem": "ZoneDropItemInventory", "_shownAtStart": False}],
          "children": [
              # Everything under the scroll view is clipped to its viewport, so its first two children
              # are empty: the third is the viewport.
@@ -90,8 +91,10 @@ panel = {
               "children": [{"name": "InventoryContent", "id": "InventoryContent",
                             "components": [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0))]}]},
          ]},
+        # Only a thing carried to the very edge opens the bag, so the room's right side stays the
+        # room's for putting things down.
         {"name": "DragZonePushToInventory",
-         "components": [rect((1, 0), (1, 1), (1, 0.5), (0, 0), (BAG_WIDTH + 60, 0)),
+         "components": [rect((1, 0), (1, 1), (1, 0.5), (0, 0), (PUSH_ZONE_WIDTH, 0)),
                         {"type": "DragZonePushToInventory"}]},
     ]}
 

@@ -6,7 +6,7 @@ The counter holds the sink with its tap and the food trays; the shelf above it t
 glasses, cups, the jar, the salt and the chopstick canister; the dining table plates and a bowl of
 soup; the cook stands behind the counter's end and a guest by the table; the bin is on the floor in
 front. Further right, past the table, the bread cart and the red radio."""
-from assetlib import (backdrop, box, comp, emoji, from_template, hearts_and_dialogs, locked, room_shell, surfaces,
+from assetlib import (backdrop, box, comp, emoji, from_template, locked, room_scene, room_shell, surfaces,
                       thing, update_sprite_table, write_json)
 
 # Sounds (AudioManager::Sounds) and object kinds (EGameObjType) the room uses.
@@ -387,10 +387,9 @@ characters = [lives_here(from_template("Prefabs/Characters/Grownup", "R1_Cook", 
               locked(lives_here(from_template("Prefabs/Characters/Boy", "R1_Boy", (9.0, -4.7))), 300, (0, 3.1))]
 
 shell = room_shell(25.8, "#FFE8B0", SND_ROOM1)
-scene = {"objects": shell[:-1] + [
+scene = room_scene(shell, [
     backdrop("Wall", (4.0, 0), "R1_Wall", -31000),
     backdrop("Sign", (-4.5, 3.9), "R1_Sign", -30990),
-    backdrop("Lantern_1", (-7.8, 4.9), "R1_Lantern", -30985),
     backdrop("Lantern_2", (2.6, 4.9), "R1_Lantern", -30985),
     backdrop("Lantern_3", (9.5, 4.9), "R1_Lantern", -30985),
     backdrop("Menu", (4.6, 2.4), "R1_Menu", -30990),
@@ -412,7 +411,7 @@ scene = {"objects": shell[:-1] + [
     # The radio and a third friend are bought with hearts.
     shelf("RadioShelf", (15.0, 0.6), 2.6, [locked(radio("Radio", (0, 0)), 150, (0, -0.45))]),
     *characters,
-] + shell[-1:] + hearts_and_dialogs()}
+])
 
 # Templates ----------------------------------------------------------------------------------------
 

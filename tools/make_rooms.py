@@ -17,7 +17,8 @@ with static surfaces where something stands on it. Movable things are named afte
 ("R4_Watermelon_1"): the names are save keys, unique across the town.
 
 Run again after any change; never edit its outputs by hand."""
-from assetlib import backdrop, box, comp, emoji, from_template, room_shell, surfaces, thing, update_sprite_table, write_json
+from assetlib import (backdrop, box, comp, emoji, from_template, room_scene, room_shell, surfaces, thing,
+                      update_sprite_table, write_json)
 
 # Sounds (AudioManager::Sounds).
 SND = {"MainScreen": 0, "Tap": 2, "Room3_School": 4, "Room4_cho": 5, "Room7": 7, "Room8_bensong": 8,
@@ -354,7 +355,7 @@ def bottle_template(path, look, drink_look, size, liquid, quest):
 
 def scene_file(room, width, background, music, objects):
     shell = room_shell(width, background, music)
-    write_json("scenes/%s.json" % room, {"objects": shell[:-1] + objects + shell[-1:]})
+    write_json("scenes/%s.json" % room, room_scene(shell, objects))
 
 
 # Room2: the tailor and salon, with the sticky-rice stall ------------------------------------------

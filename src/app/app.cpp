@@ -47,7 +47,7 @@ namespace pt {
 namespace {
 
 constexpr float k_FixedFrame = 1.0f / 60.0f;
-constexpr const char* k_FirstScene = "Sandbox";
+constexpr const char* k_FirstScene = "Logo";
 
 struct Options {
   bool headless = false;

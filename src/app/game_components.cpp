@@ -29,6 +29,7 @@
 #include "economy/inventory.h"
 #include "economy/lock_system.h"
 #include "navigation/camera.h"
+#include "navigation/map.h"
 #include "navigation/pop_up_manager.h"
 #include "objects/home/sound_toy.h"
 #include "objects/kitchen/containers.h"
@@ -41,6 +42,7 @@
 #include "objects/kitchen/water_tap.h"
 #include "platform/engine/component_registry.h"
 #include "quests/quest_mgr.h"
+#include "quests/quest_triggers.h"
 #include "services/ad_manager.h"
 
 namespace pt {
@@ -48,9 +50,11 @@ namespace pt {
 void RegisterGameComponents() {
   RegisterLockComponents();
   RegisterPopUpComponents();
+  RegisterNavigationComponents();
   RegisterHeartComponents();
   RegisterInventoryComponents();
   ComponentRegistry::Register<QuestMgr>();
+  RegisterQuestGiverComponents();
   ComponentRegistry::Register<GoogleAdMobManager>();
   ComponentRegistry::Register<GroupSortingOrder>();
   ComponentRegistry::Register<RenderingOrderRef>();

@@ -114,6 +114,7 @@ void Inventory::ReadFields(FieldReader& r) {
   r.Field("prefabItemInventory", prefabItemInventory);
   r.Field("prefabSlotShopInventory", prefabSlotShopInventory);
   r.Field("_zoneDropItem", _zoneDropItem);
+  r.Field("_shownAtStart", _shownAtStart);
 }
 
 void Inventory::Awake() {
@@ -129,6 +130,8 @@ void Inventory::Start() {
   // The shop's default list belongs to the shop, which is not built yet. The bag lives in its own
   // file: an entry left in the default file by an older version goes.
   if (ExistSaveKey(BagKey())) DeleteSaveKey(BagKey());
+  // It wakes open so it is known by name; a room's bag then waits closed for its button.
+  if (!_shownAtStart) HideInventory();
 }
 
 void Inventory::OnEnable() {
@@ -521,11 +524,20 @@ void InventoryDragHandler::OnEndDrag(const PointerEventData& e) {
 
 void DragZonePushToInventory::Update() {
   Input& input = Engine::Get().GetInput();
-  bool inside = false;
-  if (DragStuff::DragObject() && input.TouchCount() > 0)
-    if (const RectTransform* rt = GetGameObject()->GetComponent<RectTransform>())
-      inside = rt->Contains(input.GetTouch(0).position);
-  if (inside && !m_wasInside) {
+  const RectTransform* rt = GetGameObject()->GetComponent<RectTransform>();
+  if (input.TouchCount() == 0 || !rt) {
+    m_touching = m_armed = m_wasInside = false;
+    return;
+  }
+  const bool over = rt->Contains(input.GetTouch(0).position);
+  if (!m_touching) {
+    m_touching = true;
+    m_armed = !over;
+  } else if (!over) {
+    m_armed = true;
+  }
+  const bool inside = over && DragStuff::DragObject();
+  if (inside && !m_wasInside && m_armed) {
     Inventory::ShowInventory();
     UpdateCharacerBar();
   }

@@ -178,6 +178,8 @@ class Inventory : public Behaviour, public InventoryBag {
   std::vector<Ref<GameObject>> listShopSlots;
   bool checkHasDataShopInventory = false;
   Ref<GameObject> _zoneDropItem;
+  // Whether the panel stays open when the scene starts; closed, the bag button opens it.
+  bool _shownAtStart = true;
   // Where templates are made to read their pictures without waking them.
   Ref<GameObject> m_probe;
 };
@@ -244,13 +246,17 @@ class ZoneDropInventory : public Behaviour, public DropHandler {
 class DragZonePushToInventory : public Behaviour {
   PT_COMPONENT(DragZonePushToInventory)
  public:
-  // Watches the finger: entering the area while a room object is dragged shows the bag.
+  // Watches the finger: entering the area while a room object is dragged shows the bag. A touch
+  // that begins inside the area (a thing picked up or tapped at the screen's edge) must leave it
+  // first, or a tap there would drop the thing into the bag.
   void Update() override;
   // Just hides the character bar.
   static void UpdateCharacerBar();
 
  private:
   bool m_wasInside = false;
+  bool m_touching = false;
+  bool m_armed = false;  // the finger has been outside the area during this touch
 };
 
 // Registers the bag's, the character bar's and the character manager's components so scene data

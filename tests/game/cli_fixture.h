@@ -30,7 +30,8 @@ class GameRun : public ::testing::Test {
   std::string File(const std::string& name) const { return (m_dir / name).string(); }
 
   // Plays `script` in `scene` (or runs it for a few frames when the script is empty) on the test's
-  // data folder, and returns the dump written at the end (discarded on failure).
+  // data folder, and returns the dump written at the end (discarded on failure). An empty `scene`
+  // starts the program where a child does, with no --scene.
   json Play(const std::string& script, const std::string& scene = "Sandbox") {
     std::string args = " --frames 10";
     if (!script.empty()) {
@@ -38,7 +39,7 @@ class GameRun : public ::testing::Test {
       args = " --script " + File("play.txt");
     }
     const std::string cmd = std::string(PLAYTOWN_BINARY) + " --headless --data-dir " + File("data") +
-                            " --scene " + scene + args + m_extraArgs + " --dump " + File("d.json") + " 2>" + File("err.txt") +
+                            (scene.empty() ? "" : " --scene " + scene) + args + m_extraArgs + " --dump " + File("d.json") + " 2>" + File("err.txt") +
                             " >/dev/null";
     const int status = std::system(cmd.c_str());
     std::stringstream err;

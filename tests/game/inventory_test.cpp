@@ -91,7 +91,10 @@ class Bag : public GameFixture {
                     Placed("CharacterBar", "Prefabs/UI/CharacterBar", {0, 0});
     for (const std::string& o : more) s += ", " + o;
     ASSERT_TRUE(LoadScene(name, s + "]}")) << log::LastLines();
-    Frames(3);
+    Frames(1);
+    EXPECT_FALSE(Inventory::IsInventoryShown()) << "a room's bag waits closed for its button";
+    Inventory::ShowInventory();
+    Frames(2);
   }
   // Leaves for `name` the way the scene change does.
   void Visit(const std::string& name, std::initializer_list<std::string> more = {}) {
@@ -302,12 +305,29 @@ TEST_F(Bag, ShowingTheBarHidesTheBagAndDraggingTowardTheBagBringsItBack) {
   DownAt(Screen({-2.0f, -1.7f}));
   MoveTo({700, 400});
   MoveTo({1000, 400});
+  EXPECT_FALSE(Inventory::IsInventoryShown()) << "only the very edge opens the bag";
+  MoveTo({1270, 400});
   EXPECT_TRUE(Inventory::IsInventoryShown());
   EXPECT_FALSE(bar->IsShown());
   MoveTo(kOverBag);
   UpAt(kOverBag);
   Frames(3);
   EXPECT_EQ(TheBag().Items().size(), 1u);
+}
+
+// A tap or a pick-up at the screen's edge is not a push toward the bag.
+TEST_F(Bag, AThingTakenAtTheScreensEdgeStaysInTheRoom) {
+  Room("Room1", {Placed("CupA", kGlass, {8.4f, -2})});
+  Inventory::HideInventory();
+  Frames(1);
+  const glm::vec2 edge = Screen({8.4f, -1.7f});
+  DownAt(edge);
+  MoveTo(edge + glm::vec2(0, 4));
+  UpAt(edge + glm::vec2(0, 4));
+  Frames(3);
+  EXPECT_FALSE(Inventory::IsInventoryShown());
+  EXPECT_TRUE(TheBag().Items().empty());
+  EXPECT_NE(Named("CupA"), nullptr);
 }
 
 // The character bar -------------------------------------------------------------------------------------

@@ -148,7 +148,9 @@ TEST_P(RoomScene, EveryPictureItNamesIsInTheSpriteTable) {
   std::set<std::string> names;
   CollectSprites(ReadJson(kAssets / "scenes" / (room + ".json")), names);
   ASSERT_FALSE(names.empty());
-  for (const std::string& name : names) EXPECT_TRUE(table.contains(name)) << room << " draws a missing " << name;
+  // An empty name is a picture left blank on purpose (an icon filled in at run time).
+  for (const std::string& name : names)
+    EXPECT_TRUE(name.empty() || table.contains(name)) << room << " draws a missing " << name;
 }
 
 TEST_P(RoomScene, MovableThingsHaveTownWideNamesAndTemplates) {

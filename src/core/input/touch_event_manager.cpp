@@ -134,6 +134,8 @@ void TouchEventManager::OnApplicationPause(bool paused) {
 }
 
 void TouchEventManager::FingerDown(const glm::vec3& screenPoint) {
+  // The room being left has already saved its lists: nothing may be picked up until the next one.
+  if (Engine::Get().IsLoadingScene()) return;
   if (IsPointerOverGameObject()) return;
   Camera* camera = Camera::Main();
   if (!camera) return;

@@ -1,7 +1,8 @@
 #pragma once
 // One per room: turns the single finger into touch, release and tap calls on the touch behaviours
 // of the object under it, picked by the picking rule so the object drawn in front is the one
-// touched. Only one finger counts; a touch that begins over the UI is ignored.
+// touched. Only one finger counts; a touch that begins over the UI, or while a scene loads, is
+// ignored.
 #include "core/input/touchable.h"
 
 #include <glm/glm.hpp>

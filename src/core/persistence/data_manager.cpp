@@ -201,6 +201,8 @@ void DataManager::DumpState(nlohmann::json& out) const {
     if (m_MapRoomUnlock[i]) rooms.push_back("Room" + std::to_string(i + 1));
   out["unlockedRooms"] = rooms;
   out["soundOn"] = _IsSoundOn;
+  out["previousScene"] = m_PreviousScene;
+  out["currentScene"] = m_CurrentScene;
 }
 
 }  // namespace pt

@@ -118,7 +118,7 @@ class DataManager : public Singleton<DataManager>, public IDataMission {
   void Start() override;
   // Drops the room flags and both balance listener lists.
   void OnDestroy() override;
-  // The balance, the unlocked rooms (Room1..Room8) and the sound flag, for --dump.
+  // The balance, the unlocked rooms (Room1..Room8), the sound flag and the scene history, for --dump.
   void DumpState(nlohmann::json& out) const override;
 
  private:

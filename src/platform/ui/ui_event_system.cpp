@@ -124,6 +124,12 @@ PointerEventData UiEventSystem::Data(GameObject* hit) const {
 
 void UiEventSystem::AfterInput() {
   if (!m_input) return;
+  // While a scene loads, the scene being left has already saved what it keeps: no press starts,
+  // and one under way ends without a click.
+  if (Engine* engine = Engine::Current(); engine && engine->IsLoadingScene()) {
+    if (m_down) Release(m_lastPosition, true);
+    return;
+  }
   const bool touching = m_input->TouchCount() > 0;
   const Touch touch = touching ? m_input->GetTouch(0) : Touch{};
   // The finger we follow is gone without an end we saw (or another took its place): cancel it.

@@ -2,6 +2,8 @@
 // The UI event system: at step 1 of every frame it reads the single finger (touch 0), finds the
 // topmost UI element under it and delivers pointer, drag and drop events (ui_events.h). It also
 // answers Input::IsPointerOverUi(), so the game's own touch handling ignores a finger on the UI.
+// While a scene loads (Engine::IsLoadingScene()) it delivers nothing: a press under way ends
+// cancelled, without a click.
 //
 // The raycast goes through the active canvases from the top down: screen canvases by descending
 // sorting order (equal orders: the later one, drawn on top, first), then world canvases likewise;
