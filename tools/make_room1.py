@@ -13,7 +13,8 @@ from assetlib import (backdrop, box, comp, emoji, from_template, locked, room_sc
 SND_TAP, SND_ROOM1, SND_RADIO, SND_TRASH = 2, 3, 48, 55
 OBJ_SURFACE, OBJ_DECO, OBJ_TABLE = 7, 8, 28
 # Quests of the eatery (EQuestId).
-Q_RADIO, Q_CANE, Q_BUNBO, Q_CHAOLONG, Q_BANHMY, Q_WINTERMELON, Q_FRIEDEGG, Q_BANHBEO = 0, 2, 3, 4, 6, 7, 9, 10
+Q_RADIO, Q_SWEEP, Q_CANE, Q_BUNBO, Q_CHAOLONG, Q_YELLOWBOOK, Q_BANHMY, Q_WINTERMELON, Q_MILKCOFFEE, Q_FRIEDEGG, Q_BANHBEO = \
+    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10
 # Food names (FoodObj::EName).
 FT_PORK, FT_NOODLE, FT_CHAOLONG, FT_BREAD, FT_BANHBEO, FT_NONE = 4, 3, 8, 9, 20, 0
 # Liquids (ELiquid) in the order of a glass's looks.
@@ -164,6 +165,10 @@ sprites["R1_Cart"] = comp([("R1_Cart.Pole", (-1.6, 1.6)), ("R1_Cart.Pole", (1.6,
                            ("R1_Cart.Body", (0, 0.3)), ("R1_Cart.Sign", (0, 1.05)),
                            ("R1_Cart.Wheel", (-1.1, 0.3)), ("R1_Cart.Wheel", (1.1, 0.3))], (3.8, 3.35), (0.5, 0.0))
 sprites["R1_Plant"] = emoji("🪴", (1.3, 1.3))
+# Things a tap does a quest with: the broom sweeps, the yellow book is read, the phin drips coffee.
+sprites["R1_Broom"] = emoji("🧹", (1.5, 1.5))
+sprites["R1_Book"] = emoji("📒", (0.5, 0.5))
+sprites["R1_Phin"] = emoji("☕", (0.55, 0.55))
 sprites["R1_Steam"] = emoji("♨️", (0.5, 0.5), (0.5, 0.5))
 
 # Things of the room -------------------------------------------------------------------------------
@@ -312,6 +317,13 @@ def trash_bin(name, pos):
                                          {"type": "PlayableParticleSystem", "_particleSytem": puff}]}]}
 
 
+def tap_quest(name, pos, sprite, size, quest):
+    """A thing that wobbles when tapped, and the tap does its quest."""
+    return thing(name, pos, sprite, size, {"type": "StaticObj", "m_objectType": OBJ_DECO, "m_questIdentity": quest},
+                 drag=False, extra=[{"type": "SquashableOnTap", "Target": name},
+                                    {"type": "QuestOnTap", "m_questIdentity": quest}])
+
+
 def radio(name, pos):
     return thing(name, pos, "Radio", (1.6, 1.3), {"type": "StaticObj", "m_objectType": OBJ_DECO,
                                                    "m_questIdentity": Q_RADIO},
@@ -323,7 +335,9 @@ def radio(name, pos):
                  extra=[{"type": "Animator", "controller": "animators/Radio.json"},
                         {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
                         {"type": "Tap2D", "_playable": name, "_keloGameObject": name, "_sound": SND_TAP},
-                        {"type": "SoundToy", "_playable": name, "_sound": SND_RADIO, "_effect": name + "_Notes"}],
+                        {"type": "SoundToy", "_playable": name, "_sound": SND_RADIO, "_effect": name + "_Notes"},
+                        # Turning it on is the red radio's quest.
+                        {"type": "TapQuestAction", "_keloGameObject": name}],
                  drag=False)
 
 
@@ -354,15 +368,17 @@ shelf_things = [
     from_template(GLASS, "Glass_3", (-0.7, 0)),
     from_template(TEACUP, "TeaCup_1", (0.1, 0)),
     from_template(TEACUP, "TeaCup_2", (0.8, 0)),
-    jar("Jar", (1.7, 0)),
+    locked(jar("Jar", (1.7, 0)), 150, (0, -0.3)),
     salt("Salt", (2.45, 0)),
     canister("ChopstickCanister", (3.2, 0)),
+    tap_quest("YellowBook", (3.65, 0), "R1_Book", (0.4, 0.5), Q_YELLOWBOOK),
 ]
 
 table_things = [
     plate("Plate_1", (-1.2, 2.35), [from_template(FAST + "BunBo", "BunBo_Table", (0, 0.1))]),
     plate("Plate_2", (0.6, 2.35)),
-    from_template(TEACUP, "TeaCup_3", (1.7, 2.2)),
+    from_template(TEACUP, "TeaCup_3", (1.45, 2.2)),
+    tap_quest("Phin", (2.05, 2.2), "R1_Phin", (0.45, 0.5), Q_MILKCOFFEE),
 ]
 
 cart_things = [
@@ -408,8 +424,8 @@ scene = room_scene(shell, [
     backdrop("Stool_2", (5.0, -4.5), "R1_Stool", -100),
     trash_bin("TrashBin", (1.9, -4.85)),
     cart,
-    # The radio and a third friend are bought with hearts.
-    shelf("RadioShelf", (15.0, 0.6), 2.6, [locked(radio("Radio", (0, 0)), 150, (0, -0.45))]),
+    tap_quest("Broom", (7.7, -4.85), "R1_Broom", (0.8, 1.4), Q_SWEEP),
+    shelf("RadioShelf", (15.0, 0.6), 2.6, [radio("Radio", (0, 0))]),
     *characters,
 ])
 

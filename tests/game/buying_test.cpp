@@ -30,7 +30,7 @@ TEST_F(Buying, AFriendBoughtWithHeartsStaysBought) {
   EXPECT_EQ(Hearts(d), 2200);
   EXPECT_FALSE(Locked(d, "R1_Boy"));
   EXPECT_FALSE(Active(d, "R1_Boy_Buy"));
-  EXPECT_TRUE(Locked(d, "Radio")) << "only what was bought";
+  EXPECT_TRUE(Locked(d, "Jar")) << "only what was bought";
 
   const json again = Play("", "Room1");
   ASSERT_FALSE(again.is_discarded());
