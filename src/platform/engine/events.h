@@ -48,6 +48,12 @@ class Event {
     for (auto& e : m_entries) e->removed = true;
     m_entries.clear();
   }
+  // How many live entries the list holds.
+  size_t Count() const {
+    size_t n = 0;
+    for (auto& e : m_entries) n += e->Live() ? 1 : 0;
+    return n;
+  }
   // True when no live entry remains.
   bool Empty() const {
     for (auto& e : m_entries)
