@@ -183,17 +183,31 @@ def static_body(quest=NO_QUEST, kind=OBJ_DECO):
     return body
 
 
+def reports_tap(name, quest):
+    """With a quest, the tap that changes the thing also reports its quest: the touch dispatcher
+    hands one tap to every tap behaviour of the object, so this rides along with the thing's own."""
+    return [{"type": "TapQuestAction", "_keloGameObject": name}] if quest != NO_QUEST else []
+
+
 def switcher(name, pos, pictures, size, sound, quest=NO_QUEST, offset=None, looping=True):
     """A thing that shows its next picture on every tap (with a sound) and remembers which."""
     return thing(name, pos, pictures[0], size, static_body(quest), offset=offset, drag=False,
                  extra=[looks(name, pictures, looping),
-                        {"type": "Tap2D", "_switchable": name, "_keloGameObject": name, "_sound": SND[sound]}])
+                        {"type": "Tap2D", "_switchable": name, "_keloGameObject": name, "_sound": SND[sound]}]
+                 + reports_tap(name, quest))
 
 
 def wobbler(name, pos, spr, size, quest=NO_QUEST, offset=None):
     """A toy (or plant, or animal) that wobbles when tapped."""
     return thing(name, pos, spr, size, static_body(quest), offset=offset, drag=False,
-                 extra=[{"type": "SquashableOnTap", "Target": name}])
+                 extra=[{"type": "SquashableOnTap", "Target": name}] + reports_tap(name, quest))
+
+
+def drawn(name, pos, spr, size, quest, offset=None):
+    """A drawn thing that is a quest (a book to read, a hammock to lie in): it has no code of its
+    own, so a tap wobbles it, as an answer the child sees, and reports the quest."""
+    return thing(name, pos, spr, size, static_body(quest), offset=offset, drag=False,
+                 extra=[{"type": "SquashableOnTap", "Target": name}, {"type": "QuestOnTap", "m_questIdentity": quest}])
 
 
 def animated(name, pos, spr, size, on_keys, sound, quest=NO_QUEST, offset=None, length=None, target=None):
@@ -208,7 +222,8 @@ def animated(name, pos, spr, size, on_keys, sound, quest=NO_QUEST, offset=None, 
     return thing(name, pos, spr, size, static_body(quest), offset=offset, drag=False,
                  extra=[{"type": "Animator", "states": [off, on], "default": "Off"},
                         {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
-                        {"type": "Tap2D", "_playable": name, "_keloGameObject": name, "_sound": SND[sound]}])
+                        {"type": "Tap2D", "_playable": name, "_keloGameObject": name, "_sound": SND[sound]}]
+                 + reports_tap(name, quest))
 
 
 def surface_thing(name, pos, spr, size, line, children, kind=OBJ_TABLE, offset=None, above=2.5, order=None):
@@ -255,7 +270,8 @@ def radio(name, pos, spr, quest):
                  extra=[{"type": "Animator", "controller": "animators/Radio.json"},
                         {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
                         {"type": "Tap2D", "_playable": name, "_keloGameObject": name, "_sound": SND["Tap"]},
-                        {"type": "SoundToy", "_playable": name, "_sound": SND["Radio"], "_effect": notes}],
+                        {"type": "SoundToy", "_playable": name, "_sound": SND["Radio"], "_effect": notes}]
+                 + reports_tap(name, quest),
                  drag=False)
 
 
@@ -298,9 +314,10 @@ def character(name, kind, pos, room, hat=None, glasses=None):
     return from_template(CHARACTERS + kind, name, pos, [body])
 
 
-def worn(path, name, pos):
-    """A garment or accessory from its template, named for the room."""
-    return from_template("Prefabs/" + path, name, pos)
+def worn(path, name, pos, components=None):
+    """A garment or accessory from its template, named for the room (`components` override its
+    fields, such as a quest)."""
+    return from_template("Prefabs/" + path, name, pos, components)
 
 
 # Food and drink ----------------------------------------------------------------------------------
@@ -476,9 +493,8 @@ def room2():
         ]),
         shelf("R2_Shelf", (-5.6, 1.9), p + "Shelf", 3.2, [
             switcher("R2_ButterflyLamp", (-0.9, 0), [lamp_off, lamp_on], (0.8, 0.8), "Tap", Q["TapButterflyLamp"]),
-            thing("R2_Conan", (0.1, 0), p + "Comic", (0.6, 0.8), static_body(Q["ReadConan"]), drag=False),
-            thing("R2_DoremiMedicine", (0.9, 0), p + "Medicine", (0.5, 0.55), static_body(Q["TakeDoremiMedicine"]),
-                  drag=False),
+            drawn("R2_Conan", (0.1, 0), p + "Comic", (0.6, 0.8), Q["ReadConan"]),
+            drawn("R2_DoremiMedicine", (0.9, 0), p + "Medicine", (0.5, 0.55), Q["TakeDoremiMedicine"]),
         ]),
         switcher("R2_FireExtinguisher", (-8.2, -3.2), [p + "Extinguisher_Still", p + "Extinguisher_Spray"],
                  (0.8, 1.0), "Spray2", Q["TapFireExtinguisher"], offset=(0, 0.5)),
@@ -612,11 +628,10 @@ def room3():
         surface_thing("R3_TeacherDesk", (-6.4, -3.2), p + "TeacherDesk", (3.4, 1.9), 1.9, [
             globe,
             thing("R3_Books", (0.3, 1.9), p + "Books", (0.8, 0.8), static_body(), drag=False),
-            thing("R3_BlueBook", (1.1, 1.9), p + "BlueBook", (0.8, 0.28), static_body(Q["ReadBlueBook"]), drag=False),
+            drawn("R3_BlueBook", (1.1, 1.9), p + "BlueBook", (0.8, 0.28), Q["ReadBlueBook"]),
         ]),
         surface_thing("R3_Desk_1", (-1.6, -3.7), p + "Desk", (2.6, 1.6), 1.6, [
-            thing("R3_PaperAndPlane", (-0.5, 1.6), p + "PaperAndPlane", (1.3, 0.6), static_body(Q["MakePaperPlane"]),
-                  drag=False),
+            drawn("R3_PaperAndPlane", (-0.5, 1.6), p + "PaperAndPlane", (1.3, 0.6), Q["MakePaperPlane"]),
             from_template(BREAD, "R3_BanhMi_1", (0.65, 1.6), [{"type": "FastFoodObj", "m_questIdentity": Q["EatBanhMi"]}]),
         ]),
         surface_thing("R3_Desk_2", (2.2, -3.7), p + "Desk", (2.6, 1.6), 1.6, [
@@ -766,7 +781,7 @@ def room4():
                      Q["UseBlender"]),
         ]),
         trash,
-        thing("R4_FishTub", (7.6, -4.6), p + "FishTub", (1.6, 1.05), static_body(Q["Fishing"]), drag=False),
+        drawn("R4_FishTub", (7.6, -4.6), p + "FishTub", (1.6, 1.05), Q["Fishing"]),
         shelf("R4_RadioShelf", (8.2, 0.9), p + "Shelf", 2.6, [radio("R4_GreenRadio", (0, 0), p + "Radio",
                                                                    Q["TurnOnGreenRadio"])]),
         surface_thing("R4_VegStall", (11.4, -3.4), p + "VegStall", (3.6, 1.6), 1.6, [
@@ -917,8 +932,7 @@ def room5():
         surface_thing("R5_Table", (-0.9, -3.4), p + "Table", (3.4, 1.8), 1.8, [
             from_template(rice, "R5_Rice_1", (-0.8, 1.8)),
             from_template(rice, "R5_Rice_2", (0.1, 1.8)),
-            thing("R5_Newspaper", (1.1, 1.8), p + "Newspaper", (0.7, 0.7), static_body(Q["ReadNewspaper"]),
-                  drag=False),
+            drawn("R5_Newspaper", (1.1, 1.8), p + "Newspaper", (0.7, 0.7), Q["ReadNewspaper"]),
         ]),
         chair("R5_Chair", (2.0, -3.5), p + "Chair", (1.1, 2.1), 1.0),
         switcher("R5_Cat", (-2.3, -4.35), [p + "Cat_Sit", p + "Cat_Meow"], (1.3, 1.2), "Cat_Meow1", Q["FeedCat"]),
@@ -927,8 +941,7 @@ def room5():
                  Q["CleanToilet"]),
         backdrop("R5_Hammock_Tree1", (9.2, -3.5), p + "Palm", -30900),
         backdrop("R5_Hammock_Tree2", (13.6, -3.5), p + "Palm", -30900),
-        thing("R5_Hammock", (11.4, -3.0), p + "Hammock", (3.4, 0.8), static_body(Q["LieOnHammock"]), drag=False,
-              offset=(0, 0.4)),
+        drawn("R5_Hammock", (11.4, -3.0), p + "Hammock", (3.4, 0.8), Q["LieOnHammock"], offset=(0, 0.4)),
         wobbler("R5_Tree", (15.6, -3.6), p + "Tree", (2.6, 3.4), Q["SprayTree"]),
         switcher("R5_Bird", (16.3, -0.7), [p + "Bird_Still", p + "Bird_Sing"], (0.8, 0.7), "Bird_Chick", Q["FeedBird"]),
         backdrop("R5_Plant", (3.2, -3.0), p + "Plant", -30900),
@@ -1062,7 +1075,7 @@ def room6():
          "children": [backdrop("R6_FloorTiles", (cx, 0), p + "Floor", -30980)]},
         switcher("R6_Bed", (-6.3, -3.5), [p + "Bed_Made", p + "Bed_Open"], (4.2, 2.0), "Cabinet", Q["UserBlanket"]),
         surface_thing("R6_NightTable", (-1.2, -3.3), p + "NightTable", (2.6, 1.5), 1.5, [
-            thing("R6_Notebook", (-0.8, 1.5), p + "Notebook", (0.6, 0.6), static_body(Q["ReadNoteBook"]), drag=False),
+            drawn("R6_Notebook", (-0.8, 1.5), p + "Notebook", (0.6, 0.6), Q["ReadNoteBook"]),
             switcher("R6_Camera", (0.1, 1.5), [p + "Camera_Still", p + "Camera_Flash"], (0.7, 0.7), "Scan",
                      Q["TakePhotograph"]),
             from_template(vitamin, "R6_VitaminC_1", (0.9, 1.5)),
@@ -1215,7 +1228,9 @@ def room7():
             wobbler("R7_BowlToy", (1.3, 1.8), p + "BowlToy", (0.7, 0.6), Q["TapBowlToy"]),
         ]),
         shelf("R7_MaskShelf", (-5.6, 1.4), p + "Shelf", 2.4, [
-            worn("Masks/Mask_Doctor", "R7_mask_4_Doctor", (-0.5, 0.0)),
+            # Worn by a townsperson, this mask is the quest (the character reports a "mask_4" mask).
+            worn("Masks/Mask_Doctor", "R7_mask_4_Doctor", (-0.5, 0.0),
+                 [{"type": "MaskObj", "m_questIdentity": Q["WearMask"]}]),
         ]),
         switcher("R7_XRay", (-1.6, -3.1), [p + "Xray_Off", p + "Xray_On"], (2.2, 2.9), "Scan", Q["UseXRayMachine"]),
         backdrop("R7_PatientBed", (1.9, -3.4), p + "Bed", -30900),
@@ -1363,7 +1378,8 @@ def room8():
                 thing("R8_IceCreamLid", (-0.49, 0.55), p + "IceCreamLid", (0.98, 0.14),
                       {"type": "IceCreamLidObj", "m_objectType": OBJ_DECO, "m_questIdentity": Q["MakeIceCream"]},
                       offset=(0.49, 0.07), drag=False,
-                      extra=[{"type": "Tap2D", "_keloGameObject": "R8_IceCreamLid", "_sound": SND["Tap"]}]),
+                      extra=[{"type": "Tap2D", "_keloGameObject": "R8_IceCreamLid", "_sound": SND["Tap"]}]
+                      + reports_tap("R8_IceCreamLid", Q["MakeIceCream"])),
             ]),
         ]),
         surface_thing("R8_FishBasket", (5.0, -4.0), p + "FishBasket", (1.6, 0.9), 0.9, [

@@ -1,7 +1,8 @@
 // The seven rooms past the eatery, Room2 .. Room8, as the program loads and plays them: each loads
 // without an error or a warning, has somebody living in it, and every movable thing in it is kept
-// under a name no other room uses and can be made again from its template. A few foods and drinks
-// are then played to a townsperson's mouth, the way a child feeds them.
+// under a name no other room uses and can be made again from its template, and every quest the
+// room is dealt can be done in it. A few foods and drinks are then played to a townsperson's mouth,
+// the way a child feeds them, and a quest is done by a tap and paid.
 #include "cli_fixture.h"
 
 #include <filesystem>
@@ -37,39 +38,49 @@ const json* ComponentOf(const json& components, const std::string& type) {
   return nullptr;
 }
 
-// Walks a scene node, resolving a placed template (its components, overridden by the node's own,
-// and its children) the way the loader does, and collects everything that carries a DragStuff.
-void CollectMovables(const json& node, std::vector<Movable>& out) {
-  json components = node.value("components", json::array());
-  json children = node.value("children", json::array());
-  std::string name = node.value("name", "");
-  if (node.contains("template")) {
-    const json tmpl = ReadJson(kAssets / (node["template"].get<std::string>() + ".json"));
-    if (tmpl.is_object()) {
-      json merged = tmpl.value("components", json::array());
-      for (const json& over : components) {
-        bool found = false;
-        for (json& c : merged)
-          if (c.value("type", "") == over.value("type", "")) {
-            c.update(over);
-            found = true;
-            break;
-          }
-        if (!found) merged.push_back(over);
+// A scene node as the loader makes it: a placed template's components, overridden field by field
+// by the node's own, and the template's children followed by the node's.
+struct Resolved {
+  std::string name;
+  std::string id;  // what references in scene data name it by
+  json components;
+  json children;
+};
+
+Resolved Resolve(const json& node) {
+  Resolved r{node.value("name", ""), node.value("id", node.value("name", "")),
+             node.value("components", json::array()), node.value("children", json::array())};
+  if (!node.contains("template")) return r;
+  const json tmpl = ReadJson(kAssets / (node["template"].get<std::string>() + ".json"));
+  if (!tmpl.is_object()) return r;
+  json merged = tmpl.value("components", json::array());
+  for (const json& over : r.components) {
+    bool found = false;
+    for (json& c : merged)
+      if (c.value("type", "") == over.value("type", "")) {
+        c.update(over);
+        found = true;
+        break;
       }
-      components = merged;
-      json all = tmpl.value("children", json::array());
-      for (const json& c : children) all.push_back(c);
-      children = all;
-    }
+    if (!found) merged.push_back(over);
   }
-  if (ComponentOf(components, "DragStuff")) {
+  r.components = merged;
+  json all = tmpl.value("children", json::array());
+  for (const json& c : r.children) all.push_back(c);
+  r.children = all;
+  return r;
+}
+
+// Walks a scene node, templates resolved, and collects everything that carries a DragStuff.
+void CollectMovables(const json& node, std::vector<Movable>& out) {
+  const Resolved r = Resolve(node);
+  if (ComponentOf(r.components, "DragStuff")) {
     std::string path;
-    for (const json& c : components)
+    for (const json& c : r.components)
       if (c.contains("m_pathPrefab")) path = c["m_pathPrefab"].get<std::string>();
-    out.push_back({name, path});
+    out.push_back({r.name, path});
   }
-  for (const json& child : children) CollectMovables(child, out);
+  for (const json& child : r.children) CollectMovables(child, out);
 }
 
 std::vector<Movable> MovablesOf(const std::string& room) {
@@ -104,6 +115,66 @@ std::vector<std::string> BadLines(const std::string& stderrText) {
         line.find("[critical]") != std::string::npos)
       bad.push_back(line);
   return bad;
+}
+
+// What can report a quest in a room, quest by quest: the things a child does it with.
+using Reporters = std::map<int, std::vector<std::string>>;
+
+// Object classes that report their own quest when the child does the thing: foods when eaten,
+// bottles when drunk.
+const std::set<std::string> kReportsByItself = {"FoodObj",     "FastFoodObj",    "FruitObj",
+                                                 "VegetableObj", "FoodPackObj", "BottledWaterObj"};
+
+struct QuestCarriers {
+  Reporters reporters;
+  std::map<std::string, int> objectQuest;  // object id -> its quest, when nothing of its own reports it
+  std::set<std::string> tappedFor;         // objects a touchable TapQuestAction reports for
+};
+
+void CollectQuestCarriers(const json& node, QuestCarriers& out) {
+  const Resolved r = Resolve(node);
+  // A trigger only hears taps that land on a collider of its own object.
+  const bool touchable = ComponentOf(r.components, "BoxCollider2D") || ComponentOf(r.components, "CircleCollider2D");
+  for (const json& c : r.components) {
+    const std::string type = c.value("type", "");
+    const int quest = c.value("m_questIdentity", -1);
+    if (type == "QuestOnTap" || type == "QuestOnTouch") {
+      if (quest != -1 && touchable) out.reporters[quest].push_back(r.name + " (" + type + ")");
+    } else if (type == "TapQuestAction") {
+      if (touchable) out.tappedFor.insert(c.value("_keloGameObject", ""));
+    } else if (quest != -1) {
+      if (kReportsByItself.count(type)) {
+        out.reporters[quest].push_back(r.name + " (" + type + ")");
+      } else if (type == "MaskObj" && r.name.find("mask_4") != std::string::npos) {
+        // A townsperson reports a worn mask only by this name.
+        out.reporters[quest].push_back(r.name + " (worn)");
+      } else {
+        out.objectQuest[r.id] = quest;
+      }
+    }
+  }
+  for (const json& child : r.children) CollectQuestCarriers(child, out);
+}
+
+// Every quest that something in `room` can report, with what reports it.
+Reporters QuestReportersOf(const std::string& room) {
+  const json scene = ReadJson(kAssets / "scenes" / (room + ".json"));
+  QuestCarriers carriers;
+  if (scene.is_object())
+    for (const json& node : scene["objects"]) CollectQuestCarriers(node, carriers);
+  for (const auto& [id, quest] : carriers.objectQuest)
+    if (carriers.tappedFor.count(id)) carriers.reporters[quest].push_back(id + " (TapQuestAction)");
+  return carriers.reporters;
+}
+
+// The catalogue's quests, keyed by id.
+std::map<int, json> Catalogue() {
+  std::map<int, json> out;
+  const json mgr = ReadJson(kAssets / "Prefabs" / "Quests" / "QuestMgr.json");
+  if (!mgr.is_object()) return out;
+  if (const json* c = ComponentOf(mgr["components"], "QuestMgr"))
+    for (const json& q : (*c)["m_questInfos"]) out[q["id"].get<int>()] = q;
+  return out;
 }
 
 // A run of the program in a test of the table: its folder is named after the case
@@ -177,6 +248,29 @@ TEST_P(RoomScene, MovableThingsHaveTownWideNamesAndTemplates) {
   }
 }
 
+// A room's goals are done strictly in order, so a goal nothing in the room can report keeps the
+// room on it all day.
+TEST_P(RoomScene, EveryQuestItIsDealtCanBeDoneInIt) {
+  const std::string room = GetParam();
+  const int roomId = room.back() - '1';
+  const std::map<int, json> catalogue = Catalogue();
+  ASSERT_FALSE(catalogue.empty());
+  const Reporters reporters = QuestReportersOf(room);
+  int dealt = 0;
+  for (const auto& [id, quest] : catalogue) {
+    if (quest.value("roomId", -1) != roomId) continue;
+    ++dealt;
+    EXPECT_TRUE(reporters.count(id)) << room << ": nothing reports " << quest.value("icon", "") << " (" << id << ")";
+  }
+  EXPECT_GT(dealt, 0) << "the catalogue gives " << room << " no quest";
+  // A quest of another room reported here would be refused: no such thing should carry one.
+  for (const auto& [id, what] : reporters) {
+    const auto it = catalogue.find(id);
+    EXPECT_TRUE(it != catalogue.end() && it->second.value("roomId", -1) == roomId)
+        << what.front() << " in " << room << " reports quest " << id << " of another room";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Town, RoomScene,
                          ::testing::Values("Room2", "Room3", "Room4", "Room5", "Room6", "Room7", "Room8"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
@@ -239,5 +333,68 @@ INSTANTIATE_TEST_SUITE_P(
                       Feeding{"Room8", "R8_Coca_1", "BottledWaterObj", {0.4f, -1.7f}, false, {-1.2f, -2.6f},
                               "R8_Fisher"}),
     [](const ::testing::TestParamInfo<Feeding>& info) { return std::string(info.param.thing); });
+
+// A quest done by a tap in the free room, entered from the map with that quest dealt first: the
+// room's quest giver pays its hearts and hands out the next goal.
+struct QuestTap {
+  const char* thing;
+  int quest;
+  float at[2];  // where the finger taps it (world units)
+};
+
+class RoomQuestPlay : public TableRun, public ::testing::WithParamInterface<QuestTap> {};
+
+TEST_P(RoomQuestPlay, TappingTheFirstQuestsThingPaysItsHearts) {
+  const QuestTap& q = GetParam();
+  const std::map<int, json> catalogue = Catalogue();
+  ASSERT_TRUE(catalogue.count(q.quest));
+  const int reward = catalogue.at(q.quest)["heartReward"].get<int>();
+
+  // A first run deals the day; its goals for the free room are then put in an order that starts
+  // with this quest, and the next run (the same day) keeps them.
+  const json first = Play("", "Map");
+  ASSERT_FALSE(first.is_discarded());
+  const json* store = Named(first, "DataManager");
+  ASSERT_NE(store, nullptr);
+  const int heartsBefore = (*store)["state"]["DataManager"]["hearts"].get<int>();
+  json save = ReadJson(File("data/Quest.save"));
+  ASSERT_TRUE(save.is_object() && save["QuestGoals"].contains("4")) << "no goals dealt for Room5";
+  json goals = json::array({{{"questId", q.quest}, {"isCompleted", false}}});
+  for (const auto& [id, info] : catalogue)
+    if (info.value("roomId", -1) == 4 && id != q.quest) goals.push_back({{"questId", id}, {"isCompleted", false}});
+  save["QuestGoals"]["4"] = goals;
+  std::ofstream(File("data/Quest.save")) << save.dump(1, '\t');
+
+  std::ostringstream s;
+  s << "wait 5\ntap -6.3 -1.95\nwait 20\ndump " << File("entered.json") << "\ntap " << q.at[0] << ' ' << q.at[1]
+    << "\nwait 900\n";
+  const json end = Play(s.str(), "Map");
+  ASSERT_FALSE(end.is_discarded());
+  const json entered = ReadDump("entered.json");
+  ASSERT_FALSE(entered.is_discarded());
+  EXPECT_EQ(entered["activeScene"], "Room5");
+  const json* giverBefore = Named(entered, "QuestGiver");
+  ASSERT_NE(giverBefore, nullptr);
+  ASSERT_EQ((*giverBefore)["state"]["QuestGiver"]["handedOut"]["id"], q.quest) << "the goal to do first";
+
+  const json* storeAfter = Named(end, "DataManager");
+  ASSERT_NE(storeAfter, nullptr);
+  EXPECT_EQ((*storeAfter)["state"]["DataManager"]["hearts"], heartsBefore + reward) << q.thing;
+  const json* giver = Named(end, "QuestGiver");
+  ASSERT_NE(giver, nullptr);
+  const json& handedOut = (*giver)["state"]["QuestGiver"]["handedOut"];
+  ASSERT_TRUE(handedOut.is_object()) << "no next goal";
+  EXPECT_NE(handedOut["id"], q.quest) << "the giver moved on";
+  const json* mgr = Named(end, "QuestMgr");
+  ASSERT_NE(mgr, nullptr);
+  EXPECT_EQ((*mgr)["state"]["QuestMgr"]["rooms"]["R5"]["complete"], 1);
+}
+
+// The cat answers a tap with its own switch and a TapQuestAction; the newspaper is only drawn and
+// reports through its QuestOnTap.
+INSTANTIATE_TEST_SUITE_P(Town, RoomQuestPlay,
+                         ::testing::Values(QuestTap{"R5_Cat", 83, {-2.3f, -3.75f}},
+                                           QuestTap{"R5_Newspaper", 85, {0.2f, -1.25f}}),
+                         [](const ::testing::TestParamInfo<QuestTap>& info) { return std::string(info.param.thing); });
 
 }  // namespace
