@@ -18,22 +18,7 @@
 namespace pt::test {
 namespace {
 
-std::string Kid(const std::string& name, glm::vec2 at, int place, const std::string& more = "") {
-  std::ostringstream o;
-  o << R"({"name": ")" << name << R"(", "id": ")" << name << R"(", "tag": "Character", "position": [)" << at.x << ", "
-    << at.y << R"(, 0], "components": [{"type": "CharacterObj", "m_Place": )" << place
-    << R"(}, {"type": "SortingGroup"}, {"type": "SpriteRenderer"},
-      {"type": "BoxCollider2D", "size": [1, 2.4], "offset": [0, 1.2]},
-      {"type": "GroupSortingOrder", "_renderer": ")" << name << R"(", "_sortingGroup": ")" << name
-    << R"(", "_collider": ")" << name << R"("}, {"type": "DragStuff"})" << more << "]}";
-  return o.str();
-}
 
-std::string Floor() {
-  return R"({"name": "Floor", "layer": "Floor", "position": [0, -2, 0], "components": [
-      {"type": "BoxCollider2D", "size": [40, 2], "offset": [0, -1]},
-      {"type": "FloorSurface", "_alignableLeft": true, "_alignableRight": true}]})";
-}
 
 class CharacterKeeping : public GameFixture {
  public:
@@ -45,7 +30,7 @@ class CharacterKeeping : public GameFixture {
   // A room with the camera, the touch dispatcher, the floor, the manager and `more`.
   void Room(const std::string& name, std::initializer_list<std::string> more = {}) {
     std::string s = R"({"objects": [)" + MainCamera() +
-                    R"(, {"name": "Touch", "components": [{"type": "TouchEventManager"}]}, )" + Floor() +
+                    R"(, {"name": "Touch", "components": [{"type": "TouchEventManager"}]}, )" + FloorBand40() +
                     R"(, {"name": "CharacterManager", "components": [{"type": "CharacterManager"}]})";
     for (const std::string& o : more) s += ", " + o;
     ASSERT_TRUE(LoadScene(name, s + "]}")) << log::LastLines();
@@ -69,7 +54,7 @@ class CharacterKeeping : public GameFixture {
 };
 
 TEST_F(CharacterKeeping, EachRoomShowsItsOwnCharactersWhereTheyWereLastSeen) {
-  Room("Room1", {Kid("Boy", {2, -2}, 1), Kid("Girl", {-2, -2}, 2)});
+  Room("Room1", {BareCharacter("Boy", {2, -2}, 1), BareCharacter("Girl", {-2, -2}, 2)});
   Carry({2.0f, -1.0f}, {4.0f, -1.0f});
   ASSERT_NEAR(At("Boy").x, 4.0f, 1e-3f);
   ASSERT_NEAR(At("Boy").y, -2.0f, 1e-3f) << "landed on the floor";
@@ -89,7 +74,7 @@ TEST_F(CharacterKeeping, ACharacterOnFurnitureLeavesItWithTheRoomAndStandsThereO
       {"type": "ChairObj", "_surface": "Seat"}, {"type": "BoxCollider2D", "size": [1, 1.4], "offset": [0, 0.7]}],
       "children": [{"name": "Seat", "id": "Seat", "position": [0, 0.7, 0], "components": [
         {"type": "BoxCollider2D", "size": [1, 0.2]}]}]})";
-  Room("Room1", {chair, Kid("Boy", {2, -2}, 1)});
+  Room("Room1", {chair, BareCharacter("Boy", {2, -2}, 1)});
   Named("Chair")->GetComponent<ChairObj>()->AttachChild(Named("Boy")->GetTransform());
   Named("Boy")->GetTransform().SetPosition(glm::vec3(-3.0f, -1.3f, 0.0f));
   CharacterObj* boy = Who("Boy");
@@ -104,10 +89,10 @@ TEST_F(CharacterKeeping, ACharacterOnFurnitureLeavesItWithTheRoomAndStandsThereO
 }
 
 TEST_F(CharacterKeeping, ARoomsOwnCopyOfALivingCharacterRemovesItself) {
-  Room("Room1", {Kid("Boy", {2, -2}, 1)});
+  Room("Room1", {BareCharacter("Boy", {2, -2}, 1)});
   CharacterObj* boy = Who("Boy");
   Visit("Room2");
-  Visit("Room1", {Kid("Boy", {-5, -2}, 1)});
+  Visit("Room1", {BareCharacter("Boy", {-5, -2}, 1)});
   int boys = 0;
   for (GameObject* go : GetEngine().AllObjects()) boys += go->IsAlive() && go->Name() == "Boy" ? 1 : 0;
   EXPECT_EQ(boys, 1);
@@ -118,7 +103,7 @@ TEST_F(CharacterKeeping, ARoomsOwnCopyOfALivingCharacterRemovesItself) {
 
 TEST_F(CharacterKeeping, TheQueriesSplitTheCharactersByPlaceAndLock) {
   const std::string locked = R"(, {"type": "LockSystem", "_isLocked": true})";
-  Room("Room3", {Kid("Boy", {2, -2}, 3), Kid("Girl", {-2, -2}, 0), Kid("Grownup", {0, -2}, 0, locked)});
+  Room("Room3", {BareCharacter("Boy", {2, -2}, 3), BareCharacter("Girl", {-2, -2}, 0), BareCharacter("Grownup", {0, -2}, 0, locked)});
   CharacterManager* m = CharacterManager::GetInstance();
   auto names = [](const std::vector<CharacterObj*>& list) {
     std::vector<std::string> out;

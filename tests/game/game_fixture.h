@@ -45,6 +45,26 @@ inline std::string SceneOf(std::initializer_list<std::string> objects) {
   return s + "]}";
 }
 
+// A character without a skeleton, enough to be carried, hold things and ride the bar, living in
+// `place` (EPlaceOn); `more` adds components (JSON, each led by a comma).
+inline std::string BareCharacter(const std::string& name, glm::vec2 at, int place, const std::string& more = "") {
+  std::ostringstream o;
+  o << R"({"name": ")" << name << R"(", "id": ")" << name << R"(", "tag": "Character", "position": [)" << at.x << ", "
+    << at.y << R"(, 0], "components": [{"type": "CharacterObj", "m_Place": )" << place
+    << R"(}, {"type": "SortingGroup"}, {"type": "SpriteRenderer"},
+      {"type": "BoxCollider2D", "size": [1, 2.4], "offset": [0, 1.2]},
+      {"type": "GroupSortingOrder", "_renderer": ")" << name << R"(", "_sortingGroup": ")" << name
+    << R"(", "_collider": ")" << name << R"("}, {"type": "DragStuff"})" << more << "]}";
+  return o.str();
+}
+
+// A floor band from y -4 to -2, 40 wide.
+inline std::string FloorBand40() {
+  return R"({"name": "Floor", "layer": "Floor", "position": [0, -2, 0], "components": [
+      {"type": "BoxCollider2D", "size": [40, 2], "offset": [0, -1]},
+      {"type": "FloorSurface", "_alignableLeft": true, "_alignableRight": true}]})";
+}
+
 class GameFixture : public EngineFixture {
  public:
   GameFixture() {

@@ -43,24 +43,7 @@ std::string Placed(const std::string& name, const std::string& templatePath, glm
   return o.str();
 }
 
-// A character without a skeleton: enough to be carried, hold things and ride the bar.
-std::string Kid(const std::string& name, glm::vec2 at, int place) {
-  std::ostringstream o;
-  o << R"({"name": ")" << name << R"(", "id": ")" << name << R"(", "tag": "Character", "position": [)" << at.x << ", "
-    << at.y << R"(, 0], "components": [{"type": "CharacterObj", "m_Place": )" << place
-    << R"(}, {"type": "SortingGroup"}, {"type": "SpriteRenderer"},
-      {"type": "BoxCollider2D", "size": [1, 2.4], "offset": [0, 1.2]},
-      {"type": "GroupSortingOrder", "_renderer": ")" << name << R"(", "_sortingGroup": ")" << name
-    << R"(", "_collider": ")" << name << R"("}, {"type": "DragStuff"}]})";
-  return o.str();
-}
 
-// The floor band: y from -4 to -2 across the room.
-std::string Floor() {
-  return R"({"name": "Floor", "layer": "Floor", "position": [0, -2, 0], "components": [
-      {"type": "BoxCollider2D", "size": [40, 2], "offset": [0, -1]},
-      {"type": "FloorSurface", "_alignableLeft": true, "_alignableRight": true}]})";
-}
 
 class Bag : public GameFixture {
  public:
@@ -85,7 +68,7 @@ class Bag : public GameFixture {
   // A room with the camera, the touch dispatcher, the floor, the room's lists, the bag and the bar.
   void Room(const std::string& name, std::initializer_list<std::string> more = {}) {
     std::string s = R"({"objects": [)" + MainCamera() +
-                    R"(, {"name": "Touch", "components": [{"type": "TouchEventManager"}]}, )" + Floor() +
+                    R"(, {"name": "Touch", "components": [{"type": "TouchEventManager"}]}, )" + FloorBand40() +
                     R"(, {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]}, )" +
                     Placed("InventoryPanel", "Prefabs/UI/InventoryPanel", {0, 0}) + ", " +
                     Placed("CharacterBar", "Prefabs/UI/CharacterBar", {0, 0});
@@ -333,7 +316,7 @@ TEST_F(Bag, AThingTakenAtTheScreensEdgeStaysInTheRoom) {
 // The character bar -------------------------------------------------------------------------------------
 
 TEST_F(Bag, ACharacterRidesTheBarToAnotherRoomAndItsCupStaysInTheFirst) {
-  Room("Room1", {Kid("Boy", {-4, -2}, 1)});
+  Room("Room1", {BareCharacter("Boy", {-4, -2}, 1)});
   GameObject* cup = MadeCup({-1.0f, -2.0f});
   const std::string cupName = cup->Name();
   Frames(3);
@@ -357,7 +340,7 @@ TEST_F(Bag, ACharacterRidesTheBarToAnotherRoomAndItsCupStaysInTheFirst) {
   EXPECT_TRUE(ObjectSaveMgr::Instance()->IsCreated(cupName)) << "the room's again";
 
   // The next room has its own copy of the boy: it removes itself.
-  Visit("Room2", {Kid("Boy", {3, -2}, 2)});
+  Visit("Room2", {BareCharacter("Boy", {3, -2}, 2)});
   int boys = 0;
   for (GameObject* go : GetEngine().AllObjects()) boys += go->IsAlive() && go->Name() == "Boy" ? 1 : 0;
   EXPECT_EQ(boys, 1);
@@ -398,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Scroll{0.0f, -5.0f, 5.0f, 0.0f}));
 
 TEST_F(Bag, DraggingTheBarScrollsItAndTheFirstCharacterStaysAtIt) {
-  Room("Room1", {Kid("Boy", {-4, -2}, 1), Kid("Girl", {0, -2}, 1)});
+  Room("Room1", {BareCharacter("Boy", {-4, -2}, 1), BareCharacter("Girl", {0, -2}, 1)});
   InventoryBar* bar = InventoryBar::GetInstance();
   bar->InventoryShow(true, glm::vec3(Screen({-6.0f, 2.0f}), 0.0f));
   for (const char* n : {"Boy", "Girl"}) bar->AddCharacter(*CharacterObj::GetSelf(Named(n)));
