@@ -8,12 +8,9 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-# The crash test times real frames against the disk, so it runs on its own after the rest.
-ctest --test-dir build --output-on-failure -j"$jobs" -E '^CrashTest\.'
-ctest --test-dir build --output-on-failure -R '^CrashTest\.'
+ctest --test-dir build --output-on-failure -j"$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLAYTOWN_SANITIZE=ON -DPLAYTOWN_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^CrashTest\.'
-ctest --test-dir build-asan --output-on-failure -R '^CrashTest\.'
+ctest --test-dir build-asan --output-on-failure -j"$jobs"

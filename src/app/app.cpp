@@ -68,15 +68,19 @@ struct Options {
   AdOptions ads;
 };
 
-// The --trace-saves file: a line for each change to the saved values and one for each finished
-// frame, each written with a single write(2) as it happens, so a killed run leaves every line up to
-// the kill whole (crash tests read it to know what must be on disk):
+// The --trace-saves file: a line for each change to the saved values, one for each finished frame
+// and one for each file the writer finished, each written with a single write(2) as it happens, so
+// a killed run leaves every line up to the kill whole (crash tests read it to know what must be on
+// disk):
 //   FRAME<TAB>FILE<TAB>KEY<TAB>JSON      KEY of FILE now holds JSON (one line)
 //   FRAME<TAB>FILE<TAB>KEY<TAB>deleted   KEY was removed; FILE ends with "/" and KEY is empty when
 //                                        the whole directory FILE was removed
 //   FRAME<TAB>end                        frame FRAME finished: its changes are with the writer
+//   FRAME<TAB>written N<TAB>FILE         the writer has put FILE on disk with every change to it
+//                                        among the first N change lines of the trace
 // FRAME is the frame whose end hands the change to the writer, counted from 1 (changes made while
-// the first scene loads belong to frame 1). In names, \ tab and line breaks are written \\ \t \n \r.
+// the first scene loads belong to frame 1); on a written line, the frame running when it finished.
+// In names, \ tab and line breaks are written \\ \t \n \r.
 class SaveTrace {
  public:
   ~SaveTrace() {
@@ -93,6 +97,10 @@ class SaveTrace {
     std::string line = std::to_string(m_frame.load()) + '\t' + Escaped(file) + '\t' + Escaped(key) + '\t';
     line += value ? value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "deleted";
     Write(line + '\n');
+  }
+  // Writes that `file` is on disk with the first `changes` changes (from the writer's thread).
+  void Written(const std::string& file, uint64_t changes) {
+    Write(std::to_string(m_frame.load()) + "\twritten " + std::to_string(changes) + '\t' + Escaped(file) + '\n');
   }
   // Writes that frame `frame` finished; later changes belong to the next one.
   void FrameEnded(long long frame) {
@@ -288,6 +296,9 @@ int App::Run() {
         [trace = m_trace.get()](const std::string& file, const std::string& key, const nlohmann::json* value) {
           trace->Change(file, key, value);
         });
+  if (m_trace)
+    engine.GetSystem<SaveSystem>()->Store().SetWriteObserver(
+        [trace = m_trace.get()](const std::string& file, uint64_t changes) { trace->Written(file, changes); });
   engine.AddSystem(std::make_unique<PhysicsSystem>());
   engine.AddSystem(std::make_unique<TweenSystem>());
   engine.AddSystem(std::make_unique<AnimationSystem>());

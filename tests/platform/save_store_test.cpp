@@ -11,9 +11,12 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -430,6 +433,48 @@ TEST_F(SaveStoreTest, TheObserverIsToldOfEveryChangeInOrderAndNothingElse) {
   Store().SetObserver({});
   Store().Save("Hearts", 12);
   EXPECT_EQ(seen.size(), want.size());
+}
+
+// While the writer is busy, files queue in the order they were handed off; a file handed off again
+// keeps its place (with its newest content), so one changing every frame holds no other back. The
+// write observer says which file went to disk holding how many of the changes.
+TEST_F(SaveStoreTest, TheWriterTakesFilesInTheOrderTheyCameAndSaysWhatItWrote) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool entered = false, released = false;
+  std::vector<std::pair<std::string, uint64_t>> written;
+  Store().SetWriteObserver([&](const std::string& file, uint64_t changes) {
+    std::unique_lock lock(m);
+    written.emplace_back(file, changes);
+    if (file != "hold.save") return;
+    entered = true;
+    cv.notify_all();
+    cv.wait(lock, [&] { return released; });
+  });
+  Store().Save("k", 1, "hold.save");  // change 1
+  Store().FlushAsync();
+  {
+    std::unique_lock lock(m);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return entered; }));
+  }
+  Store().Save("k", 2, "z.save");     // change 2
+  Store().FlushAsync();
+  Store().Save("k", 3, "a.save");     // change 3
+  Store().FlushAsync();
+  Store().Save("k", 4, "z.save");     // change 4: z is handed off again, still first in line
+  Store().FlushAsync();
+  Store().Save("k", 5, "a.save");     // change 5
+  {
+    std::lock_guard lock(m);
+    released = true;
+  }
+  cv.notify_all();
+  ASSERT_TRUE(Store().Flush());
+  std::lock_guard lock(m);
+  const std::vector<std::pair<std::string, uint64_t>> want = {{"hold.save", 1}, {"z.save", 4}, {"a.save", 5}};
+  EXPECT_EQ(written, want);
+  EXPECT_EQ(FileJson("z.save"), json({{"k", 4}}));
+  EXPECT_EQ(FileJson("a.save"), json({{"k", 5}}));
 }
 
 // --- the system ------------------------------------------------------------------------------------

@@ -98,6 +98,23 @@ void SaveStore::SetObserver(Observer observer) {
   m_observer = std::move(observer);
 }
 
+void SaveStore::SetWriteObserver(WriteObserver observer) {
+  std::lock_guard io(m_ioMutex);
+  m_writeObserver = std::move(observer);
+}
+
+void SaveStore::Changed(const std::string& file, const std::string& key, const json* value) {
+  ++m_changes;
+  if (m_observer) m_observer(file, key, value);
+}
+
+void SaveStore::QueueLocked(const std::string& file, std::shared_ptr<const json> content) {
+  auto [it, added] = m_pending.try_emplace(file);
+  if (added) it->second.place = ++m_places;
+  it->second.content = std::move(content);
+  it->second.changes = m_changes;
+}
+
 bool SaveStore::NormaliseName(const std::string& file, std::string* normalised) {
   if (file.empty() || file.find('\0') != std::string::npos) return false;
   const fs::path p(file);
@@ -156,7 +173,7 @@ bool SaveStore::Put(const std::string& key, const std::string& file, json value)
   slot = std::move(value);
   data.exists = true;
   data.dirty = true;
-  if (m_observer) m_observer(name, key, &slot);
+  Changed(name, key, &slot);
   return true;
 }
 
@@ -187,10 +204,10 @@ void SaveStore::WrongType(const std::string& key, const std::string& file, const
     std::lock_guard lock(m_mutex);
     FileData& data = Entry(name);
     // The copy aside keeps the bad value; the file itself drops it so it is reported once.
-    m_pending[name + ".corrupt"] = data.values;
+    QueueLocked(name + ".corrupt", data.values);
     Writable(data).erase(key);
     data.dirty = true;
-    if (m_observer) m_observer(name, key, nullptr);
+    Changed(name, key, nullptr);
   }
   m_wake.notify_all();
 }
@@ -219,7 +236,7 @@ void SaveStore::DeleteKey(const std::string& key, const std::string& file) {
   if (data.exists && data.values->contains(key)) {
     Writable(data).erase(key);
     data.dirty = true;
-    if (m_observer) m_observer(name, key, nullptr);
+    Changed(name, key, nullptr);
   }
 }
 
@@ -248,7 +265,7 @@ bool SaveStore::DeleteDirectory(const std::string& directory) {
       if (IsUnder(name, dir)) data = FileData{};
     for (auto it = m_pending.begin(); it != m_pending.end();)
       it = IsUnder(it->first, dir) ? m_pending.erase(it) : std::next(it);
-    if (m_observer) m_observer(dir + "/", std::string(), nullptr);
+    Changed(dir + "/", std::string(), nullptr);
   }
   std::error_code ec;
   fs::remove_all(PathOf(dir), ec);
@@ -286,7 +303,7 @@ bool SaveStore::HandOffLocked() {
     if (!data.dirty) continue;
     data.dirty = false;
     if (!data.exists) continue;
-    m_pending[name] = data.values;
+    QueueLocked(name, data.values);
     any = true;
   }
   return any;
@@ -323,15 +340,20 @@ void SaveStore::WriterLoop() {
     std::lock_guard io(m_ioMutex);
     std::string name;
     std::shared_ptr<const json> content;
+    uint64_t changes = 0;
     {
       std::lock_guard lock(m_mutex);
       if (m_pending.empty()) {
         m_idle.notify_all();
         continue;
       }
+      // The file that has waited longest; the queue is a few dozen files at most.
       auto it = m_pending.begin();
+      for (auto p = m_pending.begin(); p != m_pending.end(); ++p)
+        if (p->second.place < it->second.place) it = p;
       name = it->first;
-      content = std::move(it->second);
+      content = std::move(it->second.content);
+      changes = it->second.changes;
       m_pending.erase(it);
       m_busy = true;
     }
@@ -342,6 +364,7 @@ void SaveStore::WriterLoop() {
       content.reset();
     }
     const bool ok = WriteAtomically(name, text);
+    if (ok && m_writeObserver) m_writeObserver(name, changes);
     {
       std::lock_guard lock(m_mutex);
       m_busy = false;

@@ -2,7 +2,8 @@
 // The save store: typed values by key in named JSON files under the data folder. Writes land in
 // memory at once; at the end of each frame the changed files go to one writer thread that
 // replaces each file atomically, so the main thread never waits for the disk and a kill leaves
-// every file either as it was or as it became. Unreadable files and values of the wrong type are
+// every file either as it was or as it became. The writer takes files in the order they were
+// handed to it: a file changed every frame keeps its place in the queue and holds no other back. Unreadable files and values of the wrong type are
 // logged, kept aside with a ".corrupt" suffix, and read as the caller's default.
 //
 // Any type with nlohmann to_json/from_json can be stored; the built-in ones cover bool, int32
@@ -154,6 +155,13 @@ class SaveStore {
   // the store locked, so it must not use the store; it should be quick (a trace, a counter).
   void SetObserver(Observer observer);
 
+  // Told each time the writer has put `file` on disk (replaced and synced): it now holds every
+  // change made to it among the first `changes` changes the store made (counted from 1 in the
+  // order an Observer hears them, whether or not one is installed). It runs on the writer's thread
+  // without the store's lock; it should be quick.
+  using WriteObserver = std::function<void(const std::string& file, uint64_t changes)>;
+  void SetWriteObserver(WriteObserver observer);
+
  private:
   struct FileData {
     // Shared with the writer from a hand-off until it has encoded them, so a hand-off copies no
@@ -202,6 +210,8 @@ class SaveStore {
   static nlohmann::json& Writable(FileData& data);
   // Queues every changed file for the writer; true when any was queued. m_mutex held.
   bool HandOffLocked();
+  // Counts a change and tells the observer of it; m_mutex held.
+  void Changed(const std::string& file, const std::string& key, const nlohmann::json* value);
   void WriterLoop();
   bool WriteAtomically(const std::string& normalised, const std::string& text);
   std::string PathOf(const std::string& normalised) const;
@@ -216,11 +226,23 @@ class SaveStore {
   std::condition_variable m_wake;  // work for the writer
   std::condition_variable m_idle;  // the writer ran out of work
   std::map<std::string, FileData> m_files;
-  std::map<std::string, std::shared_ptr<const nlohmann::json>> m_pending;  // file → content to write
+  // A file waiting for the writer: its content as handed off, the changes counted by then, and its
+  // place in the queue (kept when a newer content replaces it).
+  struct Pending {
+    std::shared_ptr<const nlohmann::json> content;
+    uint64_t changes = 0;
+    uint64_t place = 0;
+  };
+  std::map<std::string, Pending> m_pending;
+  // Queues `content` for `file`, keeping the file's place when it is already waiting; m_mutex held.
+  void QueueLocked(const std::string& file, std::shared_ptr<const nlohmann::json> content);
+  uint64_t m_changes = 0;                           // changes made so far
+  uint64_t m_places = 0;                            // places handed out in the queue so far
   bool m_busy = false;                              // a write is in progress
   bool m_stop = false;
   uint64_t m_failures = 0;                          // writes failed so far
   Observer m_observer;
+  WriteObserver m_writeObserver;  // set and read under m_ioMutex
   std::thread m_writer;
 };
 
