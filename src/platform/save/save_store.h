@@ -158,7 +158,8 @@ class SaveStore {
   // Told each time the writer has put `file` on disk (replaced and synced): it now holds every
   // change made to it among the first `changes` changes the store made (counted from 1 in the
   // order an Observer hears them, whether or not one is installed). It runs on the writer's thread
-  // without the store's lock; it should be quick.
+  // without the store's lock, so saving goes on meanwhile, but before the next file is written
+  // and while a directory removal or Forget waits; it should be quick.
   using WriteObserver = std::function<void(const std::string& file, uint64_t changes)>;
   void SetWriteObserver(WriteObserver observer);
 
