@@ -63,6 +63,15 @@ def update_sprite_table(entries, prefix=None):
 ROOM_LEFT = -8.9
 
 
+# The HUD keeps to the screen's corners and its top band (canvas units of the 1280x720 screen):
+# the map button at the top left, the heart counter at the top middle, the bag and the sound
+# buttons at the top right, and the bar button at the bottom left, where the bar shows just above
+# it. Rooms keep their signs and everything a child touches out of these places, in the first
+# view and at both ends of the pan (tests/game/hud_clear_test.cpp checks every room).
+HUD_BUTTON = 96          # the round buttons' size
+HUD_MARGIN = (20, 16)    # from the screen's side and from its top or bottom
+
+
 def room_shell(width, background, music=None, left=ROOM_LEFT):
     """What every room is built in: the camera panning inside RoomBounds (`width` wide from `left`,
     10 high), the managers, with `music` (a Sounds number) the room's music when it starts, and
@@ -195,7 +204,7 @@ def back_to_map_button():
     Its pictures ("Town_...") come from tools/make_town.py."""
     return {"name": "BackToMap", "id": "BackToMap", "components": [
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
-         "anchoredPosition": [20, -16], "sizeDelta": [96, 96]},
+         "anchoredPosition": [HUD_MARGIN[0], -HUD_MARGIN[1]], "sizeDelta": [HUD_BUTTON, HUD_BUTTON]},
         {"type": "Image", "sprite": "Town_Btn_Round"},
         {"type": "Button"},
         {"type": "ChangeScene"},

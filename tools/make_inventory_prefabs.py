@@ -3,7 +3,7 @@
 ItemInventory.json, CharacterBar.json, BagButton.json, BarButton.json), a small scene to look at them
 (assets/scenes/BagLab.json), and adds their pictures (every name starting "Inv_") to
 assets/sprites/sprites.json."""
-from assetlib import backdrop, box, surfaces, update_sprite_table, write_json
+from assetlib import HUD_BUTTON, HUD_MARGIN, backdrop, box, surfaces, update_sprite_table, write_json
 
 # For children who cannot read yet: pictures only, big round buttons, warm colours.
 WOOD, WOOD_DARK, WOOD_LIGHT = "#C98B4F", "#7A4A20", "#E0A868"
@@ -12,6 +12,10 @@ OBJ_GLASS, OBJ_TABLE = 13, 28
 HIT_POINT = 1
 
 BAG_WIDTH = 300          # canvas units: the panel on the right of the screen
+# The open bag stands below the top band, so the bag's own button (and the sound's) stay over it.
+BAG_TOP_GAP = HUD_MARGIN[1] + HUD_BUTTON + 12
+BAG_BOTTOM = 10
+SOUND_BUTTON = 84        # tools/assetlib.py room_shell: the sound button at the top right corner
 PUSH_ZONE_WIDTH = 70     # canvas units at the right edge where a carried thing opens the bag
 CELL, GAP = 120, 14      # slot size and spacing; two columns
 BAR_LENGTH = 30.0        # world units of wooden strip: room for seven characters 4 apart
@@ -74,7 +78,7 @@ panel = {
                         {"type": "Image", "sprite": "", "color": "#FFFFFF00"},
                         {"type": "ZoneDropInventory"}]},
         {"name": "InventoryScrollView", "id": "InventoryScrollView",
-         "components": [rect((1, 0), (1, 1), (1, 0.5), (0, 0), (BAG_WIDTH, -20)),
+         "components": [rect((1, 0), (1, 1), (1, 0), (0, BAG_BOTTOM), (BAG_WIDTH, -(BAG_BOTTOM + BAG_TOP_GAP))),
                         image("Inv_Panel"),
                         {"type": "ScrollRect", "content": "InventoryContent", "viewport": "InventoryViewport",
                          "cellSize": [CELL, CELL], "spacing": [GAP, GAP], "columns": 2},
@@ -124,16 +128,23 @@ bar = {"name": "CharacterBar", "id": "CharacterBar",
                       {"type": "InventoryDrag"}]}
 
 
-def hud_button(name, sprite, pos, behaviour):
+def hud_button(name, sprite, corner, pos, behaviour):
+    """A round HUD button whose middle is `pos` from the screen's `corner` ((0, 0) bottom left,
+    (1, 1) top right)."""
     return {"name": name, "id": name,
             "components": [{"type": "Canvas", "renderMode": "screen", "sortingOrder": 70}],
             "children": [{"name": name + "_Button", "components": [
-                rect((0, 0), (0, 0), (0.5, 0.5), pos, (120, 120)), image(sprite), {"type": "Button"},
+                rect(corner, corner, (0.5, 0.5), pos, (HUD_BUTTON, HUD_BUTTON)), image(sprite), {"type": "Button"},
                 {"type": behaviour}]}]}
 
 
-bag_button = hud_button("BagButton", "Inv_BtnBag", (210, 78), "InventoryBagUIEvent")
-bar_button = hud_button("BarButton", "Inv_BtnBar", (78, 78), "InventoryUIEvent")
+HALF = HUD_BUTTON // 2
+# The bag at the top right, beside the sound button and over the bag it opens; the bar at the bottom
+# left, where the bar shows just above it along the bottom of the screen.
+bag_button = hud_button("BagButton", "Inv_BtnBag", (1, 1),
+                        (-(HUD_MARGIN[0] + SOUND_BUTTON + 12 + HALF), -(HUD_MARGIN[1] + HALF)), "InventoryBagUIEvent")
+bar_button = hud_button("BarButton", "Inv_BtnBar", (0, 0), (HUD_MARGIN[0] + HALF, HUD_MARGIN[1] + HALF),
+                        "InventoryUIEvent")
 
 
 def prop(name, pos, sprite, size, offset, kind, obj="PlainObj", fields=None, children=None, drag=True):

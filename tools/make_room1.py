@@ -398,7 +398,7 @@ def lives_here(node):
 
 
 # Character names are kept across rooms: each is the eatery's own.
-characters = [lives_here(from_template("Prefabs/Characters/Grownup", "R1_Cook", (0.3, -4.55))),
+characters = [lives_here(from_template("Prefabs/Characters/Grownup", "R1_Cook", (-1.3, -4.55))),
               lives_here(from_template("Prefabs/Characters/Girl", "R1_Guest", (6.4, -4.7))),
               locked(lives_here(from_template("Prefabs/Characters/Boy", "R1_Boy", (9.0, -4.7))), 300, (0, 3.1))]
 

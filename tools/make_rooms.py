@@ -384,7 +384,7 @@ def room2():
     cx = -8.9 + width / 2
     wall(p, width, "#FDE2EC", "#F9D0DF", "#F6B8CF")
     floor_tiles(p, width, "#F3E6D8", "#E6D2BE", "#CDB49A")
-    sprite(p + "Sign.Board", box(5.0, 1.1, "#9B5DE5", "#5A2E96", 0.08, 0.3))
+    sprite(p + "Sign.Board", box(4.4, 1.1, "#9B5DE5", "#5A2E96", 0.08, 0.3))
     sprite(p + "Sign.Text", text("May Đo ✂️", "#FFFFFF", 0.6))
     sprite(p + "Sign", comp([(p + "Sign.Board", (0, 0)), (p + "Sign.Text", (0, 0.02))]))
     sprite(p + "Sign2.Board", box(4.0, 1.0, "#F4A261", "#B5651D", 0.08, 0.3))
@@ -472,8 +472,8 @@ def room2():
     stall_x = 10.2
     objects = [
         backdrop("R2_Wall", (cx, 0), p + "Wall", -31000),
-        backdrop("R2_Sign", (-4.6, 4.0), p + "Sign", -30990),
-        backdrop("R2_Sign2", (stall_x, 3.2), p + "Sign2", -30990),
+        backdrop("R2_Sign", (-4.85, 4.0), p + "Sign", -30990),
+        backdrop("R2_Sign2", (stall_x, 2.9), p + "Sign2", -30990),
         backdrop("R2_Mirror", (4.2, 1.2), p + "Mirror", -30990),
         {"name": "R2_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
          "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
@@ -528,7 +528,7 @@ def room3():
     sprite(p + "Cloud", emoji("☁️", 1.3, (0.5, 0.5)))
     sprite(p + "Fence.Post", box(0.25, 1.6, "#FFFFFF", "#B0B0B0", 0.03, 0.06, (0.5, 0.0)))
     sprite(p + "Fence.Bar", box(8.2, 0.18, "#FFFFFF", "#B0B0B0", 0.03))
-    sprite(p + "Yard", comp([(p + "Sky", (0, 0)), (p + "Sun", (2.6, 3.6)), (p + "Cloud", (-1.6, 3.2)),
+    sprite(p + "Yard", comp([(p + "Sky", (0, 0)), (p + "Sun", (0.0, 3.7)), (p + "Cloud", (-1.6, 3.2)),
                              (p + "Cloud", (0.8, 2.4))] +
                             [(p + "Fence.Post", (-3.9 + 0.7 * i, FLOOR_Y)) for i in range(12)] +
                             [(p + "Fence.Bar", (0, FLOOR_Y + 0.5)), (p + "Fence.Bar", (0, FLOOR_Y + 1.2))],
@@ -755,7 +755,7 @@ def room4():
                              Q["EatEggBacon"])
     objects = [
         backdrop("R4_Wall", (cx, 0), p + "Wall", -31000),
-        backdrop("R4_Sign", (-0.2, 4.1), p + "Sign", -30990),
+        backdrop("R4_Sign", (-4.8, 4.1), p + "Sign", -30990),
         backdrop("R4_Awning_1", (-4.8, 2.6), p + "Awning", -30985),
         backdrop("R4_Awning_2", (3.6, 2.6), p + "Awning", -30985),
         backdrop("R4_Awning_3", (11.4, 2.6), p + "AwningSmall", -30985),
@@ -909,7 +909,7 @@ def room5():
     objects = [
         backdrop("R5_Wall", (-8.9 + inside_w / 2, 0), p + "Wall", -31000),
         backdrop("R5_Sky", (garden_x, 0), p + "Sky", -31000),
-        backdrop("R5_Sun", (garden_x + 2.5, 3.8), p + "Sun", -30995),
+        backdrop("R5_Sun", (garden_x + 0.8, 3.8), p + "Sun", -30995),
         backdrop("R5_Cloud", (garden_x - 2.0, 3.2), p + "Cloud", -30995),
         backdrop("R5_Window", (-0.4, 1.6), p + "Window", -30990),
         backdrop("R5_Heart_1", (-0.4, 3.3), p + "Heart", -30990),
@@ -950,7 +950,7 @@ def room5():
         backdrop("R5_Flower_1", (10.0, -4.9), p + "Flower", -100),
         backdrop("R5_Flower_2", (12.8, -4.9), p + "Flower", -100),
         character("R5_Mum", "Grownup", (-4.3, -4.6), "Room5"),
-        character("R5_Girl", "Girl", (0.9, -4.75), "Room5", hat="Hat_Sun"),
+        character("R5_Girl", "Girl", (1.5, -4.75), "Room5", hat="Hat_Sun"),
     ]
     scene_file("Room5", width, "#FFE0B2", SND["MainScreen"], objects)
 
@@ -1073,7 +1073,7 @@ def room6():
          "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
                         {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
          "children": [backdrop("R6_FloorTiles", (cx, 0), p + "Floor", -30980)]},
-        switcher("R6_Bed", (-6.3, -3.5), [p + "Bed_Made", p + "Bed_Open"], (4.2, 2.0), "Cabinet", Q["UserBlanket"]),
+        switcher("R6_Bed", (-6.3, -3.4), [p + "Bed_Made", p + "Bed_Open"], (4.2, 2.0), "Cabinet", Q["UserBlanket"]),
         surface_thing("R6_NightTable", (-1.2, -3.3), p + "NightTable", (2.6, 1.5), 1.5, [
             drawn("R6_Notebook", (-0.8, 1.5), p + "Notebook", (0.6, 0.6), Q["ReadNoteBook"]),
             switcher("R6_Camera", (0.1, 1.5), [p + "Camera_Still", p + "Camera_Flash"], (0.7, 0.7), "Scan",
@@ -1091,7 +1091,7 @@ def room6():
         switcher("R6_Baby", (9.0, -3.6), [p + "Cot_Baby", p + "Cot_Fed"], (2.1, 1.8), "Baby", Q["BreastfeedBaby"]),
         washer,
         backdrop("R6_LaundryBasket", (14.0, -3.4), p + "LaundryBasket", -100),
-        switcher("R6_Cobweb", (-8.2, 4.3), [p + "Cobweb_On", p + "Cobweb_Clean"], (1.4, 1.4), "brushing_floor",
+        switcher("R6_Cobweb", (-6.4, 4.3), [p + "Cobweb_On", p + "Cobweb_Clean"], (1.4, 1.4), "brushing_floor",
                  Q["ClearCobwebs"], offset=(0, 0), looping=False),
         character("R6_Mum", "Grownup", (-3.5, -4.6), "Room6"),
         character("R6_Boy", "Boy", (4.3, -4.75), "Room6"),
@@ -1213,9 +1213,9 @@ def room7():
     objects = [
         backdrop("R7_Wall", (-8.9 + clinic_w / 2, 0), p + "Wall", -31000),
         backdrop("R7_Garage", (-8.9 + clinic_w + (width - clinic_w) / 2, 0), p + "Garage", -31000),
-        backdrop("R7_Sign", (-3.0, 4.1), p + "Sign", -30990),
+        backdrop("R7_Sign", (-4.5, 4.1), p + "Sign", -30990),
         backdrop("R7_Sign2", (12.0, 4.0), p + "Sign2", -30990),
-        backdrop("R7_Cross", (-7.6, 3.6), p + "Cross", -30990),
+        backdrop("R7_Cross", (-7.6, 2.7), p + "Cross", -30990),
         {"name": "R7_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
          "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
                         {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],

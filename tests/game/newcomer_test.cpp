@@ -40,12 +40,12 @@ TEST_F(Newcomer, TheFirstVisitIsKeptWhenTheProgramStartsAgain) {
                         "tap -6.3 1.55                 # in\n"
                         "wait 10\n" +
                             Dump("room1.json") +
-                            "drag 6.0 3.5 -2.0 3.5 30      # along the room to the radio\n"
+                            "drag 6.0 3.0 -2.0 3.0 30      # along the room to the radio\n"
                             "wait 60\n"
                             "tap 15.0 1.2                  # the first quest: the red radio on\n"
                             "wait 10\n" +
                             Dump("quest.json") +
-                            "tap 2.02 -3.89                # the bag\n"
+                            "tap 14.61 4.11                # the bag\n"
                             "wait 10\n"
                             "down 6.05 -0.55               # the cup on the table into it\n"
                             "wait 3\nmove 8 -0.3\nmove 10 0\nmove 12 0\nmove 13.7 0\nwait 5\nup\n"
@@ -56,10 +56,10 @@ TEST_F(Newcomer, TheFirstVisitIsKeptWhenTheProgramStartsAgain) {
                             Dump("map.json") +
                             "tap -6.3 -1.95                # the home with the garden\n"
                             "wait 20\n"
-                            "tap -5.9 -3.89                # the bag\n"
+                            "tap 6.61 4.11                 # the bag\n"
                             "wait 10\n" +
                             Dump("room5.json") +
-                            "down 5.88 3.75                # the cup out of it, onto the table\n"
+                            "down 5.88 2.17                # the cup out of it, onto the table\n"
                             "wait 3\nmove 4 2\nmove 1 0\nmove -2 0\nwait 3\nup\n"
                             "wait 90\n",
                         "");

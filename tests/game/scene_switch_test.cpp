@@ -1,19 +1,13 @@
 // Going from room to room through the map the way a child does (Room1 → Map → Room1 → Room2) with
 // the game's own scenes: after every change exactly one of each scene manager lives, and the lists
 // that outlive scenes hold no more listeners than after the first visit.
-#include "app/game_components.h"
+#include "real_engine.h"
+
 #include "core/persistence/data_manager.h"
 #include "navigation/change_scene.h"
 #include "navigation/pop_up_manager.h"
 #include "navigation/camera.h"
-#include "platform/anim/animator.h"
-#include "platform/anim/tween.h"
-#include "platform/audio/audio_system.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/main_queue.h"
-#include "platform/physics/physics2d.h"
-#include "platform/save/save_store.h"
 #include "platform/services/ad_provider.h"
 #include "platform/services/scripted_ad_provider.h"
 #include "quests/quest_giver.h"
@@ -35,18 +29,8 @@ class SceneSwitch : public ::testing::Test {
   void SetUp() override {
     m_data = std::filesystem::temp_directory_path() / ("pt_switch_" + std::to_string(::getpid()));
     std::filesystem::remove_all(m_data);
-    RegisterGameComponents();
     m_previousAds = SetAdProvider(std::make_shared<ScriptedAdProvider>());
-    m_engine = std::make_unique<Engine>(PLAYTOWN_ASSETS_DIR);
-    m_engine->AddSystem(std::make_unique<SaveSystem>(m_data.string()));
-    m_engine->AddSystem(std::make_unique<PhysicsSystem>());
-    m_engine->AddSystem(std::make_unique<TweenSystem>());
-    m_engine->AddSystem(std::make_unique<AnimationSystem>());
-    m_engine->AddSystem(std::make_unique<MainQueueSystem>());
-    AudioOptions audio;
-    audio.backend = AudioBackend::Silent;
-    audio.soundsDir = std::string(PLAYTOWN_ASSETS_DIR) + "/sounds";
-    m_engine->AddSystem(std::make_unique<AudioSystem>(audio));
+    m_engine = RealGameEngine(m_data.string());
   }
   void TearDown() override {
     m_engine.reset();
