@@ -407,7 +407,7 @@ scene = room_scene(shell, [
     backdrop("Wall", (4.0, 0), "R1_Wall", -31000),
     backdrop("Sign", (-4.5, 3.9), "R1_Sign", -30990),
     backdrop("Lantern_2", (2.6, 4.9), "R1_Lantern", -30985),
-    backdrop("Lantern_3", (9.5, 4.9), "R1_Lantern", -30985),
+    backdrop("Lantern_3", (10.4, 4.9), "R1_Lantern", -30985),
     backdrop("Menu", (4.6, 2.4), "R1_Menu", -30990),
     backdrop("Plant", (16.2, -4.6), "R1_Plant", -30900),
     {"name": "Floor", "layer": "Floor", "position": [0, -2.6, 0],
