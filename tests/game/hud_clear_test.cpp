@@ -133,6 +133,7 @@ class HudOverRoom : public ::testing::TestWithParam<RoomView> {
       if (std::regex_search(go->Name(), sign))
         if (auto* sr = go->GetComponent<SpriteRenderer>()) {
           const Bounds2D b = sr->Bounds();
+          EXPECT_GT(b.Size().x, 0.0f) << go->Path() << ": a sign without a picture cannot be measured";
           out.push_back({go->Path(), toScreen(b.min, b.max)});
         }
       bool touchable = false;
