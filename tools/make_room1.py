@@ -442,6 +442,9 @@ for drink, liquid, quest in (("CaneJuice", CANE_JUICE, Q_CANE), ("WinterMelon", 
 templates["Prefabs/Chopsticks/Chopsticks"] = thing("Chopsticks", (0, 0), "R1_Chopsticks", (0.2, 0.56),
                                                    {"type": "ChopsticksObj", "m_pathPrefab": "Prefabs/Chopsticks/Chopsticks"})
 templates["Prefabs/Kitchen/Plates/Plate"] = plate("Plate", (0, 0))
+# The bag makes these again when a child takes them out in another room.
+templates["Prefabs/Kitchen/Salt"] = salt("Salt", (0, 0))
+templates["Prefabs/Kitchen/Jar"] = jar("Jar", (0, 0))
 
 
 update_sprite_table(sprites, prefix="R1_")

@@ -12,9 +12,16 @@ HIT_NONE, HIT_POINT = 0, 1
 HIGHLIGHT_ONLY = set()
 
 
+# The templates the Sandbox's movable things are made again from (out of the bag, or a room's list).
+SANDBOX = "Prefabs/Sandbox/"
+templates = {}
+
+
 def prop(name, pos, sprite, size, offset=(0, 0), kind=OBJ_DECO, children=None, extra=None, obj="PlainObj",
-         hit=HIT_NONE, obj_fields=None):
+         hit=HIT_NONE, obj_fields=None, template=None):
     body = {"type": obj, "m_objectType": kind}
+    if template:
+        body["m_pathPrefab"] = template
     if hit:
         body["HitType"] = hit
     body.update(obj_fields or {})
@@ -37,14 +44,35 @@ def prop(name, pos, sprite, size, offset=(0, 0), kind=OBJ_DECO, children=None, e
     return o
 
 
-def cup(name, pos, colour):
-    return prop(name, pos, "Cup_" + colour, (0.6, 0.7), (0, 0.35), OBJ_GLASS, hit=HIT_POINT)
+def cup(name, pos, colour, template=None):
+    return prop(name, pos, "Cup_" + colour, (0.6, 0.7), (0, 0.35), OBJ_GLASS, hit=HIT_POINT,
+                template=template or SANDBOX + "Cup_" + colour)
 
 
-def plate(name, pos, children=None):
+def plate(name, pos, children=None, template=SANDBOX + "Plate"):
     # A plate carries food: its top line is 0.1 above its middle.
-    return prop(name, pos, "Plate", (1.2, 0.3), kind=OBJ_PLATE, obj="CarrierObj",
+    return prop(name, pos, "Plate", (1.2, 0.3), kind=OBJ_PLATE, obj="CarrierObj", template=template,
                 obj_fields={"_surface": name + "_Top"}, children=surfaces(name, 1.2, 0.1, 1.5) + (children or []))
+
+
+def noodles(name, pos, template=SANDBOX + "Noodles"):
+    return prop(name, pos, "Noodles", (0.8, 0.7), (0, 0.35), OBJ_FOOD, template=template)
+
+
+def towel(name, pos, template=SANDBOX + "Towel"):
+    return prop(name, pos, "Towel", (0.8, 1.1), (0, 0.55), OBJ_TOWEL, hit=HIT_POINT, template=template)
+
+
+def tray_of(name, pos, children=None, template=SANDBOX + "Tray"):
+    return prop(name, pos, "Tray", (2.6, 0.2), (0, 0.1), OBJ_SURFACE, surfaces(name, 2.6, 0.2, 2.0) + (children or []),
+                obj="CarrierObj", obj_fields={"_surface": name + "_Top"}, template=template)
+
+
+# Each template is the thing alone: what stood on it stays where it is.
+for colour in ("Red", "Blue", "Green"):
+    templates[SANDBOX + "Cup_" + colour] = cup("Cup_" + colour, (0, 0), colour)
+for make, what in ((plate, "Plate"), (noodles, "Noodles"), (towel, "Towel"), (tray_of, "Tray")):
+    templates[SANDBOX + what] = make(what, (0, 0))
 
 
 def table(name, pos, children):
@@ -65,11 +93,9 @@ def worn(path, pos):
     return {"name": path.split("/")[-1], "template": "Prefabs/" + path, "position": [pos[0], pos[1], 0]}
 
 
-tray = prop("Tray", (-0.5, 2.2), "Tray", (2.6, 0.2), (0, 0.1), OBJ_SURFACE,
-            surfaces("Tray", 2.6, 0.2, 2.0) + [cup("Cup_1", (-0.6, 0.2), "Red"), cup("Cup_2", (0.5, 0.2), "Blue")],
-            obj="CarrierObj", obj_fields={"_surface": "Tray_Top"})
+tray = tray_of("Tray", (-0.5, 2.2), [cup("Cup_1", (-0.6, 0.2), "Red"), cup("Cup_2", (0.5, 0.2), "Blue")])
 plate1 = plate("Plate_1", (1.4, 2.35),
-               [prop("Noodles_1", (0, 0.05), "Noodles", (0.8, 0.7), (0, 0.35), OBJ_FOOD)])
+               [noodles("Noodles_1", (0, 0.05))])
 # The radio: a tap steps its animation (off, on), the step is kept, and the music and notes follow it.
 radio = prop("Radio", (7.5, -3.3), "Radio", (1.6, 1.3), (0, 0.65), OBJ_DECO, obj="StaticObj",
              children=[{"name": "Notes", "id": "Notes", "position": [0, 1.5, 0],
@@ -164,7 +190,7 @@ scene = {"objects": [
     cup("Cup_4", (2.7, -3.4), "Red"),
     plate("Plate_2", (5.0, -4.0)),
     plate("Plate_3", (5.3, -3.8)),
-    prop("Towel", (0.4, -4.4), "Towel", (0.8, 1.1), (0, 0.55), OBJ_TOWEL, hit=HIT_POINT),
+    towel("Towel", (0.4, -4.4)),
     hook("Hook_1", (1.2, 2.2)),
     hook("Hook_2", (2.6, 2.2)),
     hook("Rail", (6.0, 1.4), rail=True),
@@ -172,7 +198,7 @@ scene = {"objects": [
     teddy,
     window,
     radio,
-    table("Table_2", (11.0, -3.0), [prop("Noodles_2", (-1.0, 2.2), "Noodles", (0.8, 0.7), (0, 0.35), OBJ_FOOD),
+    table("Table_2", (11.0, -3.0), [noodles("Noodles_2", (-1.0, 2.2)),
                                      cup("Cup_5", (1.0, 2.2), "Blue"),
                                      worn("Glasses/Glasses_Red", (0.0, 2.2))]),
     # Clothes to dress the characters in: an outfit on a hook, another on the rail, boots.
@@ -205,7 +231,9 @@ write = write_json
 
 
 write("scenes/Sandbox.json", scene)
-write("Prefabs/Kitchen/GlassAndCups/Cup.json", cup("Cup", (0, 0), "Green"))
+write("Prefabs/Kitchen/GlassAndCups/Cup.json", cup("Cup", (0, 0), "Green", "Prefabs/Kitchen/GlassAndCups/Cup"))
+for path, data in templates.items():
+    write(path + ".json", data)
 write("animators/Radio.json", {
     "states": [
         {"name": "Off", "index": 0, "loop": True, "length": 1.0,

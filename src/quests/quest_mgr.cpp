@@ -63,7 +63,7 @@ void QuestMgr::ReadFields(FieldReader& r) {
 
 void QuestMgr::UpdateQuestForDay() {
   if (m_questInfos.empty()) return;
-  const int64_t days = (GetCurrentDateTime() - LoadQuestDate()) / k_TicksPerDay;
+  const int64_t days = DaysSince(LoadQuestDate(), GetCurrentDateTime());
   log::Info("Spend Days: " + std::to_string(days));
   const bool loaded = LoadQuestGoal();
   UpdateUnlockedRoomFromSave();
@@ -279,8 +279,19 @@ void QuestMgr::SaveQuestDate(Ticks when) {
 Ticks QuestMgr::LoadQuestDate() {
   SaveStore* store = Store();
   std::optional<Ticks> stored = store ? store->TryLoad<Ticks>(k_Key_QuestDate, k_Save_FilePath) : std::nullopt;
+  if (stored && (*stored < 0 || *stored > k_LastTicks)) {
+    // Damage, not a day: counting days from it would overflow, and quests would never be dealt
+    // again. A date from long ago deals a new day, which saves a sound one.
+    log::Warning("QuestMgr: the stored quest date " + std::to_string(*stored) + " is no date; a new day is dealt");
+    return 0;
+  }
   if (stored) m_questDate = *stored;
   return stored ? *stored : GetCurrentDateTime();
+}
+
+int64_t QuestMgr::DaysSince(Ticks then, Ticks now) {
+  // Both lie within [0, k_LastTicks], so the difference cannot overflow.
+  return (std::clamp<Ticks>(now, 0, k_LastTicks) - std::clamp<Ticks>(then, 0, k_LastTicks)) / k_TicksPerDay;
 }
 
 void QuestMgr::SaveQuestCompleteAmount(int amount) {

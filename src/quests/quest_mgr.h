@@ -120,8 +120,13 @@ class QuestMgr : public Singleton<QuestMgr> {
   bool LoadQuestGoal();
   // Stores the date-time of the last deal.
   void SaveQuestDate(Ticks when);
-  // Returns the stored date-time of the last deal, or now when none is stored.
+  // Returns the stored date-time of the last deal, or now when none is stored; a stored value that
+  // is no date (before year 1 or after 9999) is logged and read as year 1, so a new day is dealt.
   Ticks LoadQuestDate();
+  // Whole days from `then` to `now` (negative when the clock went back), without overflow.
+  static int64_t DaysSince(Ticks then, Ticks now);
+  // The last tick of the year 9999.
+  static constexpr Ticks k_LastTicks = 3155378975999999999;
   // Stores the lifetime completion count.
   void SaveQuestCompleteAmount(int amount);
   // Returns the stored lifetime completion count (0 when none).

@@ -168,7 +168,7 @@ Folder ReadFolder(const fs::path& dir, std::vector<std::string>& problems) {
     if (!it->is_regular_file()) continue;
     const std::string name = fs::relative(it->path(), dir).generic_string();
     if (EndsWith(name, ".tmp")) continue;
-    if (EndsWith(name, ".corrupt")) {
+    if (name.find(".corrupt") != std::string::npos) {
       problems.push_back("\"" + name + "\" was kept aside: a file could not be read");
       continue;
     }

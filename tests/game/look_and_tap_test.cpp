@@ -14,6 +14,8 @@
 #include "platform/save/save_store.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -293,6 +295,21 @@ TEST_F(PlayableRoom, TheSavedStepIsReplayedWhenTheRoomIsBuiltAgain) {
   Frames(1);
   EXPECT_EQ(AnimatorOf("Clock")->CurrentStateName(), "S2");
   EXPECT_TRUE(Playable("Clock")->HasSaveData());
+}
+
+TEST_F(PlayableRoom, ASavedStepPastTheStatesIsDroppedAndTheNextTapStartsAgain) {
+  for (int damaged : {3, -1, std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(damaged);
+    ObjectStateSave::Save("Clock", damaged, ESaveType::AnimId);
+    Room({std::string(R"({"name": "Clock", "id": "Clock", "components": [)") + AnimatorJson() +
+          R"(, {"type": "PlayableAnim", "_animator": "Clock", "_stateCount": 3}]})"});
+    log::ClearCaptured();
+    Frames(1);
+    EXPECT_EQ(Playable("Clock")->GetCurrentId(), 0);
+    EXPECT_NE(std::string(log::LastLines()).find("outside the 3 states"), std::string::npos) << log::LastLines();
+    Playable("Clock")->PlayNext();
+    EXPECT_EQ(Playable("Clock")->GetCurrentId(), 1);
+  }
 }
 
 // Particles -------------------------------------------------------------------------------------

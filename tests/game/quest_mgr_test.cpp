@@ -10,6 +10,8 @@
 #include "quests/quest_mgr.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -518,6 +520,22 @@ TEST_F(QuestDays, RestartsWithinADayKeepTheDealAndAfterOneDealAnew) {
       EXPECT_GE(StoredDate().value(), dealt + c.sinceDeal);
     }
     EXPECT_EQ(mgr->GetQuestCompleteAmount(), 1) << "the lifetime count is never reset";
+  }
+}
+
+TEST_F(QuestDays, AStoredDateThatIsNoDateDealsANewDayAndStoresASoundOne) {
+  for (Ticks damaged : {std::numeric_limits<Ticks>::min(), Ticks{-1}, std::numeric_limits<Ticks>::max()}) {
+    SCOPED_TRACE(damaged);
+    FreshInstall(kFirstStart);
+    FirstRun();
+    m_store->Save(QuestMgr::k_Key_QuestDate, damaged, QuestMgr::k_Save_FilePath);
+    QuestMgr* mgr = Restart(kFirstStart + kHour, m_catalogue);
+    EXPECT_TRUE(Logged("is no date; a new day is dealt")) << log::LastLines();
+    EXPECT_FALSE(FirstGoalDone(mgr));
+    EXPECT_GE(StoredDate().value(), kFirstStart + kHour);
+    // And the next start counts days from it as usual.
+    mgr = Restart(kFirstStart + 2 * kHour, m_catalogue);
+    EXPECT_TRUE(Logged("Spend Days: 0")) << log::LastLines();
   }
 }
 

@@ -241,12 +241,28 @@ TEST_P(RoomScene, MovableThingsHaveTownWideNamesAndTemplates) {
     EXPECT_TRUE(here.insert(m.name).second) << m.name << " is twice in " << room;
     const auto it = seen.find(m.name);
     EXPECT_TRUE(it == seen.end()) << m.name << " of " << room << " is also in " << (it == seen.end() ? "" : it->second);
+  }
+}
+
+// What the bag or a room's lists make again comes from its template: a movable thing without one
+// put in the bag could never come out.
+class SceneMovables : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SceneMovables, EveryMovableThingHasATemplateThatExists) {
+  const std::vector<Movable> movables = MovablesOf(GetParam());
+  ASSERT_FALSE(movables.empty()) << GetParam() << " has nothing to carry";
+  for (const Movable& m : movables) {
     EXPECT_FALSE(m.pathPrefab.empty()) << m.name << " has no template path";
     if (!m.pathPrefab.empty()) {
       EXPECT_TRUE(fs::exists(kAssets / (m.pathPrefab + ".json"))) << m.name << ": no template " << m.pathPrefab;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Town, SceneMovables,
+                         ::testing::Values("Room1", "Room2", "Room3", "Room4", "Room5", "Room6", "Room7", "Room8",
+                                           "Sandbox", "BagLab"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A room's goals are done strictly in order, so a goal nothing in the room can report keeps the
 // room on it all day.

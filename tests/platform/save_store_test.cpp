@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -218,6 +219,17 @@ TEST_F(SaveStoreTest, AValueOfTheWrongTypeGivesTheDefaultAndKeepsTheFileAside) {
        [](SaveStore& s) { return s.Load("k", std::vector<std::string>{}).empty(); }},
       {"half a transform", [](SaveStore& s) { s.Save("k", json{{"localPosition", {1, 2, 3}}}); },
        [](SaveStore& s) { return s.Load("k", TransformRecord{}).localScale == glm::vec3(1.0f); }},
+      // A position no room reaches would overflow the sorting order computed from it.
+      {"a transform far outside any room",
+       [](SaveStore& s) {
+         s.Save("k", json{{"localPosition", {2147483647, 0, 0}}, {"localRotation", {1, 0, 0, 0}}, {"localScale", {1, 1, 1}}});
+       },
+       [](SaveStore& s) { return s.Load("k", TransformRecord{}).localPosition == glm::vec3(0.0f); }},
+      {"a transform scaled past any room",
+       [](SaveStore& s) {
+         s.Save("k", json{{"localPosition", {1, 2, 0}}, {"localRotation", {1, 0, 0, 0}}, {"localScale", {1e30, 1, 1}}});
+       },
+       [](SaveStore& s) { return s.Load("k", TransformRecord{}).localScale == glm::vec3(1.0f); }},
   };
   for (const WrongTypeCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -247,6 +259,14 @@ TEST_F(SaveStoreTest, AnUnreadableFileIsKeptAsideAndReadsAsEmpty) {
       {"not an object", "[1, 2, 3]"},
       {"empty", ""},
       {"binary", std::string("\x00\xff\xfe{", 4)},
+      // Parsing nests once a level: this many would overflow the stack on every start.
+      {"nested a hundred thousand deep", "{\"k\":" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+      {"larger than a save file can be", "{\"k\":\"" + std::string(SaveStore::kMaxFileBytes, 'x') + "\"}"},
+      {"a million keys", [] {
+         std::string t = "{";
+         for (int i = 0; i < 1000000; ++i) t += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+         return t + "}";
+       }()},
   };
   for (const auto& [label, text] : cases) {
     SCOPED_TRACE(label);
@@ -264,6 +284,49 @@ TEST_F(SaveStoreTest, AnUnreadableFileIsKeptAsideAndReadsAsEmpty) {
     ASSERT_TRUE(s.Flush());
     EXPECT_EQ(Restart().Load("QuestCompleteAmount", "Quest.save", 0), 4);
   }
+}
+
+TEST_F(SaveStoreTest, NestingTheStoreWritesItselfIsReadBack) {
+  // Brackets inside texts are no nesting, and the game's deepest records come back as stored.
+  const json deep = json{{"a", {{"b", {{"c", json::array({json::array({1, 2}), "[[[[{{{{"})}}}}}};
+  Store().Save("k", deep);
+  Store().Save("t", std::string(200, '['));
+  ASSERT_TRUE(Store().Flush());
+  SaveStore& s = Restart();
+  log::ClearCaptured();
+  EXPECT_EQ(s.Load("k", json{}), deep);
+  EXPECT_EQ(s.Load("t", std::string()), std::string(200, '['));
+  EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
+}
+
+TEST_F(SaveStoreTest, EveryCopyKeptAsideIsWholeUnderItsOwnName) {
+  // Two bad values in one file: each report keeps the file as it was then, neither overwrites
+  // the other.
+  Store().Save("a", 1);
+  Store().Save("b", 2);
+  Store().Save("c", "kept");
+  ASSERT_TRUE(Store().Flush());
+  SaveStore& s = Restart();
+  EXPECT_EQ(s.Load("a", "d"), "d");
+  EXPECT_EQ(s.Load("b", "d"), "d");
+  ASSERT_TRUE(s.Flush());
+  EXPECT_EQ(json::parse(ReadText(DataDir() / "SaveFile.kvs.corrupt")), (json{{"a", 1}, {"b", 2}, {"c", "kept"}}));
+  EXPECT_EQ(json::parse(ReadText(DataDir() / "SaveFile.kvs.corrupt.2")), (json{{"b", 2}, {"c", "kept"}}));
+
+  // An unreadable file takes the next name, and only the newest few copies stay.
+  for (int i = 0; i < 6; ++i) {
+    SaveStore& again = Restart();
+    WriteText(DataDir() / "SaveFile.kvs", "torn " + std::to_string(i));
+    EXPECT_EQ(again.Load("c", "d"), "d");
+  }
+  ASSERT_TRUE(Restart().Flush());
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(DataDir()))
+    if (entry.path().filename().string().rfind("SaveFile.kvs.corrupt", 0) == 0) kept.push_back(entry.path().filename().string());
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"SaveFile.kvs.corrupt.4", "SaveFile.kvs.corrupt.5", "SaveFile.kvs.corrupt.6",
+                                            "SaveFile.kvs.corrupt.7", "SaveFile.kvs.corrupt.8"}));
+  EXPECT_EQ(ReadText(DataDir() / "SaveFile.kvs.corrupt.8"), "torn 5");
 }
 
 TEST_F(SaveStoreTest, NamesOutsideTheDataFolderAreRefused) {

@@ -132,7 +132,16 @@ void PlayableAnim::Awake() { hasSaveData = LoadKvsData(); }
 void PlayableAnim::Start() {
   // A template's object is renamed after it wakes: the step loaded under the old name is not its.
   if (SaveKeyOf(GetGameObject()) != m_loadedKey) hasSaveData = LoadKvsData();
-  if (hasSaveData) Play(m_curId, true);
+  if (!hasSaveData) return;
+  if (m_curId < 0 || (_stateCount > 0 && m_curId >= _stateCount)) {
+    // A damaged record: a step past the states would run on past the last one at the next tap.
+    log::Warning(Name() + ": saved animation step " + std::to_string(m_curId) + " is outside the " +
+                 std::to_string(_stateCount) + " states; kept at 0");
+    m_curId = 0;
+    hasSaveData = false;
+    return;
+  }
+  Play(m_curId, true);
 }
 
 void PlayableAnim::NoteState() {

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -23,9 +25,61 @@ SaveStore* g_current = nullptr;
 
 json Vec3ToJson(const glm::vec3& v) { return json::array({v.x, v.y, v.z}); }
 
+// A stored coordinate or scale beyond this is no place in any room: a file that holds one was
+// damaged, and taking it would overflow the sorting order computed from the position.
+constexpr float kFarthest = 100000.0f;
+
+float SaneNumber(const json& j) {
+  if (!j.is_number()) throw std::runtime_error("a transform wants numbers");
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > kFarthest) throw std::runtime_error("a transform value out of range");
+  return static_cast<float>(v);
+}
+
 glm::vec3 Vec3FromJson(const json& j) {
   if (!j.is_array() || j.size() != 3) throw std::runtime_error("a vector wants 3 numbers");
-  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+  return {SaneNumber(j.at(0)), SaneNumber(j.at(1)), SaneNumber(j.at(2))};
+}
+
+// Whether `text` nests arrays and objects deeper than `limit`. The parser recurses once a level,
+// so a hostile file of a hundred thousand brackets would overflow the stack: this counts first,
+// without recursion, skipping brackets inside strings.
+bool NestsDeeperThan(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// The copies of a file kept aside: "<name>.corrupt" first, then "<name>.corrupt.2", ".3" and on.
+// The number of a copy's name, or 0 when `candidate` is no copy of `file`.
+int AsideNumber(const std::string& file, const std::string& candidate) {
+  const std::string base = file + ".corrupt";
+  if (candidate == base) return 1;
+  if (candidate.size() <= base.size() + 1 || candidate.compare(0, base.size(), base) != 0 || candidate[base.size()] != '.')
+    return 0;
+  int n = 0;
+  for (size_t i = base.size() + 1; i < candidate.size(); ++i) {
+    if (candidate[i] < '0' || candidate[i] > '9' || n > 100000000) return 0;
+    n = n * 10 + (candidate[i] - '0');
+  }
+  return n >= 2 ? n : 0;
+}
+
+std::string AsideName(const std::string& file, int number) {
+  return number <= 1 ? file + ".corrupt" : file + ".corrupt." + std::to_string(number);
 }
 
 bool IsUnder(const std::string& name, const std::string& dir) {
@@ -67,7 +121,7 @@ void from_json(const json& j, TransformRecord& r) {
   out.localPosition = Vec3FromJson(j.at("localPosition"));
   const json& q = j.at("localRotation");
   if (!q.is_array() || q.size() != 4) throw std::runtime_error("a rotation wants 4 numbers");
-  out.localRotation = glm::quat(q.at(0).get<float>(), q.at(1).get<float>(), q.at(2).get<float>(), q.at(3).get<float>());
+  out.localRotation = glm::quat(SaneNumber(q.at(0)), SaneNumber(q.at(1)), SaneNumber(q.at(2)), SaneNumber(q.at(3)));
   out.localScale = Vec3FromJson(j.at("localScale"));
   if (j.contains("parent") && !j.at("parent").is_null()) out.parent = j.at("parent").get<std::string>();
   r = std::move(out);
@@ -137,22 +191,70 @@ SaveStore::FileData& SaveStore::Entry(const std::string& normalised) {
   const std::string path = PathOf(normalised);
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    json parsed = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (!in.bad() && !parsed.is_discarded() && parsed.is_object()) {
+    // A file larger or deeper than the store ever writes is damage (or mischief): reading it
+    // whole would cost every start, and parsing it could overflow the stack.
+    const auto size = fs::file_size(path, ec);
+    const char* why = nullptr;
+    json parsed;
+    if (ec || size > kMaxFileBytes) {
+      why = "is larger than a save file can be";
+    } else {
+      std::ifstream in(path, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      if (in.bad()) why = "cannot be read";
+      else if (NestsDeeperThan(text.str(), kMaxDepth)) why = "nests deeper than a save file can";
+      else parsed = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+      if (!why && (parsed.is_discarded() || !parsed.is_object())) why = "cannot be read";
+    }
+    if (!why) {
       data.values = std::make_shared<json>(std::move(parsed));
       data.exists = true;
     } else {
-      // Keep the evidence and start the file afresh; the callers get their defaults.
-      const std::string aside = path + ".corrupt";
-      fs::rename(path, aside, ec);
-      log::Error("save: \"" + normalised + "\" cannot be read; kept aside as \"" + normalised + ".corrupt\"" +
+      // Keep the evidence under a name of its own and start the file afresh; the callers get
+      // their defaults.
+      const std::string aside = NextAsideLocked(normalised);
+      fs::rename(path, PathOf(aside), ec);
+      log::Error("save: \"" + normalised + "\" " + why + "; kept aside as \"" + aside + "\"" +
                  (ec ? " (rename failed: " + ec.message() + ")" : std::string()));
+      PruneAsideLocked(normalised);
     }
   }
   return m_files.emplace(normalised, std::move(data)).first->second;
+}
+
+std::vector<int> SaveStore::AsideNumbersLocked(const std::string& normalised) const {
+  std::vector<int> numbers;
+  const fs::path dir = fs::path(PathOf(normalised)).parent_path();
+  const std::string prefix = fs::path(normalised).parent_path().generic_string();
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = (prefix.empty() ? "" : prefix + "/") + it->path().filename().string();
+    if (int n = AsideNumber(normalised, name)) numbers.push_back(n);
+  }
+  for (const auto& [name, pending] : m_pending)
+    if (int n = AsideNumber(normalised, name)) numbers.push_back(n);
+  if (!m_writing.empty())
+    if (int n = AsideNumber(normalised, m_writing)) numbers.push_back(n);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
+std::string SaveStore::NextAsideLocked(const std::string& normalised) const {
+  const std::vector<int> numbers = AsideNumbersLocked(normalised);
+  return AsideName(normalised, numbers.empty() ? 1 : numbers.back() + 1);
+}
+
+void SaveStore::PruneAsideLocked(const std::string& normalised) {
+  std::vector<int> numbers = AsideNumbersLocked(normalised);
+  for (size_t i = 0; i + kKeptAside < numbers.size(); ++i) {
+    const std::string name = AsideName(normalised, numbers[i]);
+    // A copy still waiting for the writer is among the newest; never pull one from under it.
+    if (m_pending.contains(name) || name == m_writing) continue;
+    std::error_code ec;
+    fs::remove(PathOf(name), ec);
+  }
 }
 
 json& SaveStore::Writable(FileData& data) {
@@ -198,13 +300,16 @@ bool SaveStore::EncodeFailed(const std::string& key, const std::string& file, co
 void SaveStore::WrongType(const std::string& key, const std::string& file, const char* what) {
   std::string name;
   if (!NormaliseName(file, &name)) return;
-  log::Error("save: \"" + key + "\" in \"" + name + "\" has the wrong type (" + what + "); kept aside as \"" + name +
-             ".corrupt\", the default is used");
   {
     std::lock_guard lock(m_mutex);
     FileData& data = Entry(name);
-    // The copy aside keeps the bad value; the file itself drops it so it is reported once.
-    QueueLocked(name + ".corrupt", data.values);
+    // The copy aside keeps the file whole, bad value and all, under a name of its own (a second
+    // bad value makes a second copy); the file itself drops it so it is reported once.
+    const std::string aside = NextAsideLocked(name);
+    log::Error("save: \"" + key + "\" in \"" + name + "\" has the wrong type (" + what + "); kept aside as \"" +
+               aside + "\", the default is used");
+    QueueLocked(aside, data.values);
+    PruneAsideLocked(name);
     Writable(data).erase(key);
     data.dirty = true;
     Changed(name, key, nullptr);
@@ -356,8 +461,12 @@ void SaveStore::WriterLoop() {
       changes = it->second.changes;
       m_pending.erase(it);
       m_busy = true;
+      m_writing = name;
     }
     const std::string text = content->dump(1, '\t', false, json::error_handler_t::replace);
+    // Written all the same, but it would be kept aside when next read: say so loudly.
+    if (text.size() > kMaxFileBytes)
+      log::Error("save: \"" + name + "\" has grown past " + std::to_string(kMaxFileBytes) + " bytes and will not be read back");
     {
       // Let go of the values under the lock (see Writable): the next change to them needs no copy.
       std::lock_guard lock(m_mutex);
@@ -368,6 +477,7 @@ void SaveStore::WriterLoop() {
     {
       std::lock_guard lock(m_mutex);
       m_busy = false;
+      m_writing.clear();
       auto it = m_files.find(name);
       if (!ok) {
         ++m_failures;

@@ -3,8 +3,11 @@
 // memory at once; at the end of each frame the changed files go to one writer thread that
 // replaces each file atomically, so the main thread never waits for the disk and a kill leaves
 // every file either as it was or as it became. The writer takes files in the order they were
-// handed to it: a file changed every frame keeps its place in the queue and holds no other back. Unreadable files and values of the wrong type are
-// logged, kept aside with a ".corrupt" suffix, and read as the caller's default.
+// handed to it: a file changed every frame keeps its place in the queue and holds no other back.
+// Unreadable files (torn, not an object, larger than kMaxFileBytes or nested deeper than
+// kMaxDepth) and values of the wrong type (a transform out of any room's range among them) are
+// logged, kept aside whole as "<file>.corrupt" (then ".corrupt.2", ".corrupt.3"…, the newest
+// kKeptAside copies of each file kept), and read as the caller's default.
 //
 // Any type with nlohmann to_json/from_json can be stored; the built-in ones cover bool, int32
 // (enums as their integer), text, int64 (date-time ticks), std::array<bool, 8>, lists of texts
@@ -28,6 +31,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 namespace pt {
 
@@ -53,6 +57,13 @@ class SaveStore {
  public:
   // The file used when an operation names none.
   static constexpr const char* kDefaultFile = "SaveFile.kvs";
+  // Far beyond anything the game writes (a room's records are kilobytes); a larger file is kept
+  // aside unread.
+  static constexpr uint64_t kMaxFileBytes = 4u << 20;
+  // The game's values nest a few levels; a file nested deeper is kept aside unread.
+  static constexpr int kMaxDepth = 64;
+  // How many copies kept aside each file keeps, the newest.
+  static constexpr size_t kKeptAside = 5;
 
   // A store on `dataDir` (created when first written). Starts the writer thread and becomes
   // Current() while alive.
@@ -216,6 +227,13 @@ class SaveStore {
   void WriterLoop();
   bool WriteAtomically(const std::string& normalised, const std::string& text);
   std::string PathOf(const std::string& normalised) const;
+  // The numbers of the copies of `normalised` kept aside, on disk or waiting for the writer, in
+  // order; m_mutex held.
+  std::vector<int> AsideNumbersLocked(const std::string& normalised) const;
+  // The name for the next copy of `normalised` kept aside; m_mutex held.
+  std::string NextAsideLocked(const std::string& normalised) const;
+  // Removes all but the newest kKeptAside copies of `normalised`; m_mutex held.
+  void PruneAsideLocked(const std::string& normalised);
 
   std::string m_dataDir;
   SaveStore* m_previous = nullptr;
@@ -240,6 +258,7 @@ class SaveStore {
   uint64_t m_changes = 0;                           // changes made so far
   uint64_t m_places = 0;                            // places handed out in the queue so far
   bool m_busy = false;                              // a write is in progress
+  std::string m_writing;                            // the file being written, while m_busy
   bool m_stop = false;
   uint64_t m_failures = 0;                          // writes failed so far
   Observer m_observer;
