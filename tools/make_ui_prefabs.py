@@ -85,6 +85,10 @@ sprites["UI_Btn_FreeHearts"] = parts(("UI_Btn_Free.Base", (0, 0), None), ("UI_He
                                      size=(1.0, 1.0))
 sprites["UI_NoInternet"] = parts(("UI_Wifi", (0, 0), None), ("UI_RedCross.A", (0, 0), None),
                                  ("UI_RedCross.B", (0, 0), None), size=(1.0, 1.0))
+# Nothing can be kept: a floppy disk with a cross at its corner (shown once, small, in a corner).
+sprites["UI_Floppy"] = {"emoji": "💾", "size": [1, 1]}
+sprites["UI_SaveTrouble"] = parts(("UI_Floppy", (0, 0), None), ("UI_RedCross.A", (0.28, -0.28), (0.6, 0.6)),
+                                  ("UI_RedCross.B", (0.28, -0.28), (0.6, 0.6)), size=(1.2, 1.2))
 sprites["UI_NoAd"] = parts(("UI_Tv", (0, 0), None), ("UI_Sleep", (0.32, 0.32), None), size=(1.0, 1.0))
 # Not enough hearts: a heart with a cross at its corner.
 sprites["UI_HeartMissing"] = parts(("UI_Heart", (0, 0), None), ("UI_RedCross.A", (0.3, -0.3), (0.6, 0.6)),

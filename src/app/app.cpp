@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_queue.h"
+#include "core/persistence/save_trouble.h"
 #include "quests/quest_mgr.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics2d.h"
@@ -330,6 +331,8 @@ int App::Run() {
   engine.LoadScene(m_opt.scene);
   // The day's quests live across every scene, whichever the game starts in.
   QuestMgr::Instance();
+  // So does the watch on the data folder: a player whose progress cannot be kept is told.
+  SaveTrouble::Instance();
 
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(std::move(*script));

@@ -16,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -142,6 +143,10 @@ class SaveStore {
   // failed (logged).
   bool Flush();
 
+  // How many writes have failed since the store was made (a folder that cannot be written, a full
+  // disk). Safe to read from any thread without waiting.
+  uint64_t WriteFailures() const { return m_failures.load(std::memory_order_relaxed); }
+
   // Whether `file` is a name inside the data folder; the normalised name in `normalised`.
   static bool NormaliseName(const std::string& file, std::string* normalised);
 
@@ -241,7 +246,7 @@ class SaveStore {
   uint64_t m_places = 0;                            // places handed out in the queue so far
   bool m_busy = false;                              // a write is in progress
   bool m_stop = false;
-  uint64_t m_failures = 0;                          // writes failed so far
+  std::atomic<uint64_t> m_failures{0};              // writes failed so far
   Observer m_observer;
   WriteObserver m_writeObserver;  // set and read under m_ioMutex
   std::thread m_writer;
