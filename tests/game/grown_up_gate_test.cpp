@@ -25,7 +25,7 @@ class GrownUpGateRun : public pt::test::GameRun {
 
 // World units of a point of the screen canvas (1280 x 720 over a camera of size 5 at the origin).
 constexpr const char* kResetButton = "-7.6 -3.9";
-constexpr const char* kResetYes = "1.806 -1.528";
+constexpr const char* kResetYes = "1.806 -1.25";
 
 TEST_F(GrownUpGateRun, TheTownIsResetOnlyByAHoldOfTwoSeconds) {
   // A room the child has changed.
