@@ -1,7 +1,14 @@
-// The grown-up's gate, played through the real program: the yes of the town's reset and the
-// free-hearts button do nothing at a tap (the hint shows instead) and do their work when a finger
-// holds them for two seconds.
+// The grown-up's gate: on its own under a scripted finger (a tap is refused with the drawn and
+// spoken hint, a hold of two seconds is accepted once), and played through the real program, where
+// the yes of the town's reset and the free-hearts button do their work only when held.
+#include "audio/audio_manager.h"
+#include "audio/sound_flag.h"
 #include "cli_fixture.h"
+#include "game/game_fixture.h"
+#include "navigation/grown_up_gate.h"
+#include "platform/audio/audio_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_event_system.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +16,100 @@
 namespace {
 
 using json = nlohmann::json;
+using pt::AudioManager;
+using pt::GrownUpGate;
+
+// A screen-wide button with its gate, its hint and its bar, an audio manager on the silent device.
+class Gate : public pt::test::GameFixture {
+ protected:
+  Gate() {
+    pt::SoundFlag::Set(true);
+    pt::AudioOptions audio;
+    audio.backend = pt::AudioBackend::Silent;
+    audio.soundsDir = std::string(PLAYTOWN_ASSETS_DIR) + "/sounds";
+    GetEngine().AddSystem(std::make_unique<pt::AudioSystem>(audio));
+    GetEngine().AddSystem(std::make_unique<pt::UiEventSystem>());
+    EXPECT_TRUE(LoadScene("Menu", R"({"objects": [
+      {"name": "Audio", "components": [{"type": "AudioManager"}]},
+      {"name": "Ui", "components": [{"type": "Canvas", "sortingOrder": 10}, {"type": "RectTransform"}],
+       "children": [{"name": "Yes", "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         {"type": "Image", "sprite": "UI_Btn_Yes"}, {"type": "Button"},
+         {"type": "GrownUpGate", "_ring": "Bar", "_hint": "Hint", "hintSeconds": 1.0}],
+         "children": [
+           {"name": "Bar", "id": "Bar", "components": [{"type": "RectTransform"}, {"type": "LoadingBar", "raycastTarget": false}]},
+           {"name": "Hint", "id": "Hint", "components": [{"type": "RectTransform"}, {"type": "Image", "raycastTarget": false}]}]}]}]})"));
+    Frames(2);
+    TheGate()->OnHeld().Add([this] { ++m_held; });
+  }
+  ~Gate() override { pt::SoundFlag::Set(true); }
+
+  GrownUpGate* TheGate() { return Named("Yes")->GetComponent<GrownUpGate>(); }
+  bool HintShown() { return Named("Hint")->ActiveSelf(); }
+  bool Speaking() { return AudioManager::GetInstance()->IsPlaying(AudioManager::Sounds::Grownup_Hold); }
+  float Bar() { return Named("Bar")->GetComponent<pt::LoadingBar>()->Progress(); }
+  void Press() { FrameWith([](pt::Input& in) { in.FingerDown(0, {640, 360}); }); }
+  void Release() { FrameWith([](pt::Input& in) { in.FingerUp(0, {640, 360}); }); }
+  void Hold(float seconds) { Frames(int(seconds * 60.0f + 0.5f)); }
+
+  int m_held = 0;
+};
+
+TEST_F(Gate, ATapIsRefusedWithTheDrawnAndSpokenHint) {
+  EXPECT_FALSE(HintShown());
+  Press();
+  Hold(0.3f);
+  EXPECT_GT(Bar(), 0.1f) << "the bar fills while held";
+  Release();
+  Frames(1);
+  EXPECT_EQ(m_held, 0);
+  EXPECT_EQ(TheGate()->Refused(), 1);
+  EXPECT_TRUE(HintShown());
+  EXPECT_TRUE(Speaking());
+  EXPECT_FLOAT_EQ(Bar(), 0.0f) << "and empties when let go";
+  Hold(1.1f);
+  EXPECT_FALSE(HintShown()) << "the hint goes after its seconds";
+}
+
+TEST_F(Gate, AHoldOfTwoSecondsIsAcceptedOnceWhileTheFingerIsStillDown) {
+  Press();
+  Hold(1.8f);
+  EXPECT_EQ(m_held, 0);
+  Hold(0.3f);
+  EXPECT_EQ(m_held, 1) << "at two seconds, before the finger is lifted";
+  EXPECT_FLOAT_EQ(Bar(), 1.0f);
+  Hold(3.0f);
+  Release();
+  Frames(2);
+  EXPECT_EQ(m_held, 1) << "once for one press, and its end is no refusal";
+  EXPECT_EQ(TheGate()->Refused(), 0);
+  EXPECT_FALSE(HintShown());
+  EXPECT_FALSE(Speaking());
+  Press();
+  Hold(2.1f);
+  Release();
+  EXPECT_EQ(m_held, 2) << "a new press, a new hold";
+}
+
+TEST_F(Gate, TheSpokenHintFollowsTheSoundFlag) {
+  AudioManager::GetInstance()->SetAudioStatus(false);
+  Press();
+  Release();
+  Frames(1);
+  EXPECT_TRUE(HintShown()) << "still drawn";
+  EXPECT_FALSE(Speaking()) << "not said with sound off";
+}
+
+TEST_F(Gate, AFingerThatSlidesOffLetsGo) {
+  Press();
+  Hold(1.0f);
+  FrameWith([](pt::Input& in) { in.FingerMove(0, {-50, -50}); });
+  Hold(1.5f);
+  FrameWith([](pt::Input& in) { in.FingerUp(0, {-50, -50}); });
+  Frames(1);
+  EXPECT_EQ(m_held, 0);
+  EXPECT_EQ(TheGate()->Refused(), 1);
+}
 
 class GrownUpGateRun : public pt::test::GameRun {
  protected:
