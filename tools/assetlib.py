@@ -48,14 +48,19 @@ def write_json(relative, data):
 
 def update_sprite_table(entries, prefix=None):
     """Adds or replaces `entries` in the sprite table; with `prefix`, first drops every entry whose
-    name starts with it, so pictures a tool no longer makes go too."""
+    name starts with it, so pictures a tool no longer makes go too. Entries kept or replaced stay
+    where they were and new ones go at the end, so a rerun changes only what changed."""
     with open(SPRITE_TABLE) as f:
         table = json.load(f)
-    if prefix:
-        for k in [k for k in table if k.startswith(prefix)]:
-            del table[k]
-    table.update(entries)
-    write_json(os.path.relpath(SPRITE_TABLE, ASSETS), table)
+    out = {}
+    for k, v in table.items():
+        if k in entries:
+            out[k] = entries[k]
+        elif not (prefix and k.startswith(prefix)):
+            out[k] = v
+    for k, v in entries.items():
+        out.setdefault(k, v)
+    write_json(os.path.relpath(SPRITE_TABLE, ASSETS), out)
 
 
 # The left edge of every room: the first view's left edge (a camera of size 5 at x 0 on a 16:9
@@ -212,3 +217,62 @@ def back_to_map_button():
         "children": [{"name": "BackToMap_Icon", "components": [
             {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [64, 64]},
             {"type": "Image", "sprite": "Town_Icon_Map", "raycastTarget": False}]}]}
+
+
+# The grown-up's gate -------------------------------------------------------------------------------------
+
+GATE_SOUND_GROWNUP_HOLD = 67  # AudioManager::Sounds::Grownup_Hold
+
+
+def gate_sprites():
+    """The pictures of a grown-up's gate: the bar that fills while held and the hint bubble."""
+    return {
+        "UI_Gate_BarBack": {"shape": "roundbox", "size": [2.0, 0.3], "fill": "#FFFFFF", "radius": 0.15,
+                            "outline": "#E0A050", "outlineWidth": 0.05},
+        "UI_Gate_Bar": {"shape": "roundbox", "size": [2.0, 0.3], "fill": "#FFB300", "radius": 0.15},
+        "UI_Gate_Bubble": {"shape": "roundbox", "size": [3.0, 1.3], "fill": "#FFFFFF", "radius": 0.35,
+                           "outline": "#7A4FD0", "outlineWidth": 0.07},
+        "UI_Gate_Hand": {"emoji": "✋", "size": [1, 1]},
+        "UI_Gate_Clock": {"emoji": "⏳", "size": [1, 1]},
+    }
+
+
+def _ui(name, sprite, pos, size, pivot=(0.5, 0.5), extra=None, children=None, active=True):
+    o = {"name": name, "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": list(pivot),
+         "anchoredPosition": list(pos), "sizeDelta": list(size)},
+        {"type": sprite[0], "sprite": sprite[1], "raycastTarget": False, **(extra or {})}]}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def grown_up_gate(button, diameter):
+    """Makes the UI button object `button` (round, `diameter` canvas units) a grown-up's: what it
+    does happens only once it is held for two seconds. Adds the GrownUpGate, the bar under the
+    button that fills while it is held, and the hint over it (a hand, an hourglass and "2"; the
+    spoken hint is the gate's sound) shown when a press is let go too soon."""
+    name = button["name"]
+    r = diameter / 2
+    bar_w = max(diameter, 150)
+    ids = {"ring": name + "_Hold", "hint": name + "_Hint"}
+    bar_back = _ui(name + "_HoldBack", ("Image", "UI_Gate_BarBack"), (0, -r - 24), (bar_w, 30))
+    bar = _ui(name + "_Hold", ("LoadingBar", "UI_Gate_Bar"), (0, -r - 24), (bar_w, 30), extra={"progress": 0})
+    bar["id"] = ids["ring"]
+    hint = _ui(name + "_Hint", ("Image", "UI_Gate_Bubble"), (0, r + 80), (270, 117), active=False, children=[
+        _ui(name + "_HintHand", ("Image", "UI_Gate_Hand"), (-82, 6), (80, 80)),
+        _ui(name + "_HintClock", ("Image", "UI_Gate_Clock"), (8, 6), (72, 72)),
+        {"name": name + "_HintSeconds", "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+             "anchoredPosition": [88, 6], "sizeDelta": [80, 90]},
+            {"type": "Text", "text": "2", "fontSize": 72, "color": "#7A4FD0", "alignment": 4,
+             "raycastTarget": False}]},
+    ])
+    hint["id"] = ids["hint"]
+    button.setdefault("children", []).extend([bar_back, bar, hint])
+    button["components"].append({"type": "GrownUpGate", "holdSeconds": 2.0, "_ring": ids["ring"],
+                                 "_hint": ids["hint"], "hintSeconds": 3.0,
+                                 "_hintSound": GATE_SOUND_GROWNUP_HOLD})
+    return button

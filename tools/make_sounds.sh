@@ -264,6 +264,9 @@ for who in Male Female; do
   voice "${who}_suprise" "$v" "$((base + 35))" 135 "wow!"
 done
 
+# The grown-up's gate: said when a child only taps a button a grown-up must hold.
+voice Grownup_Hold en+f3 55 140 "Ask a grown-up to hold this button."
+
 # ---------------------------------------------------------------------------------------------
 # Music: 16 eighth notes of melody over 8 quarter notes of bass, note by note, so the loop's end
 # meets its start on a beat with nothing ringing over.

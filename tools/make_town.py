@@ -6,7 +6,7 @@
 Everything is for children who cannot read yet: big round buttons, pictures and numbers only."""
 import math
 
-from assetlib import back_to_map_button, backdrop, hearts_and_dialogs, update_sprite_table, write_json
+from assetlib import back_to_map_button, backdrop, grown_up_gate, hearts_and_dialogs, update_sprite_table, write_json
 
 SND_MAIN_SCREEN, SND_MAP = 0, 1
 GREEN, GREEN_DARK = "#5CC86A", "#2E8A3C"
@@ -320,11 +320,12 @@ def dialog(name, children, size=(600, 440)):
 reset_dialog = {"name": "ResetLayer", "components": [{"type": "Canvas", "renderMode": "screen", "sortingOrder": 100},
                                                      {"type": "ButtonClick"}],
                 "children": [dialog("ResetDialog", [
-                    image("ResetPicture", "Town_ResetPicture", (0, 70), (260, 165)),
-                    image("Btn_ResetNo", "UI_Btn_No", (-130, -110), (140, 140), raycast=True, oid="Btn_ResetNo",
+                    image("ResetPicture", "Town_ResetPicture", (0, 85), (260, 165)),
+                    image("Btn_ResetNo", "UI_Btn_No", (-130, -90), (140, 140), raycast=True, oid="Btn_ResetNo",
                           extra=[{"type": "Button"}]),
-                    image("Btn_ResetYes", "UI_Btn_Yes", (130, -110), (160, 160), raycast=True, oid="Btn_ResetYes",
-                          extra=[{"type": "Button"}])])]}
+                    # Yes wipes every room: a grown-up holds it.
+                    grown_up_gate(image("Btn_ResetYes", "UI_Btn_Yes", (130, -90), (160, 160), raycast=True,
+                                        oid="Btn_ResetYes", extra=[{"type": "Button"}]), 160)])]}
 
 main_menu = {"objects": [
     camera("#BDE8FF"),

@@ -5,6 +5,8 @@ their pictures (every name starting "UI_") to assets/sprites/sprites.json."""
 import json
 import os
 
+from assetlib import gate_sprites, grown_up_gate, update_sprite_table
+
 here = os.path.dirname(os.path.abspath(__file__))
 assets = os.path.join(here, "..", "assets")
 
@@ -73,6 +75,7 @@ sprites = {
     "UI_Lab_Floor": {"shape": "box", "size": [30, 3.5], "fill": "#E8C99A"},
     "UI_Lab_Wall": {"shape": "box", "size": [30, 8], "fill": "#F6E7CF"},
 }
+sprites.update(gate_sprites())
 sprites["UI_Btn_Yes"] = parts(("UI_Btn_Yes.Base", (0, 0), None), ("UI_Tick", (0, 0), None))
 sprites["UI_Btn_No"] = parts(("UI_Btn_No.Base", (0, 0), None), ("UI_Cross.A", (0, 0), None),
                              ("UI_Cross.B", (0, 0), None))
@@ -82,6 +85,10 @@ sprites["UI_Btn_FreeHearts"] = parts(("UI_Btn_Free.Base", (0, 0), None), ("UI_He
                                      size=(1.0, 1.0))
 sprites["UI_NoInternet"] = parts(("UI_Wifi", (0, 0), None), ("UI_RedCross.A", (0, 0), None),
                                  ("UI_RedCross.B", (0, 0), None), size=(1.0, 1.0))
+# Nothing can be kept: a floppy disk with a cross at its corner (shown once, small, in a corner).
+sprites["UI_Floppy"] = {"emoji": "💾", "size": [1, 1]}
+sprites["UI_SaveTrouble"] = parts(("UI_Floppy", (0, 0), None), ("UI_RedCross.A", (0.28, -0.28), (0.6, 0.6)),
+                                  ("UI_RedCross.B", (0.28, -0.28), (0.6, 0.6)), size=(1.2, 1.2))
 sprites["UI_NoAd"] = parts(("UI_Tv", (0, 0), None), ("UI_Sleep", (0.32, 0.32), None), size=(1.0, 1.0))
 # Not enough hearts: a heart with a cross at its corner.
 sprites["UI_HeartMissing"] = parts(("UI_Heart", (0, 0), None), ("UI_RedCross.A", (0.3, -0.3), (0.6, 0.6)),
@@ -144,7 +151,8 @@ not_enough = dialog("Popup_NotEnoughMoney", [
     text("HaveHearts", "0", (-60, 90), (160, 90), 60, oid="HaveHearts", align=5),
     text("Slash", "/", (40, 90), (40, 90), 56),
     text("NeedHearts", "0", (145, 90), (160, 90), 60, oid="NeedHearts", align=3),
-    button("Btn_FreeHeart", "UI_Btn_FreeHearts", (0, -60), 190),
+    # Free hearts start an ad: a grown-up holds the button.
+    grown_up_gate(button("Btn_FreeHeart", "UI_Btn_FreeHearts", (0, -60), 190), 190),
     button("Btn_NotEnoughClose", "UI_Btn_No", (255, 175), 100),
 ])
 no_internet = dialog("Popup_Internet_Connectivity", [
@@ -288,12 +296,4 @@ write("Prefabs/UI/FlyingHeart.json", flying_heart)
 write("Prefabs/UI/BuyButton.json", buy_button)
 write("scenes/PopupLab.json", lab)
 
-table_path = os.path.join(assets, "sprites", "sprites.json")
-with open(table_path) as f:
-    table = json.load(f)
-for name in [k for k in table if k.startswith("UI_")]:
-    del table[name]
-table.update(sprites)
-with open(table_path, "w") as f:
-    json.dump(table, f, indent=1, ensure_ascii=False)
-    f.write("\n")
+update_sprite_table(sprites, prefix="UI_")

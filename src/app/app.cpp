@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_queue.h"
+#include "core/persistence/save_trouble.h"
 #include "quests/quest_mgr.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics2d.h"
@@ -30,11 +31,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -327,6 +331,8 @@ int App::Run() {
   engine.LoadScene(m_opt.scene);
   // The day's quests live across every scene, whichever the game starts in.
   QuestMgr::Instance();
+  // So does the watch on the data folder: a player whose progress cannot be kept is told.
+  SaveTrouble::Instance();
 
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(std::move(*script));
@@ -377,6 +383,37 @@ int App::Run() {
 
 }  // namespace
 
+namespace {
+
+// Checks of an option's text that answer in one plain line ("--frames wants a whole number of 0
+// or more, not "abc""), not in CLI11's words with the limits of a double spelt out.
+CLI::Validator WholeNumber(long long lo, long long hi, std::string what) {
+  return CLI::Validator(
+      [lo, hi, what](std::string& text) -> std::string {
+        long long v = 0;
+        const char* end = text.data() + text.size();
+        const auto [p, ec] = std::from_chars(text.data(), end, v);
+        if (text.empty() || ec != std::errc() || p != end || v < lo || v > hi)
+          return "wants " + what + ", not \"" + text + "\"";
+        return {};
+      },
+      what);
+}
+CLI::Validator Decimal(float lo, float hi, std::string what) {
+  return CLI::Validator(
+      [lo, hi, what](std::string& text) -> std::string {
+        char* end = nullptr;
+        errno = 0;
+        const float v = std::strtof(text.c_str(), &end);
+        if (text.empty() || errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || v > hi)
+          return "wants " + what + ", not \"" + text + "\"";
+        return {};
+      },
+      what);
+}
+
+}  // namespace
+
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/playtown";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/playtown";
@@ -391,8 +428,10 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--data-dir", opt.dataDir, "Folder of the save files");
   cli.add_option("--assets", opt.assetsDir, "Folder of the scenes, templates and sprites");
   cli.add_option("--scene", opt.scene, "Start in this scene");
-  cli.add_option("--frames", opt.frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seed", opt.seed, "Seed of the random source");
+  cli.add_option("--frames", opt.frames, "Quit after this many frames")
+      ->check(WholeNumber(0, std::numeric_limits<long long>::max(), "a whole number of 0 or more"));
+  cli.add_option("--seed", opt.seed, "Seed of the random source")
+      ->check(WholeNumber(0, std::numeric_limits<long long>::max(), "a whole number of 0 or more"));
   cli.add_option("--clock", opt.clock, "Local wall clock at start, YYYY-MM-DDTHH:MM:SS");
   cli.add_flag("--mute", opt.mute, "No sound");
   cli.add_option("--script", opt.script, "Play this script of finger moves and commands");
@@ -403,16 +442,22 @@ int RunApp(int argc, char** argv) {
                  "Append a line to this file for each change to the saved values and each finished frame");
   cli.add_flag("--offline", opt.offline, "Behave as if there were no internet connection");
   cli.add_option("--ad-load-delay", opt.ads.loadDelaySeconds, "Seconds a local ad takes to load (default 1)")
-      ->check(CLI::Range(0.0f, 3600.0f));
+      ->check(Decimal(0.0f, 3600.0f, "seconds from 0 to 3600"));
   cli.add_option("--ad-fail-rate", opt.ads.failureRate, "Share of local ad loads that fail, 0 to 1 (default 0)")
-      ->check(CLI::Range(0.0f, 1.0f));
+      ->check(Decimal(0.0f, 1.0f, "a share from 0 to 1"));
+  cli.add_option("--ad-interval", opt.ads.interstitialIntervalSeconds,
+                 "Seconds of play between two full-screen ads between activities (default 300)")
+      ->check(Decimal(0.0f, 86400.0f, "seconds from 0 to 86400"));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << cli.help();
     return 0;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "playtown: " << e.what() << "\n";
+    std::string what = e.what();
+    // "--frames: wants ..." reads as "--frames wants ...".
+    if (const size_t at = what.find(": wants "); at != std::string::npos) what.erase(at, 1);
+    std::cerr << "playtown: " << what << "\n";
     return 2;
   }
   if (opt.headless && opt.offscreen) {

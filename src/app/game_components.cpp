@@ -16,6 +16,7 @@
 #include "core/object/registries.h"
 #include "core/persistence/compare_data.h"
 #include "core/persistence/data_manager.h"
+#include "core/persistence/save_trouble.h"
 #include "core/object/sprite_switch.h"
 #include "core/object/static_obj.h"
 #include "core/persistence/object_save_mgr.h"
@@ -54,6 +55,7 @@ void RegisterGameComponents() {
   RegisterHeartComponents();
   RegisterInventoryComponents();
   ComponentRegistry::Register<QuestMgr>();
+  ComponentRegistry::Register<SaveTrouble>();
   RegisterQuestGiverComponents();
   ComponentRegistry::Register<GoogleAdMobManager>();
   ComponentRegistry::Register<GroupSortingOrder>();

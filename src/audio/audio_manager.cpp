@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, AudioManager::k_SoundCount> k_SoundNames 
     "Firealarm", "Guitar1", "Hair_cutting", "Hair_drying", "Heart_Rate", "Keys_In_Ignition", "Mia_machine", "Owl",
     "Phoneringing", "Phonevoice", "Printer", "Radio", "Rooster", "Scan", "Sewingmachine", "Spray2", "Swingtoy",
     "Toy_mouse_sound", "Trash", "Trungthu1", "TV", "Typing", "Water_can", "Wter_pouring", "Water", "Writing",
-    "None", "Water_pouring2", "Dance1", "Dance2",
+    "None", "Water_pouring2", "Dance1", "Dance2", "Grownup_Hold",
 };
 
 // The sounds that are a scene's (or a radio's, a TV's) music: they loop until stopped.

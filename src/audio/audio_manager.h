@@ -36,9 +36,9 @@ class AudioManager : public Singleton<AudioManager> {
     Mia_machine = 43, Owl = 44, Phoneringing = 45, Phonevoice = 46, Printer = 47, Radio = 48, Rooster = 49,
     Scan = 50, Sewingmachine = 51, Spray2 = 52, Swingtoy = 53, Toy_mouse_sound = 54, Trash = 55,
     Trungthu1 = 56, TV = 57, Typing = 58, Water_can = 59, Wter_pouring = 60, Water = 61, Writing = 62,
-    None = 63, Water_pouring2 = 64, Dance1 = 65, Dance2 = 66,
+    None = 63, Water_pouring2 = 64, Dance1 = 65, Dance2 = 66, Grownup_Hold = 67,
   };
-  static constexpr int k_SoundCount = 67;
+  static constexpr int k_SoundCount = 68;
 
   AudioManager();
   ~AudioManager() override;

@@ -4,6 +4,7 @@
 #include "core/persistence/object_state_save.h"
 #include "economy/inventory.h"
 #include "economy/inventory_bar.h"
+#include "navigation/grown_up_gate.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/input/input.h"
@@ -58,7 +59,8 @@ bool MainMenuControl::IsResetConfirmShown() const {
 
 void MainMenuControl::Awake() {
   Listen(_btnReset, this, &MainMenuControl::ShowResetConfirm);
-  Listen(_btnResetYes, this, &MainMenuControl::ConfirmReset);
+  // The yes is a grown-up's: it resets only when held through.
+  ListenHeld(_btnResetYes.Get(), this, [this] { ConfirmReset(); });
   Listen(_btnResetNo, this, &MainMenuControl::HideResetConfirm);
   HideResetConfirm();
 }

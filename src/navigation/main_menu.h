@@ -1,7 +1,7 @@
 #pragma once
-// The main menu's own behaviour: the reset of the whole town behind a confirm dialog (every room
-// as its scene made it, the bag emptied, the characters made anew; hearts, unlocked rooms and
-// quests stay), and the clothes store's shelf arrows. Play and sound are plain scene buttons
+// The main menu's own behaviour: the reset of the whole town behind a confirm dialog whose yes a
+// grown-up holds (GrownUpGate; every room as its scene made it, the bag emptied, the characters
+// made anew; hearts, unlocked rooms and quests stay), and the clothes store's shelf arrows. Play and sound are plain scene buttons
 // (ChangeSceneButton, SoundSetting).
 #include "audio/audio_manager.h"
 #include "core/object/kelo_game_obj.h"
@@ -29,7 +29,7 @@ class MainMenuControl : public Behaviour {
   // (logged).
   void ShowResetConfirm();
   void HideResetConfirm();
-  // The dialog's yes: resets, then closes the dialog.
+  // The dialog's yes, once its grown-up's gate is held through: resets, then closes the dialog.
   void ConfirmReset();
   // Whether the confirm dialog is open.
   bool IsResetConfirmShown() const;

@@ -1,6 +1,7 @@
 #include "navigation/map.h"
 
 #include "core/persistence/data_manager.h"
+#include "navigation/grown_up_gate.h"
 #include "navigation/change_scene.h"
 #include "navigation/main_menu.h"
 #include "navigation/pop_up_manager.h"
@@ -193,6 +194,7 @@ void RegisterNavigationComponents() {
   ComponentRegistry::Register<MapRoomButton>();
   ComponentRegistry::Register<Map>();
   RegisterMainMenuComponents();
+  RegisterGrownUpGateComponents();
 }
 
 }  // namespace pt

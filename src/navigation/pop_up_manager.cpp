@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "core/object/sprite_switch.h"
 #include "core/persistence/data_manager.h"
+#include "navigation/grown_up_gate.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/render/camera.h"
@@ -93,7 +94,8 @@ void PopUpManager::Awake() {
 
   Bind(_btnBuyConfirm, &PopUpManager::BuyConfirmation);
   Bind(_btnBuyClose, &PopUpManager::Hide_Popup_BuyItem);
-  Bind(_btnFreeHeart, &PopUpManager::GetFreeHeart);
+  // Watching an ad for hearts is a grown-up's decision: the button must be held through.
+  ListenHeld(_btnFreeHeart.Get(), this, [this] { GetFreeHeart(); });
   Bind(_btnNotEnoughClose, &PopUpManager::Hide_Popup_NotEnoughMoney);
   Bind(_btnInternetClose, &PopUpManager::Hide_Popup_NotInternet_Connectivity);
   Bind(_btnAdsClose, &PopUpManager::Hide_Popup_Ads_IsNotAvailable);

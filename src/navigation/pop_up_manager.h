@@ -11,7 +11,7 @@
 // buttons it listens to (Button, each optional):
 //   "_btnBuyConfirm"       the buy dialog's yes  -> BuyConfirmation()
 //   "_btnBuyClose"         the buy dialog's no   -> Hide_Popup_BuyItem()
-//   "_btnFreeHeart"        free hearts (ad)      -> GetFreeHeart()
+//   "_btnFreeHeart"        free hearts (ad)      -> GetFreeHeart(), held through its GrownUpGate
 //   "_btnNotEnoughClose"   not-enough's close    -> Hide_Popup_NotEnoughMoney()
 //   "_btnInternetClose"    no-internet's close   -> Hide_Popup_NotInternet_Connectivity()
 //   "_btnAdsClose"         no-ad's close         -> Hide_Popup_Ads_IsNotAvailable()

@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,7 +89,8 @@ TEST_F(AudioRoom, DefaultTableNamesAClipForEverySound) {
     EXPECT_GT(clip->Length(), 0.05) << name;
   }
   EXPECT_EQ(AudioManager::SoundName(Sounds::Dance2), "Dance2");
-  EXPECT_EQ(AudioManager::SoundName(static_cast<Sounds>(67)), "");
+  EXPECT_EQ(AudioManager::SoundName(Sounds::Grownup_Hold), "Grownup_Hold");
+  EXPECT_EQ(AudioManager::SoundName(static_cast<Sounds>(68)), "");
 }
 
 TEST_F(AudioRoom, NonePlaysAndStopsNothing) {
@@ -386,7 +389,24 @@ TEST_F(AudioRoom, SoundButtonFlipsTheFlagShowsItAndRestartsTheMainMusic) {
   EXPECT_EQ(image->Sprite(), "Sound_On");
 }
 
-class MixerRoom : public AudioRoom {
+// The mixer on SDL's dummy audio driver, whatever the environment says, set before the audio
+// system opens and put back afterwards.
+class DummyAudioDriver {
+ protected:
+  DummyAudioDriver() {
+    if (const char* old = std::getenv("SDL_AUDIODRIVER")) m_saved = old;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  ~DummyAudioDriver() {
+    if (m_saved) setenv("SDL_AUDIODRIVER", m_saved->c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+  }
+
+ private:
+  std::optional<std::string> m_saved;
+};
+
+class MixerRoom : private DummyAudioDriver, public AudioRoom {
  protected:
   MixerRoom() : AudioRoom(AudioBackend::Mixer) {}
 };

@@ -20,7 +20,11 @@ TEST_P(ComputeOrder, IsMinusThousandTimesHeightRoundedHalfToEven) {
 INSTANTIATE_TEST_SUITE_P(Heights, ComputeOrder,
                          ::testing::Values(OrderCase{-2.5f, 2500}, OrderCase{1.2f, -1200}, OrderCase{0.0f, 0},
                                            OrderCase{0.0625f, -62}, OrderCase{0.1875f, -188},
-                                           OrderCase{-0.0625f, 62}, OrderCase{-31.0f, 31000}));
+                                           OrderCase{-0.0625f, 62}, OrderCase{-31.0f, 31000}),
+                         [](const ::testing::TestParamInfo<OrderCase>& info) {
+                           const int order = info.param.order;
+                           return (order < 0 ? "OrderMinus" : "Order") + std::to_string(std::abs(order));
+                         });
 
 class SortingTest : public GameFixture {
  protected:

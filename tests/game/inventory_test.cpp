@@ -227,7 +227,8 @@ TEST_P(BagFill, OpenedThisFullItTakesOneMoreOrNone) {
   EXPECT_EQ(TheBag().Items().size(), size_t(f.stored + (f.takesMore ? 1 : 0)));
   EXPECT_EQ(Named("CupA") == nullptr, f.takesMore);
 }
-INSTANTIATE_TEST_SUITE_P(Entries, BagFill, ::testing::Values(Fill{0, true}, Fill{28, true}, Fill{29, false}, Fill{30, false}));
+INSTANTIATE_TEST_SUITE_P(Entries, BagFill, ::testing::Values(Fill{0, true}, Fill{28, true}, Fill{29, false}, Fill{30, false}),
+                         [](const ::testing::TestParamInfo<Fill>& info) { return "Holding" + std::to_string(info.param.stored); });
 
 TEST_F(Bag, AFullBagRefusesAnObjectHandedToIt) {
   StoreBag(std::vector<ItemDataSave>(30, ItemDataSave{kGlass, "Glass"}));
@@ -378,7 +379,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Scroll{-1.0f, -5.0f, 20.0f, -1.0f},   // left with the first well inside: allowed
                       Scroll{-1.0f, -20.0f, 6.5f, 0.0f},    // left, the last would leave the right edge
                       Scroll{-1.0f, -20.0f, 9.0f, -1.0f},   // left, the last still near the right edge
-                      Scroll{0.0f, -5.0f, 5.0f, 0.0f}));
+                      Scroll{0.0f, -5.0f, 5.0f, 0.0f}),
+    [](const ::testing::TestParamInfo<Scroll>& info) {
+      const char* way = info.param.dx > 0 ? "Right" : info.param.dx < 0 ? "Left" : "Still";
+      return way + std::string(info.param.expected == 0.0f && info.param.dx != 0.0f ? "Held" : "Moves") +
+             std::to_string(info.index);
+    });
 
 TEST_F(Bag, DraggingTheBarScrollsItAndTheFirstCharacterStaysAtIt) {
   Room("Room1", {BareCharacter("Boy", {-4, -2}, 1), BareCharacter("Girl", {0, -2}, 1)});

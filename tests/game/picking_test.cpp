@@ -1,5 +1,6 @@
 // Which object a finger takes when several overlap: the root drawn in front, then the carried
 // child before its carrier.
+#include "fixtures/case_name.h"
 #include "core/object/group_sorting_order.h"
 #include "core/object/kelo_game_obj.h"
 #include "game/game_fixture.h"
@@ -62,7 +63,7 @@ TEST_P(PickingTest, PicksTheObjectDrawnInFront) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, PickingTest, ::testing::ValuesIn(PickCases()),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return CaseName(info.param.label); });
 
 class PickListTest : public GameFixture {};
 

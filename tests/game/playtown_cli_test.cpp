@@ -1,4 +1,6 @@
 // The playtown program as a child would meet it: launched with a script, dumped and photographed.
+#include "fixtures/case_name.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -124,6 +126,7 @@ TEST_P(BadStart, GivesOneClearLineAndAFailingCode) {
   EXPECT_NE(run.code, 0) << c.label;
   EXPECT_NE(run.err.find(c.mustSay), std::string::npos) << c.label << ": " << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.label << ": " << run.err;
+  EXPECT_LT(run.err.size(), 160u) << c.label << ": a plain line, not a range of digits: " << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"unknown scene", "--headless --scene Moon", "", "Moon"},
                       BadCase{"bad clock", "--headless --clock 2026-13-40T99:00:00", "", "--clock"},
                       BadCase{"unknown script verb", "--headless --scene Sandbox", "wait 1\nfly 2 3\n", "bad.txt:2"},
-                      BadCase{"malformed script number", "--headless --scene Sandbox", "tap 1 two\n", "bad.txt:1"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+                      BadCase{"malformed script number", "--headless --scene Sandbox", "tap 1 two\n", "bad.txt:1"},
+                      BadCase{"frames not a number", "--headless --frames abc", "", "--frames wants a whole number"},
+                      BadCase{"frames below zero", "--headless --frames -3", "", "not \"-3\""},
+                      BadCase{"frames too many digits", "--headless --frames 99999999999999999999", "", "--frames"},
+                      BadCase{"seed not a number", "--headless --seed x", "", "--seed wants"},
+                      BadCase{"fail rate above one", "--headless --ad-fail-rate 2", "", "--ad-fail-rate wants a share"},
+                      BadCase{"load delay not finite", "--headless --ad-load-delay nan", "", "--ad-load-delay"},
+                      BadCase{"ad interval negative", "--headless --ad-interval -1", "", "--ad-interval"}),
+    [](const auto& info) { return pt::test::CaseName(info.param.label); });
 
 }  // namespace

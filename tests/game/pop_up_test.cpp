@@ -7,6 +7,7 @@
 #include "economy/heart.h"
 #include "economy/lock_system.h"
 #include "game/game_fixture.h"
+#include "navigation/grown_up_gate.h"
 #include "navigation/pop_up_manager.h"
 #include "platform/engine/main_queue.h"
 #include "platform/save/save_store.h"
@@ -75,6 +76,14 @@ class PopUps : public GameFixture {
     GameObject* go = Named(button);
     ASSERT_NE(go, nullptr) << button;
     go->GetComponent<Button>()->Press();
+  }
+  // A grown-up's button held through: what its gate lets happen.
+  void HoldThrough(const std::string& button) {
+    GameObject* go = Named(button);
+    ASSERT_NE(go, nullptr) << button;
+    GrownUpGate* gate = go->GetComponent<GrownUpGate>();
+    ASSERT_NE(gate, nullptr) << button << " has no grown-up's gate";
+    gate->OnHeld().Raise();
   }
   bool Shown(const std::string& dialog) {
     GameObject* go = Named(dialog);
@@ -200,7 +209,7 @@ TEST_F(PopUps, FreeHeartsWithoutInternetShowThatDialogAndNoAd) {
   Frames(1);
   Manager()->BuyObj(50);
   SetInternetReachable(false);
-  Press("Btn_FreeHeart");
+  HoldThrough("Btn_FreeHeart");
   EXPECT_TRUE(Shown("Popup_Internet_Connectivity"));
   EXPECT_FALSE(Shown("Popup_NotEnoughMoney"));
   EXPECT_EQ(m_ads->Shows(), 0);
@@ -212,6 +221,9 @@ TEST_F(PopUps, FreeHeartsWithoutALoadedAdShowThatDialog) {
   Open("Room1", 40);
   Manager()->BuyObj(50);
   Press("Btn_FreeHeart");
+  EXPECT_FALSE(Shown("Popup_Ads_IsNotAvailable")) << "a tap alone asks for nothing";
+  EXPECT_TRUE(Shown("Popup_NotEnoughMoney"));
+  HoldThrough("Btn_FreeHeart");
   EXPECT_TRUE(Shown("Popup_Ads_IsNotAvailable"));
   EXPECT_EQ(m_ads->Shows(), 0);
   Press("Btn_AdsClose");
@@ -231,7 +243,7 @@ TEST_P(FreeHearts, AWatchedAdPaysFiftyOnceEvenWhenItsRewardComesFromAnotherThrea
   Frames(1);
   Manager()->BuyObj(50);
   ASSERT_TRUE(Shown("Popup_NotEnoughMoney"));
-  Press("Btn_FreeHeart");
+  HoldThrough("Btn_FreeHeart");
   EXPECT_EQ(Shown("Popup_NotEnoughMoney"), GetParam().notEnoughStaysOpen);
   std::shared_ptr<ScriptedAd> ad = Rewarded();
   EXPECT_EQ(ad->ShowCount(), 1);

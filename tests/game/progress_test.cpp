@@ -208,7 +208,7 @@ TEST_F(Progress, SpendsAndGiftsMoveTheBalanceSaveItAndTellTheListeners) {
       {"spend all of it", true, 50, 0, 0},
       {"spend some", true, 20, 30, 0},
       {"gift", false, 30, 80, 0},
-      {"gift past the int32 range", false, max, max, 0},
+      {"gift past the most a balance holds", false, max, DataManager::k_MaxHearts, 0},
   };
   DataManager* data = Data();
   int changed = 0;

@@ -13,6 +13,7 @@
 #include "game/cli_fixture.h"
 #include "game/game_fixture.h"
 #include "navigation/change_scene.h"
+#include "navigation/grown_up_gate.h"
 #include "navigation/main_menu.h"
 #include "navigation/map.h"
 #include "navigation/pop_up_manager.h"
@@ -467,6 +468,13 @@ TEST_F(SceneFlow, ResetAsksFirstThenBringsEveryRoomBackAndKeepsHeartsAndRooms) {
 
   Press("ResetButton");
   Press("Btn_ResetYes");
+  Frames(1);
+  EXPECT_TRUE(Shown("ResetDialog")) << "a tap on yes is not a grown-up's hold";
+  EXPECT_TRUE(m_store->FileExists("Deleteable/Room3_AddedObjList.save"));
+  GameObject* yes = Named("Btn_ResetYes");
+  ASSERT_NE(yes, nullptr);
+  ASSERT_NE(yes->GetComponent<GrownUpGate>(), nullptr);
+  yes->GetComponent<GrownUpGate>()->OnHeld().Raise();
   Frames(1);
   EXPECT_FALSE(Shown("ResetDialog"));
   EXPECT_FALSE(m_store->FileExists("Deleteable/Room3_AddedObjList.save"));

@@ -1,4 +1,5 @@
 // The finger reaching the touch behaviours: touch, release and tap timelines.
+#include "fixtures/case_name.h"
 #include "core/input/touch_event_manager.h"
 #include "core/object/group_sorting_order.h"
 #include "game/game_fixture.h"
@@ -166,7 +167,7 @@ TEST_P(DispatchTimeline, DeliversInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Finger, DispatchTimeline, ::testing::ValuesIn(Timelines()),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return CaseName(info.param.label); });
 
 TEST_F(DispatchTest, TriggersAreIgnoredUnlessTheSceneAsksForThem) {
   Named("Cup")->GetComponent<BoxCollider2D>()->SetIsTrigger(true);

@@ -358,19 +358,68 @@ TEST_F(LocalAdTest, ARewardedAdCutShortPaysNothing) {
   }
 }
 
-TEST_F(LocalAdTest, AnInterstitialOffersItsCrossAfterItsCountdownAndPaysNothing) {
+TEST_F(LocalAdTest, AnInterstitialClosesItselfWhenItsCountdownEndsAndPaysNothing) {
   Start({.loadDelaySeconds = 0.1f, .interstitialCountdownSeconds = 1.0f});
   auto ad = Make(AdKind::Interstitial);
   ASSERT_GT(LoadAndWait(*ad), 0.0f);
   ad->Show();
   Play(0.5f);
-  EXPECT_FALSE(CloseShown());
+  EXPECT_TRUE(CloseShown()) << "the cross is there from the start";
+  EXPECT_NE(Named(LocalAdProvider::kCountdownName), nullptr);
   Play(0.6f);
+  EXPECT_EQ(Named(LocalAdProvider::kCardName), nullptr) << "gone by itself, no tap needed";
+  EXPECT_EQ(m_recorder.lines, (std::vector<std::string>{"loaded", "opening", "closed"}));
+  EXPECT_EQ(m_roomClicks, 0);
+}
+
+TEST_F(LocalAdTest, AnInterstitialClosesOnItsCrossBeforeItsCountdownEnds) {
+  Start({.loadDelaySeconds = 0.1f, .interstitialCountdownSeconds = 3.0f});
+  auto ad = Make(AdKind::Interstitial);
+  ASSERT_GT(LoadAndWait(*ad), 0.0f);
+  ad->Show();
+  Play(0.5f);
   ASSERT_TRUE(CloseShown());
   Tap(CentreOf(LocalAdProvider::kCloseName));
   Frames(1);
+  EXPECT_EQ(Named(LocalAdProvider::kCardName), nullptr);
   EXPECT_EQ(m_recorder.lines, (std::vector<std::string>{"loaded", "opening", "closed"}));
-  EXPECT_EQ(m_roomClicks, 0);
+  EXPECT_EQ(m_roomClicks, 0) << "the tap on the cross reached nothing below";
+}
+
+// At most one interstitial is filled per interval of play: a load in between fails as an ordinary
+// "no fill"; rewarded ads are never held back; once the interval has passed the next one fills.
+TEST_F(LocalAdTest, AfterAnInterstitialWasShownTheNextFillsOnlyAfterTheIntervalOfPlay) {
+  Start({.loadDelaySeconds = 0.1f, .interstitialCountdownSeconds = 0.5f, .interstitialIntervalSeconds = 4.0f});
+  auto first = Make(AdKind::Interstitial);
+  ASSERT_GT(LoadAndWait(*first), 0.0f);
+  EXPECT_EQ(m_recorder.lines.back(), "loaded") << "nothing was shown yet";
+  auto unshown = Make(AdKind::Interstitial);
+  ASSERT_GT(LoadAndWait(*unshown), 0.0f);
+  EXPECT_EQ(m_recorder.lines.back(), "loaded") << "a fill that was never shown holds nothing back";
+  first->Show();
+  Play(1.0f);
+  ASSERT_EQ(Named(LocalAdProvider::kCardName), nullptr);
+
+  auto tooSoon = Make(AdKind::Interstitial);
+  ASSERT_GT(LoadAndWait(*tooSoon), 0.0f);
+  EXPECT_EQ(m_recorder.lines.back().rfind("failedToLoad:local ads: no fill", 0), 0u) << m_recorder.lines.back();
+  EXPECT_FALSE(tooSoon->IsLoaded());
+  auto rewarded = Make(AdKind::Rewarded);
+  ASSERT_GT(LoadAndWait(*rewarded), 0.0f);
+  EXPECT_EQ(m_recorder.lines.back(), "loaded") << "a rewarded ad is the child's own choice";
+
+  Play(3.0f);  // 4.1 s of play since the show
+  auto later = Make(AdKind::Interstitial);
+  ASSERT_GT(LoadAndWait(*later), 0.0f);
+  EXPECT_EQ(m_recorder.lines.back(), "loaded");
+  EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
+}
+
+TEST_F(LocalAdTest, TheProgramFillsOneInterstitialPerFiveMinutesOfPlayByDefault) {
+  EXPECT_FLOAT_EQ(AdOptions{}.interstitialIntervalSeconds, 300.0f);
+  Start({.interstitialIntervalSeconds = -5.0f});
+  EXPECT_FLOAT_EQ(m_provider->Options().interstitialIntervalSeconds, 0.0f) << "clamped and logged";
+  EXPECT_GE(log::WarningCount(), 1);
 }
 
 TEST_F(LocalAdTest, ABannerIsAStripAtTheTopOnceLoadedAndGoesWithItsAd) {

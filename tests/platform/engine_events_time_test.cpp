@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,7 +126,13 @@ INSTANTIATE_TEST_SUITE_P(Dates, ClockTicks,
                                            TicksCase{{1970, 1, 1, 0, 0, 0}, 621'355'968'000'000'000},
                                            TicksCase{{2000, 2, 29, 13, 45, 30}, 630'874'287'300'000'000},
                                            TicksCase{{2026, 12, 23, 0, 0, 0}, 639'335'808'000'000'000},
-                                           TicksCase{{9999, 12, 31, 23, 59, 59}, 3'155'378'975'990'000'000}));
+                                           TicksCase{{9999, 12, 31, 23, 59, 59}, 3'155'378'975'990'000'000}),
+                         [](const ::testing::TestParamInfo<TicksCase>& info) {
+                           std::string name = FormatDateTime(info.param.date);
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return "At_" + name;
+                         });
 
 TEST(ClockText, ParsesOnlyWellFormedDates) {
   const auto ok = ParseDateTime("2026-12-23T08:05:09");

@@ -63,7 +63,15 @@ INSTANTIATE_TEST_SUITE_P(Angles, EulerReadBack,
                                            EulerCase{{0, 0, 270}, true, {0, 0, -90}},
                                            EulerCase{{30, -60, 45}, true, {30, -60, 45}},
                                            EulerCase{{0, 190, 0}, true, {0, -170, 0}},
-                                           EulerCase{{90, 20, 0}, true, {90, 20, 0}}));
+                                           EulerCase{{90, 20, 0}, true, {90, 20, 0}}),
+                         [](const ::testing::TestParamInfo<EulerCase>& info) {
+                           std::string name = info.param.asQuaternion ? "Quaternion" : "Euler";
+                           for (int i = 0; i < 3; ++i) {
+                             const int v = int(info.param.written[i]);
+                             name += (v < 0 ? "_m" : "_") + std::to_string(std::abs(v));
+                           }
+                           return name;
+                         });
 
 TEST_F(Transforms, HalfTurnAboutZReadsAsPlus180) {
   Transform& t = Make("T");

@@ -355,12 +355,16 @@ TEST_F(SaveStoreTest, AFailedWriteIsReportedAndRetried) {
   WriteText(DataDir() / "Deleteable", "in the way");
   Store().Save("Cup", 1, "Deleteable/Room1_State.save");
   log::ClearCaptured();
+  EXPECT_EQ(Store().WriteFailures(), 0u);
   EXPECT_FALSE(Store().Flush());
   EXPECT_EQ(log::ErrorCount(), 1) << log::LastLines();
+  EXPECT_EQ(Store().WriteFailures(), 1u) << "counted, for the game to tell the player";
   EXPECT_FALSE(Store().Flush()) << "the failed file is written again";
   EXPECT_EQ(log::ErrorCount(), 1) << "a lasting failure is reported once";
+  EXPECT_EQ(Store().WriteFailures(), 2u);
   fs::remove(DataDir() / "Deleteable");
   EXPECT_TRUE(Store().Flush());
+  EXPECT_EQ(Store().WriteFailures(), 2u);
   EXPECT_EQ(FileJson("Deleteable/Room1_State.save"), (json{{"Cup", 1}}));
 }
 

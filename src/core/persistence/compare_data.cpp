@@ -55,6 +55,7 @@ void CompareData::LoadHeart(const std::string& file) {
   SaveStore* store = StoreReading(file);
   heartAmount = store ? store->Load(std::string(Constant::RMS_HEARTS), file, Constant::HEART_BEGIN)
                       : Constant::HEART_BEGIN;
+  heartAmount = DataManager::CheckedHearts(heartAmount, "\"" + std::string(Constant::RMS_HEARTS) + "\" of \"" + file + "\"");
 }
 
 void CompareData::LoadDataMap(const std::string& file) {

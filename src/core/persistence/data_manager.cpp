@@ -14,11 +14,6 @@
 namespace pt {
 namespace {
 
-// Balance arithmetic is done wide and brought back into int32, so no amount can overflow.
-int ClampToInt(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 std::string RoomName(int index) { return "Room" + std::to_string(index + 1); }
 
 }  // namespace
@@ -48,8 +43,20 @@ void DataManager::Read(std::string_view key, T& field, const T& fallback) {
   if (SaveStore* store = Store()) field = store->Load(std::string(key), fallback);
 }
 
+int DataManager::CheckedHearts(int64_t hearts, const std::string& where) {
+  if (hearts >= 0 && hearts <= k_MaxHearts) return static_cast<int>(hearts);
+  const int fixed = static_cast<int>(std::clamp<int64_t>(hearts, 0, k_MaxHearts));
+  log::Warning("DataManager: " + where + " held " + std::to_string(hearts) + " hearts, outside 0.." +
+               std::to_string(k_MaxHearts) + "; the balance is " + std::to_string(fixed));
+  return fixed;
+}
+
 int DataManager::LoadHeart() {
-  Read(Constant::RMS_HEARTS, heartAmount, Constant::HEART_BEGIN);
+  int stored = heartAmount;
+  Read(Constant::RMS_HEARTS, stored, Constant::HEART_BEGIN);
+  heartAmount = CheckedHearts(stored, "\"" + std::string(Constant::RMS_HEARTS) + "\"");
+  // The save is mended, so the next launch reads a balance it can show.
+  if (heartAmount != stored) Put(Constant::RMS_HEARTS, heartAmount);
   heartAction.Raise();
   return heartAmount;
 }
@@ -68,7 +75,7 @@ void DataManager::LoadSoundStatus() {
 }
 
 void DataManager::AddHeart(int n) {
-  heartAmount = ClampToInt(int64_t(heartAmount) + n);
+  heartAmount = static_cast<int>(std::clamp<int64_t>(int64_t(heartAmount) + n, 0, k_MaxHearts));
   Put(Constant::RMS_HEARTS, heartAmount);
   heartAction.Raise();
 }
@@ -77,7 +84,7 @@ void DataManager::SubHeart(int n) {
   if (!IsEnoughHeart(n)) {
     heartActionNotEnoughToUse.Raise();
   } else {
-    heartAmount = ClampToInt(int64_t(heartAmount) - n);
+    heartAmount = static_cast<int>(std::clamp<int64_t>(int64_t(heartAmount) - n, 0, k_MaxHearts));
   }
   Put(Constant::RMS_HEARTS, heartAmount);
   heartAction.Raise();

@@ -16,6 +16,7 @@
 #include "platform/engine/time.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,14 +63,21 @@ class DataManager : public Singleton<DataManager>, public IDataMission {
   // The sound flag: true when sound is on.
   bool IsSoundOn() const { return _IsSoundOn; }
 
-  // Reads the balance from "Hearts" (2500 when missing), tells heartAction, and answers it.
+  // The most hearts a balance holds: what the heart counter can show.
+  static constexpr int k_MaxHearts = 999'999;
+  // `hearts` brought into 0..k_MaxHearts; a value outside is logged, naming `where` it was read.
+  static int CheckedHearts(int64_t hearts, const std::string& where);
+
+  // Reads the balance from "Hearts" (2500 when missing), tells heartAction, and answers it. A
+  // stored balance below 0 or above k_MaxHearts (a damaged or edited save) is brought into range,
+  // logged and saved so; it is never shown.
   int LoadHeart();
   // Marks the free room unlocked, then replaces the flags by the stored "MapRoom" (the flags in
   // memory when missing); answers them.
   RoomFlags LoadDataMap();
   // Reads the sound flag from "IS_SOUND_ON" (on when missing). The audio manager is not told.
   void LoadSoundStatus();
-  // Adds `n` hearts (the balance stops at the int32 maximum), saves "Hearts", tells heartAction.
+  // Adds `n` hearts (the balance stops at k_MaxHearts), saves "Hearts", tells heartAction.
   void AddHeart(int n);
   // Spends `n` hearts when the balance allows; otherwise tells heartActionNotEnoughToUse and
   // leaves the balance. Either way saves "Hearts" and tells heartAction.

@@ -19,6 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -153,6 +154,10 @@ class SaveStore {
   // failed (logged).
   bool Flush();
 
+  // How many writes have failed since the store was made (a folder that cannot be written, a full
+  // disk). Safe to read from any thread without waiting.
+  uint64_t WriteFailures() const { return m_failures.load(std::memory_order_relaxed); }
+
   // Whether `file` is a name inside the data folder; the normalised name in `normalised`.
   static bool NormaliseName(const std::string& file, std::string* normalised);
 
@@ -260,7 +265,7 @@ class SaveStore {
   bool m_busy = false;                              // a write is in progress
   std::string m_writing;                            // the file being written, while m_busy
   bool m_stop = false;
-  uint64_t m_failures = 0;                          // writes failed so far
+  std::atomic<uint64_t> m_failures{0};              // writes failed so far
   Observer m_observer;
   WriteObserver m_writeObserver;  // set and read under m_ioMutex
   std::thread m_writer;

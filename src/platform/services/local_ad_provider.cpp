@@ -73,7 +73,8 @@ class LocalAdBanner;
 // A local ad: its options, its last request, and the objects standing for it.
 class LocalAd : public Ad {
  public:
-  LocalAd(AdKind kind, std::string unitId, AdOptions options) : Ad(kind, std::move(unitId)), m_options(options) {}
+  LocalAd(AdKind kind, std::string unitId, AdOptions options, std::shared_ptr<LocalAdProvider::Pacing> pacing)
+      : Ad(kind, std::move(unitId)), m_options(options), m_pacing(std::move(pacing)) {}
 
   // The load timer ran out: loaded, or failed at the failure rate.
   void LoadTimerDone();
@@ -94,7 +95,11 @@ class LocalAd : public Ad {
   glm::vec4 Background() const;
   void ShowBanner();
 
+  // Whether an interstitial was shown less than the interval of play ago.
+  bool TooSoonForInterstitial() const;
+
   AdOptions m_options;
+  std::shared_ptr<LocalAdProvider::Pacing> m_pacing;
   AdRequest m_request;
   Ref<GameObject> m_loader;
   Ref<GameObject> m_card;
@@ -168,7 +173,12 @@ class LocalAdCard : public Behaviour {
     GameObject* close = Element(panel, LocalAdProvider::kCloseName, {1, 1}, {1, 1}, {-10, -10}, {170, 170});
     Picture(close, "Ad_Close", glm::vec4(1.0f), true);
     close->AddComponent<Button>()->OnClick().Add([this] { Close(); }, this);
-    close->SetActive(false);
+    // An interstitial can be closed at any time and goes by itself; a rewarded ad must be watched.
+    if (kind == AdKind::Interstitial) {
+      badge->GetComponent<RectTransform>()->SetAnchoredPosition({-190, -10});
+    } else {
+      close->SetActive(false);
+    }
     m_close.Reset(close);
     Refresh();
   }
@@ -185,6 +195,10 @@ class LocalAdCard : public Behaviour {
     Refresh();
     if (m_elapsed + 1e-4f < m_countdown) return;
     m_done = true;
+    if (m_kind == AdKind::Interstitial) {
+      Close();
+      return;
+    }
     if (GameObject* badge = m_badge.Get()) badge->SetActive(false);
     if (GameObject* close = m_close.Get()) close->SetActive(true);
     ad->CountdownDone();
@@ -209,7 +223,7 @@ class LocalAdCard : public Behaviour {
   void DumpState(nlohmann::json& out) const override {
     out["kind"] = AdKindName(m_kind);
     out["secondsLeft"] = std::max(0.0f, m_countdown - m_elapsed);
-    out["closeShown"] = m_done;
+    out["closeShown"] = m_kind == AdKind::Interstitial || m_done;
   }
 
  private:
@@ -279,9 +293,23 @@ void LocalAd::LoadTimerDone() {
     ReportFailedToLoad("local ads: no fill");
     return;
   }
+  if (Kind() == AdKind::Interstitial && TooSoonForInterstitial()) {
+    ReportFailedToLoad("local ads: no fill (an interstitial was shown less than " +
+                       std::to_string(int(m_options.interstitialIntervalSeconds)) + " s of play ago)");
+    return;
+  }
   // A banner shows itself as soon as it has loaded.
   if (Kind() == AdKind::Banner) ShowBanner();
   ReportLoaded();
+}
+
+bool LocalAd::TooSoonForInterstitial() const {
+  const double last = m_pacing->lastShown;
+  if (last < 0.0) return false;
+  const double now = Engine::Get().GetTime().time;
+  // A clock behind the last show is a new engine's: its play starts afresh.
+  if (now < last) return false;
+  return now - last + 1e-4 < m_options.interstitialIntervalSeconds;
 }
 
 void LocalAd::ShowBanner() {
@@ -310,6 +338,7 @@ void LocalAd::DoShow() {
       Kind() == AdKind::Rewarded ? m_options.rewardedCountdownSeconds : m_options.interstitialCountdownSeconds;
   root->AddComponent<LocalAdCard>()->Setup(Self(), Kind(), countdown, Background(), picture);
   m_card.Reset(root);
+  if (Kind() == AdKind::Interstitial) m_pacing->lastShown = engine->GetTime().time;
   ReportOpening();
 }
 
@@ -355,6 +384,7 @@ LocalAdProvider::LocalAdProvider(AdOptions options) : m_options(options) {
   clampLogged(m_options.failureRate, 0.0f, 1.0f, "failure rate");
   clampLogged(m_options.rewardedCountdownSeconds, 0.0f, k_Long, "rewarded countdown");
   clampLogged(m_options.interstitialCountdownSeconds, 0.0f, k_Long, "interstitial countdown");
+  clampLogged(m_options.interstitialIntervalSeconds, 0.0f, 24 * k_Long, "interstitial interval");
 }
 
 void LocalAdProvider::Initialize(const RequestConfiguration& /*config*/, std::function<void()> onComplete) {
@@ -362,7 +392,7 @@ void LocalAdProvider::Initialize(const RequestConfiguration& /*config*/, std::fu
 }
 
 std::shared_ptr<Ad> LocalAdProvider::CreateAd(AdKind kind, const std::string& unitId) {
-  return std::make_shared<LocalAd>(kind, unitId, m_options);
+  return std::make_shared<LocalAd>(kind, unitId, m_options, m_pacing);
 }
 
 }  // namespace pt

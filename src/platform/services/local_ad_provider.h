@@ -3,8 +3,12 @@
 // card (a friendly picture, the seconds left, a big round close button) stands for an
 // interstitial or a rewarded ad, a bright strip at the top of the screen for a banner. Loads take
 // a set time and may fail at a set rate; all timing is frame time, so runs with fixed frames are
-// the same every time.
+// the same every time. Interstitials suit young children: at most one is filled per
+// interstitialIntervalSeconds of play, and its card closes itself when its countdown ends (its
+// close button is there from the start).
 #include "platform/services/ad_provider.h"
+
+#include <memory>
 
 namespace pt {
 
@@ -17,8 +21,11 @@ struct AdOptions {
   // Seconds a rewarded ad must be watched; its close button shows and the reward is earned when
   // they are over.
   float rewardedCountdownSeconds = 5.0f;
-  // Seconds before an interstitial's close button shows.
+  // Seconds an interstitial's card stays before it closes itself.
   float interstitialCountdownSeconds = 3.0f;
+  // Seconds of play (frame time) after an interstitial was shown during which no interstitial is
+  // filled: such a load fails as an ordinary "no fill".
+  float interstitialIntervalSeconds = 300.0f;
   // Screen-canvas order of the card and of the banner strip, above every canvas of the game.
   int cardSortingOrder = 32000;
   int bannerSortingOrder = 31000;
@@ -27,6 +34,7 @@ struct AdOptions {
 class LocalAdProvider : public AdProvider {
  public:
   // Values out of range are clamped (a negative delay to 0, the rate into 0..1) and logged.
+  // Providers made alike share nothing: the interstitial pacing is this provider's.
   explicit LocalAdProvider(AdOptions options = {});
   const AdOptions& Options() const { return m_options; }
 
@@ -43,8 +51,15 @@ class LocalAdProvider : public AdProvider {
   static constexpr const char* kCountdownName = "Ad_Countdown";
   static constexpr const char* kBannerName = "Ad_Banner";
 
+  // The pacing of interstitials, shared by every ad of this provider.
+  struct Pacing {
+    // Frame time at which the last interstitial was shown; below 0 before any.
+    double lastShown = -1.0;
+  };
+
  private:
   AdOptions m_options;
+  std::shared_ptr<Pacing> m_pacing = std::make_shared<Pacing>();
 };
 
 }  // namespace pt
