@@ -51,11 +51,22 @@ def update_sprite_table(entries, prefix=None):
     name starts with it, so pictures a tool no longer makes go too."""
     with open(SPRITE_TABLE) as f:
         table = json.load(f)
-    if prefix:
-        for k in [k for k in table if k.startswith(prefix)]:
-            del table[k]
-    table.update(entries)
-    write_json(os.path.relpath(SPRITE_TABLE, ASSETS), table)
+    write_json(os.path.relpath(SPRITE_TABLE, ASSETS), merged_table(table, entries, prefix))
+
+
+def merged_table(table, entries, prefix=None):
+    """`table` with `entries` in it: a name already there keeps its place (so a tool run again
+    changes only the lines it means to), new names come last; with `prefix`, the names starting
+    with it that `entries` lacks are dropped."""
+    out = {}
+    for k, v in table.items():
+        if k in entries:
+            out[k] = entries[k]
+        elif not (prefix and k.startswith(prefix)):
+            out[k] = v
+    for k, v in entries.items():
+        out.setdefault(k, v)
+    return out
 
 
 # The left edge of every room: the first view's left edge (a camera of size 5 at x 0 on a 16:9
