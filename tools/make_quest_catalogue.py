@@ -111,9 +111,12 @@ QUESTS = [
 # Quests whose thing the room draws itself: the icon is that picture, made to fit the bubble.
 ROOM_PICTURES = {
     "TurnOnRedRadio": "R1_Radio", "ReadConan": "R2_Comic", "UseHairMachine": "R2_Dryer_Off",
-    "ReadBlueBook": "R3_BlueBook", "TurnOnDiscoBall": "R3_Disco_Off", "TapBlackBoard": "R3_Board_1",
+    "ReadBlueBook": "R3_BlueBook", "TapBlackBoard": "R3_Board_1",
     "TurnOnGreenRadio": "R4_Radio", "UseBlender": "R4_Blender_Off", "LieOnHammock": "R5_Hammock",
     "TapTumblerToy": "R5_Tumbler", "TapBowlToy": "R7_BowlToy", "TurnOnGreyRadio": "R8_Radio",
+    "UseSewingMachine": "R2_Machine_Idle", "RotateGlobe": "R3_Globe", "TapGirlPainting": "R5_Painting_0",
+    "FeedCat": "R5_Cat_Sit", "DoLaundry": "R6_Washer", "TapComputer": "R6_Computer_Off",
+    "ClearCobwebs": "R6_Cobweb_On", "RefuelPetrol": "R7_Pump_Off",
 }
 # Things no room draws and no emoji shows: drawn here.
 DRAWN = {
@@ -130,7 +133,7 @@ DRAWN = {
                              "size": [1, 1]},
     },
 }
-ICON_SIDE = 0.9   # the longer side of a room's picture in its icon
+ICON_SIDE = 1.0   # the longer side of a room's picture in its icon
 # Pictures that take their size from their parts: the box they fill, and their pivot.
 BOUNDS = {"R1_Radio": ([1.7, 1.85], [0.5, 0.04])}
 
