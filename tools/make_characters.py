@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the town's people, one look each (girls and boys, a toddler, women and men, a grandmother
-and a grandfather): their pictures (the "Chr_" entries of assets/sprites/sprites.json), their rigs (assets/skeletons/<Name>.json, bones, slots, skins and
+"""Writes the town's people, one look each (girls and boys of every age, a toddler, women and men,
+a grandmother and a grandfather): their pictures (the "Chr_" entries of assets/sprites/sprites.json), their rigs (assets/skeletons/<Name>.json, bones, slots, skins and
 animations), their object templates (assets/Prefabs/Characters/) and the garments and accessories
 they wear (assets/Prefabs/Clothes/, Shoes/, Hats/, Glasses/, Masks/).
 
@@ -433,6 +433,14 @@ OUTFITS = {
                          body="hoodie", sleeve="long", leg="jeans", mirror=True),
     "Tunic_Orange": dict(shirt=("#FF8A65", "#BF360C", "#FFE0B2"), legs=("#FFF8F0", "#B8A89A"),
                          body="dress", sleeve="long", leg="long", mirror=False),
+    "Dress_Lilac": dict(shirt=("#CE93D8", "#7B1FA2", "#FFF59D"), legs=("#F3E5F5", "#AB8FB8"),
+                        body="dress", sleeve="puff", leg="tights", mirror=False),
+    "Tshirt_Yellow": dict(shirt=("#FFD54F", "#B28704", "#E53935"), legs=("#E57373", "#9A2F2F"),
+                          body="tshirt", sleeve="short", leg="shorts", mirror=False),
+    "Hoodie_Purple": dict(shirt=("#AB47BC", "#6A1B9A", "#F3E5F5"), legs=("#3F6FB5", "#1E3A66"),
+                          body="hoodie", sleeve="long", leg="jeans", mirror=True),
+    "Sweater_Navy": dict(shirt=("#3F51B5", "#1A237E", "#FFD54F"), legs=("#C8A878", "#7A5C30"),
+                         body="sweater", sleeve="long", leg="long", mirror=False),
     "Overalls_Blue": dict(shirt=("#FFEB80", "#B29A1E", "#4F8FE0"), legs=("#4F8FE0", "#1F4F8F"),
                           body="overalls", sleeve="short", leg="shorts", mirror=False),
 }
@@ -779,6 +787,19 @@ CHARACTERS = {
     "Grownup": dict(male=True, tone="Deep", scale=1.14, head=0.86, thigh=0.56, shin=0.53, upper=0.38, lower=0.35,
                     hair=[("Short", "Brown"), ("Curly", "Brown"), ("Bun", "Brown")],
                     outfit="Sweater_Green", shoes="Boots_Brown", beard="Brown"),
+    # Children of every age: the little ones a head shorter, the big ones nearly grown.
+    "LittleGirl": dict(male=False, tone="Deep", scale=0.9, head=1.05, thigh=0.36, shin=0.34, upper=0.27, lower=0.25,
+                       hair=[("Pigtails", "Black"), ("Bob", "Black"), ("Ponytail", "Black")],
+                       outfit="Dress_Lilac", shoes="Shoes_Pink", beard=None),
+    "LittleBoy": dict(male=True, tone="Light", scale=0.9, head=1.05, thigh=0.37, shin=0.35, upper=0.27, lower=0.25,
+                      hair=[("Curly", "Brown"), ("Short", "Brown"), ("Spiky", "Brown")],
+                      outfit="Tshirt_Yellow", shoes="Sneakers_Red", beard=None),
+    "BigGirl": dict(male=False, tone="Tan", scale=1.07, head=0.93, thigh=0.45, shin=0.43, upper=0.33, lower=0.3,
+                    hair=[("Ponytail", "Chestnut"), ("Long", "Chestnut"), ("Bun", "Chestnut")],
+                    outfit="Hoodie_Purple", shoes="Sneakers_Blue", beard=None),
+    "BigBoy": dict(male=True, tone="Umber", scale=1.07, head=0.93, thigh=0.46, shin=0.44, upper=0.33, lower=0.3,
+                   hair=[("Spiky", "Brown"), ("Short", "Brown"), ("Curly", "Brown")],
+                   outfit="Sweater_Navy", shoes="Sneakers_Green", beard=None),
     # A toddler: short legs and arms under a big head.
     "Toddler": dict(male=True, tone="Rosy", scale=0.74, head=1.2, thigh=0.3, shin=0.27, upper=0.25, lower=0.22,
                     hair=[("Tuft", "Blonde"), ("Curly", "Blonde"), ("Short", "Blonde")],

@@ -405,7 +405,7 @@ def lives_here(node):
 
 # Character names are kept across rooms: each is the eatery's own.
 characters = [lives_here(from_template("Prefabs/Characters/Grownup", "R1_Cook", (0.3, -4.55))),
-              lives_here(from_template("Prefabs/Characters/Schoolgirl", "R1_Guest", (6.4, -4.7))),
+              lives_here(from_template("Prefabs/Characters/BigGirl", "R1_Guest", (6.4, -4.7))),
               locked(lives_here(from_template("Prefabs/Characters/Boy", "R1_Boy", (9.0, -4.7))), 300, (0, 3.1))]
 
 shell = room_shell(25.8, "#FFE8B0", SND_ROOM1)

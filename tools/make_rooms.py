@@ -792,7 +792,7 @@ def room4():
         ]),
         backdrop("R4_Basket", (14.2, -4.4), p + "Basket", -100),
         character("R4_Seller", "Man", (0.0, -4.6), "Room4", hat="Hat_Sun"),
-        character("R4_Boy", "Boy", (5.9, -4.75), "Room4"),
+        character("R4_Boy", "BigBoy", (5.9, -4.75), "Room4"),
     ]
     scene_file("Room4", width, "#FFF3C4", SND["Room4_cho"], objects)
 
@@ -1245,7 +1245,7 @@ def room7():
         switcher("R7_PetrolPump", (15.4, -3.2), [p + "Pump_Off", p + "Pump_On"], (1.0, 2.2), "Water_pouring2",
                  Q["RefuelPetrol"]),
         character("R7_Doctor", "Uncle", (-2.9, -4.6), "Room7", glasses="Glasses_Red"),
-        character("R7_Boy", "Boy", (7.0, -4.75), "Room7"),
+        character("R7_Boy", "LittleBoy", (7.0, -4.75), "Room7"),
     ]
     scene_file("Room7", width, "#E0F7FA", SND["Room7"], objects)
 
@@ -1395,7 +1395,7 @@ def room8():
         backdrop("R8_Reeds_1", (10.2, -2.8), p + "Reeds", -30960),
         backdrop("R8_Reeds_2", (16.2, -2.8), p + "Reeds", -30960),
         character("R8_Fisher", "Grandpa", (-1.2, -4.6), "Room8", hat="Hat_Sun"),
-        character("R8_Girl", "Girl", (3.4, -4.75), "Room8"),
+        character("R8_Girl", "LittleGirl", (3.4, -4.75), "Room8"),
     ]
     scene_file("Room8", width, "#A7DBF7", SND["Room8_bensong"], objects)
 

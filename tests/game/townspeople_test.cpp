@@ -1,6 +1,6 @@
 // The town's people as the committed templates and scenes give them: every look differs from
-// every other in hair and clothes and the looks differ in skin and size; nobody in a room shares
-// a look with another of the room, no two rooms' grown-ups look alike, and a name says who it is
+// every other in hair and clothes and the looks differ in skin and size; nobody in the town shares
+// a look with anyone else, and a name says who it is
 // (a mum or a girl is female, a boy male, a room's grown-up taller than its children).
 #include "game/scene_data.h"
 
@@ -107,14 +107,15 @@ TEST(TownLooks, EveryLookHasHairAndClothesOfItsOwnAndTheTownVariesInSkinAndSize)
   EXPECT_LT(sorted[0], 0.85 * sorted[1]);
 }
 
-TEST(TownLooks, NoTwoRoomsGrownUpsLookAlike) {
+TEST(TownLooks, EveryoneInTheTownHasALookOfTheirOwn) {
   std::map<std::string, std::string> wornBy;
+  int grownUps = 0;
   for (const std::string& room : kRooms)
-    for (const Person& p : PeopleOf(room))
-      if (kGrownUps.count(RoleOf(p.name))) {
-        EXPECT_TRUE(wornBy.emplace(p.look, p.name).second) << p.name << " looks like " << wornBy[p.look];
-      }
-  EXPECT_GE(wornBy.size(), kRooms.size()) << "every room has a grown-up";
+    for (const Person& p : PeopleOf(room)) {
+      EXPECT_TRUE(wornBy.emplace(p.look, p.name).second) << p.name << " looks like " << wornBy[p.look];
+      grownUps += int(kGrownUps.count(RoleOf(p.name)));
+    }
+  EXPECT_GE(grownUps, int(kRooms.size())) << "every room has a grown-up";
 }
 
 class RoomPeople : public ::testing::TestWithParam<std::string> {};
