@@ -46,8 +46,6 @@ class QuestPopup : public Behaviour {
   // Reads the quest out: its voice through the audio manager, as an effect (the sound flag
   // silences it). Nothing without an audio manager or a voice.
   void Speak();
-  // The clip Speak plays; "" for none.
-  const std::string& Voice() const { return m_voice; }
   // Sets the title label; nothing without one.
   void SetTitle(const std::string& text);
   // Sets the description label; nothing without one.
