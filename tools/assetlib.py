@@ -52,6 +52,13 @@ def update_sprite_table(entries, prefix=None):
     where they were and new ones go at the end, so a rerun changes only what changed."""
     with open(SPRITE_TABLE) as f:
         table = json.load(f)
+    write_json(os.path.relpath(SPRITE_TABLE, ASSETS), merged_table(table, entries, prefix))
+
+
+def merged_table(table, entries, prefix=None):
+    """`table` with `entries` in it: a name already there keeps its place (so a tool run again
+    changes only the lines it means to), new names come last; with `prefix`, the names starting
+    with it that `entries` lacks are dropped."""
     out = {}
     for k, v in table.items():
         if k in entries:
@@ -60,7 +67,7 @@ def update_sprite_table(entries, prefix=None):
             out[k] = v
     for k, v in entries.items():
         out.setdefault(k, v)
-    write_json(os.path.relpath(SPRITE_TABLE, ASSETS), out)
+    return out
 
 
 # The left edge of every room: the first view's left edge (a camera of size 5 at x 0 on a 16:9

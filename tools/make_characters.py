@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the three characters (a girl, a boy and a grown-up): their pictures (the "Chr_" entries of
-assets/sprites/sprites.json), their rigs (assets/skeletons/<Name>.json, bones, slots, skins and
+"""Writes the town's people, one look each (girls and boys of every age, a toddler, women and men,
+a grandmother and a grandfather): their pictures (the "Chr_" entries of assets/sprites/sprites.json), their rigs (assets/skeletons/<Name>.json, bones, slots, skins and
 animations), their object templates (assets/Prefabs/Characters/) and the garments and accessories
 they wear (assets/Prefabs/Clothes/, Shoes/, Hats/, Glasses/, Masks/).
 
@@ -17,6 +17,8 @@ import argparse
 import json
 import math
 import os
+
+from assetlib import merged_table
 
 # ----------------------------------------------------------------------------------------------
 # Game constants the templates carry.
@@ -138,6 +140,9 @@ TONES = {
     "Light": ("#FFDDBE", "#9A5B3C", "#F7C4A0"),
     "Tan": ("#E8AD78", "#7A4424", "#D99460"),
     "Deep": ("#9A6240", "#4A2614", "#84502F"),
+    "Rosy": ("#FFE6DA", "#A8695A", "#FFC7B8"),
+    "Golden": ("#D9A066", "#6E4320", "#C48850"),
+    "Umber": ("#6F4329", "#33190B", "#5E3620"),
 }
 
 # Body pictures, in body units (see the module text): the torso's bottom at the hip joint is y 0.
@@ -264,6 +269,10 @@ HAIR_COLOURS = {
     "Chestnut": ("#A0522D", "#5C2A12", "#C9773F"),
     "Black": ("#3B2A22", "#170E0A", "#6A5246"),
     "Brown": ("#6D4530", "#35200F", "#95654A"),
+    "Blonde": ("#F2C45A", "#9A6E14", "#FFE59A"),
+    "Ginger": ("#D9652B", "#7E3010", "#F59A5E"),
+    "Grey": ("#B8B8C0", "#6B6B75", "#E4E4EA"),
+    "White": ("#F1F1F4", "#8E8E99", "#FFFFFF"),
 }
 
 
@@ -336,11 +345,48 @@ def hair_pictures(style, colour):
                                          "outlineWidth": OUTLINE_W}), 0, 0.68),
                 part(add(base + ".Band", rbox(0.3, 0.08, "#FFB74D", "#B06E12", 0.03)), 0, 0.5),
                 part(add(base + ".Mass", ellipse(1.08, 1.06, fill, outl)), 0, 0.02)]
+    elif style == "Long":
+        # A side fringe, and hair falling behind the shoulders.
+        dome = arc(0, 0.01, 0.57, 0.58, 190, -10, 24)
+        edge = [(0.47, -0.05), (0.4, 0.12), (0.22, 0.2), (0.0, 0.25), (-0.2, 0.3), (-0.38, 0.22), (-0.47, -0.05)]
+        front = [part(add(base + ".Cap", poly(dome + edge, fill, outl))),
+                 part(add(base + ".Shine", line(arc(0, 0.03, 0.42, 0.42, 130, 100, 5), shine, 0.05)))]
+        back = [part(add(base + ".Mass", rbox(1.26, 1.72, fill, outl, radius=0.5)), 0, -0.36),
+                part(add(base + ".Ends", line([(-0.3, -1.1), (-0.1, -1.16), (0.1, -1.16), (0.3, -1.1)], outl, 0.03)),
+                     0, 0)]
+    elif style == "Ponytail":
+        dome = arc(0, 0.02, 0.56, 0.56, 188, -8, 24)
+        edge = [(0.47, 0.0), (0.36, 0.2), (-0.36, 0.2), (-0.47, 0.0)]
+        front = [part(add(base + ".Cap", poly(dome + edge, fill, outl))),
+                 part(add(base + ".Shine", line(arc(0, 0.05, 0.4, 0.4, 130, 100, 5), shine, 0.05)))]
+        back = [part(add(base + ".Tail", ellipse(0.38, 0.9, fill, outl)), 0.62, -0.12, rotation=18),
+                part(add(base + ".Mass", ellipse(1.1, 1.08, fill, outl)), 0, 0.03),
+                part(add(base + ".Tie", {"shape": "circle", "size": [0.14, 0.14], "fill": "#FFD23F",
+                                         "outline": "#A67C00", "outlineWidth": 0.03}), 0.5, 0.28)]
+    elif style == "Bald":
+        # Hair left only around the sides and back; the top of the head shows.
+        tuft = add(base + ".Side", ellipse(0.2, 0.34, fill, outl))
+        front = [part(tuft, -0.47, 0.08, rotation=-8), part(tuft, 0.47, 0.08, rotation=8),
+                 part(add(base + ".Shine", line(arc(0, 0.05, 0.34, 0.34, 125, 100, 5), "#FFFFFF88", 0.05)))]
+        back = [part(add(base + ".Mass", ellipse(1.1, 0.62, fill, outl)), 0, -0.06)]
+    elif style == "Tuft":
+        # A baby's few hairs: one curl on top.
+        front = [part(add(base + ".Curl", line(arc(0.04, 0.5, 0.08, 0.08, -90, 200, 10), outl, 0.05))),
+                 part(add(base + ".Wisp", line(arc(0, 0.02, 0.5, 0.5, 115, 65, 6), fill, 0.07)))]
+        back = [part(add(base + ".Mass", ellipse(1.02, 1.0, fill + "99")), 0, 0.02)]
     else:
         raise ValueError(style)
     f = add(base + "_Front", comp(front, size=HAIR_FRONT_CANVAS))
     b = add(base + "_Back", comp(back, size=HAIR_BACK_CANVAS))
     return f, b
+
+
+def moustache_picture(colour):
+    fill, outl, _ = HAIR_COLOURS[colour]
+    half = [(0.0, 0.02), (0.1, 0.04), (0.22, 0.0), (0.26, -0.06), (0.16, -0.04), (0.05, -0.05), (0.0, -0.03)]
+    shape_ = poly(half + mirror_points(half)[1:-1], fill, outl, 0.03)
+    return add(f"Chr_Moustache_{colour}",
+               comp([part(add(f"Chr_Moustache_{colour}.Shape", shape_), 0, 0)], size=(0.6, 0.16)))
 
 
 def beard_picture(colour):
@@ -368,6 +414,35 @@ OUTFITS = {
                           body="pajamas", sleeve="long", leg="long", mirror=True),
     "Hoodie_Orange": dict(shirt=("#FFA24C", "#A65512", "#FFE3C4"), legs=("#7E8CA0", "#3E4A5C"),
                           body="hoodie", sleeve="long", leg="shorts", mirror=True),
+    # What the town's people wear from the start (each can be dressed in any other).
+    "Dress_Yellow": dict(shirt=("#FFD54F", "#B28704", "#FFFFFF"), legs=("#FFE9A8", "#C9A64A"),
+                         body="dress", sleeve="short", leg="tights", mirror=False),
+    "Dress_Teal": dict(shirt=("#26A69A", "#00695C", "#FFE082"), legs=("#4E5B6B", "#263140"),
+                       body="dress", sleeve="long", leg="tights", mirror=False),
+    "Cardigan_Purple": dict(shirt=("#9575CD", "#4A2F80", "#F3E5F5"), legs=("#5D4E6D", "#2E2538"),
+                            body="cardigan", sleeve="long", leg="long", mirror=False),
+    "Shirt_White": dict(shirt=("#F7F9FC", "#7C8797", "#5DADE2"), legs=("#546E7A", "#263238"),
+                        body="shirt", sleeve="long", leg="long", mirror=False),
+    "Shirt_Check": dict(shirt=("#E57373", "#9A2F2F", "#FFF3E0"), legs=("#C8A878", "#7A5C30"),
+                        body="shirt", sleeve="short", leg="long", mirror=False),
+    "Sweater_Brown": dict(shirt=("#A1887F", "#5D4037", "#FFF8E1"), legs=("#78909C", "#37474F"),
+                          body="sweater", sleeve="long", leg="long", mirror=False),
+    "Tshirt_Red": dict(shirt=("#EF5350", "#9A1F1C", "#FFFFFF"), legs=("#37474F", "#1C262B"),
+                       body="tshirt", sleeve="short", leg="shorts", mirror=False),
+    "Hoodie_Green": dict(shirt=("#9CCC65", "#4C7A1E", "#F1F8E9"), legs=("#455A64", "#1F2B31"),
+                         body="hoodie", sleeve="long", leg="jeans", mirror=True),
+    "Tunic_Orange": dict(shirt=("#FF8A65", "#BF360C", "#FFE0B2"), legs=("#FFF8F0", "#B8A89A"),
+                         body="dress", sleeve="long", leg="long", mirror=False),
+    "Dress_Lilac": dict(shirt=("#CE93D8", "#7B1FA2", "#FFF59D"), legs=("#F3E5F5", "#AB8FB8"),
+                        body="dress", sleeve="puff", leg="tights", mirror=False),
+    "Tshirt_Yellow": dict(shirt=("#FFD54F", "#B28704", "#E53935"), legs=("#E57373", "#9A2F2F"),
+                          body="tshirt", sleeve="short", leg="shorts", mirror=False),
+    "Hoodie_Purple": dict(shirt=("#AB47BC", "#6A1B9A", "#F3E5F5"), legs=("#3F6FB5", "#1E3A66"),
+                          body="hoodie", sleeve="long", leg="jeans", mirror=True),
+    "Sweater_Navy": dict(shirt=("#3F51B5", "#1A237E", "#FFD54F"), legs=("#C8A878", "#7A5C30"),
+                         body="sweater", sleeve="long", leg="long", mirror=False),
+    "Overalls_Blue": dict(shirt=("#FFEB80", "#B29A1E", "#4F8FE0"), legs=("#4F8FE0", "#1F4F8F"),
+                          body="overalls", sleeve="short", leg="shorts", mirror=False),
 }
 
 
@@ -417,6 +492,48 @@ def outfit_pictures(name, o):
             for x, y in [(0.22, 0.5), (-0.2, 0.08), (0.24, 0.02)]:
                 parts.append(part("Star", *at(x, y), scale=(0.16, 0.16)))
             parts.append(part(add(base + ".Collar", ellipse(0.3, 0.1, "#00000000", outl, 0.035)), *at(0, 0.72)))
+        elif o["body"] == "cardigan":
+            parts.append(part(add(base + ".Vee", poly([(-0.14, 0.75), (0.14, 0.75), (0.0, 0.42)], trim, outl, 0.03)),
+                              *at(0, 0)))
+            parts.append(part(add(base + ".Placket", line([(0, 0.42), (0, hem + 0.02)], outl, 0.03)), *at(0, 0)))
+            button = add(base + ".Button", {"shape": "circle", "size": [0.075, 0.075], "fill": trim,
+                                            "outline": outl, "outlineWidth": 0.02})
+            for y in (0.3, 0.12, -0.04):
+                parts.append(part(button, *at(0.05, y)))
+            pocket = add(base + ".Pocket", rbox(0.16, 0.14, fill, outl, 0.03, radius=0.04))
+            parts += [part(pocket, *at(-0.2, 0.02)), part(pocket, *at(0.22, 0.02))]
+        elif o["body"] == "shirt":
+            tab = fill if o["sleeve"] != "short" else trim
+            right = [(0.0, 0.0), (0.17, 0.04), (0.12, -0.12)]
+            parts += [part(add(base + ".CollarR", poly(right, tab, outl, 0.03)), *at(0.02, 0.73)),
+                      part(add(base + ".CollarL", poly(mirror_points(right), tab, outl, 0.03)), *at(-0.02, 0.73))]
+            parts.append(part(add(base + ".Placket", line([(0, 0.7), (0, hem + 0.03)], outl, 0.025)), *at(0, 0)))
+            button = add(base + ".Button", {"shape": "circle", "size": [0.06, 0.06], "fill": "#FFFFFF",
+                                            "outline": outl, "outlineWidth": 0.02})
+            for y in (0.5, 0.3, 0.1):
+                parts.append(part(button, *at(0.045, y)))
+            if o["sleeve"] == "short":
+                # Checks: a few stripes each way.
+                for x in (-0.22, 0.22):
+                    parts.append(part(add(base + f".Down{int(x * 100)}", line([(0, 0.6), (0, -0.08)], trim, 0.04)),
+                                      *at(x, 0.0)))
+                for y in (0.45, 0.15):
+                    parts.append(part(add(base + f".Across{int(y * 100)}", line([(-0.33, 0), (-0.08, 0)], trim, 0.04)),
+                                      *at(0, y)))
+                    parts.append(part(add(base + f".Across{int(y * 100)}R", line([(0.08, 0), (0.33, 0)], trim, 0.04)),
+                                      *at(0, y)))
+            else:
+                parts.append(part(add(base + ".Pocket", rbox(0.16, 0.14, fill, outl, 0.025, radius=0.03)), *at(-0.2, 0.46)))
+                parts.append(part(add(base + ".Pen", rbox(0.035, 0.14, trim, outl, 0.015, radius=0.015)), *at(-0.24, 0.5)))
+        elif o["body"] == "overalls":
+            parts.append(part(add(base + ".Bib", rbox(0.5, 0.5, trim, outl, 0.035, radius=0.08)), *at(0, 0.08)))
+            strap = add(base + ".Strap", line([(0, 0), (0.04, 0.36)], trim, 0.07))
+            parts += [part(strap, *at(-0.2, 0.32), scale=(-1, 1)), part(strap, *at(0.2, 0.32))]
+            button = add(base + ".Button", {"shape": "circle", "size": [0.08, 0.08], "fill": "#FFD23F",
+                                            "outline": "#A67C00", "outlineWidth": 0.02})
+            parts += [part(button, *at(-0.18, 0.3)), part(button, *at(0.18, 0.3))]
+            parts.append(part(add(base + ".Pocket", rbox(0.22, 0.14, fill, outl, 0.03, radius=0.04)), *at(0, 0.12)))
+            parts.append(part("Star", *at(0, 0.12), scale=(0.12, 0.12)))
         elif o["body"] == "hoodie":
             parts.append(part(add(base + ".Pocket", rbox(0.42, 0.18, trim, outl, 0.035, radius=0.07)), *at(0, 0.02)))
             parts.append(part(add(base + ".StringL", line([(0, 0), (-0.02, -0.2)], "#FFFFFF", 0.03)), *at(-0.07, 0.68)))
@@ -436,7 +553,7 @@ def outfit_pictures(name, o):
         length = sh - 0.04
         sleeve_parts = [part(add(base + ".Sleeve", rbox(0.22, length, fill, outl, radius=0.09)), 0, sh / 2 - length / 2),
                         part(add(base + ".Cuff", rbox(0.22, 0.08, trim, outl, 0.03, radius=0.035)), 0, -sh / 2 + 0.08)]
-        if o["body"] == "hoodie":
+        if o["body"] == "hoodie" or o["body"] == "cardigan":
             sleeve_parts.append(part(add(base + ".Stripe", line([(0, 0.2), (0, -0.2)], trim, 0.035)), -0.06, 0.02))
         if o["body"] == "pajamas":
             sleeve_parts.append(part("Star", -0.02, 0.1, scale=(0.12, 0.12)))
@@ -495,6 +612,10 @@ SHOES = {
     "Boots_Brown": dict(upper=("#8B5A2B", "#4A2C12"), sole="#3A2A1E", style="boot"),
     "Boots_Yellow": dict(upper=("#FFD23F", "#A67C00"), sole="#5B8DB8", style="boot"),
     "Sneakers_Blue": dict(upper=("#4FA3E0", "#1B4F72"), sole="#FFFFFF", style="laces"),
+    "Shoes_Red": dict(upper=("#D32F2F", "#7F1212"), sole="#3A2A1E", style="strap"),
+    "Shoes_Black": dict(upper=("#37353A", "#111014"), sole="#1A1A1A", style="laces"),
+    "Slippers_Purple": dict(upper=("#B39DDB", "#5E35B1"), sole="#EDE7F6", style="strap"),
+    "Sneakers_Green": dict(upper=("#66BB6A", "#1B5E20"), sole="#FFFFFF", style="laces"),
 }
 
 
@@ -666,6 +787,51 @@ CHARACTERS = {
     "Grownup": dict(male=True, tone="Deep", scale=1.14, head=0.86, thigh=0.56, shin=0.53, upper=0.38, lower=0.35,
                     hair=[("Short", "Brown"), ("Curly", "Brown"), ("Bun", "Brown")],
                     outfit="Sweater_Green", shoes="Boots_Brown", beard="Brown"),
+    # Children of every age: the little ones a head shorter, the big ones nearly grown.
+    "LittleGirl": dict(male=False, tone="Deep", scale=0.9, head=1.05, thigh=0.36, shin=0.34, upper=0.27, lower=0.25,
+                       hair=[("Pigtails", "Black"), ("Bob", "Black"), ("Ponytail", "Black")],
+                       outfit="Dress_Lilac", shoes="Shoes_Pink", beard=None),
+    "LittleBoy": dict(male=True, tone="Light", scale=0.9, head=1.05, thigh=0.37, shin=0.35, upper=0.27, lower=0.25,
+                      hair=[("Curly", "Brown"), ("Short", "Brown"), ("Spiky", "Brown")],
+                      outfit="Tshirt_Yellow", shoes="Sneakers_Red", beard=None),
+    "BigGirl": dict(male=False, tone="Tan", scale=1.07, head=0.93, thigh=0.45, shin=0.43, upper=0.33, lower=0.3,
+                    hair=[("Ponytail", "Chestnut"), ("Long", "Chestnut"), ("Bun", "Chestnut")],
+                    outfit="Hoodie_Purple", shoes="Sneakers_Blue", beard=None),
+    "BigBoy": dict(male=True, tone="Umber", scale=1.07, head=0.93, thigh=0.46, shin=0.44, upper=0.33, lower=0.3,
+                   hair=[("Spiky", "Brown"), ("Short", "Brown"), ("Curly", "Brown")],
+                   outfit="Sweater_Navy", shoes="Sneakers_Green", beard=None),
+    # A toddler: short legs and arms under a big head.
+    "Toddler": dict(male=True, tone="Rosy", scale=0.74, head=1.2, thigh=0.3, shin=0.27, upper=0.25, lower=0.22,
+                    hair=[("Tuft", "Blonde"), ("Curly", "Blonde"), ("Short", "Blonde")],
+                    outfit="Overalls_Blue", shoes="Sneakers_Blue", beard=None),
+    "Schoolgirl": dict(male=False, tone="Umber", scale=1.04, head=0.96, thigh=0.43, shin=0.41, upper=0.32,
+                       lower=0.29, hair=[("Curly", "Black"), ("Ponytail", "Black"), ("Bob", "Black")],
+                       outfit="Tshirt_Red", shoes="Sneakers_Green", beard=None),
+    "Schoolboy": dict(male=True, tone="Rosy", scale=1.04, head=0.97, thigh=0.43, shin=0.41, upper=0.32,
+                      lower=0.29, hair=[("Short", "Ginger"), ("Spiky", "Ginger"), ("Curly", "Ginger")],
+                      outfit="Hoodie_Green", shoes="Sneakers_Blue", beard=None),
+    "Woman": dict(male=False, tone="Golden", scale=1.1, head=0.86, thigh=0.54, shin=0.51, upper=0.37, lower=0.34,
+                  hair=[("Long", "Black"), ("Bun", "Black"), ("Ponytail", "Black")],
+                  outfit="Dress_Yellow", shoes="Shoes_Red", beard=None),
+    "Mother": dict(male=False, tone="Light", scale=1.08, head=0.87, thigh=0.53, shin=0.5, upper=0.36, lower=0.33,
+                   hair=[("Ponytail", "Blonde"), ("Long", "Blonde"), ("Bob", "Blonde")],
+                   outfit="Dress_Teal", shoes="Shoes_Black", beard=None),
+    "Aunt": dict(male=False, tone="Deep", scale=1.12, head=0.86, thigh=0.55, shin=0.52, upper=0.37, lower=0.34,
+                 hair=[("Bun", "Black"), ("Curly", "Black"), ("Long", "Black")],
+                 outfit="Tunic_Orange", shoes="Boots_Yellow", beard=None),
+    "Man": dict(male=True, tone="Light", scale=1.16, head=0.85, thigh=0.57, shin=0.54, upper=0.39, lower=0.36,
+                hair=[("Short", "Blonde"), ("Spiky", "Blonde"), ("Curly", "Blonde")],
+                outfit="Shirt_Check", shoes="Sneakers_Red", beard=None),
+    "Uncle": dict(male=True, tone="Golden", scale=1.15, head=0.86, thigh=0.56, shin=0.54, upper=0.38, lower=0.35,
+                  hair=[("Short", "Black"), ("Spiky", "Black"), ("Bald", "Black")],
+                  outfit="Shirt_White", shoes="Shoes_Black", beard=None, moustache="Black"),
+    # The grandparents: a little shorter than the parents, grey and white haired.
+    "Grandma": dict(male=False, tone="Tan", scale=1.08, head=0.88, thigh=0.52, shin=0.5, upper=0.35, lower=0.32,
+                    hair=[("Bun", "Grey"), ("Curly", "Grey"), ("Bob", "Grey")],
+                    outfit="Cardigan_Purple", shoes="Slippers_Purple", beard=None),
+    "Grandpa": dict(male=True, tone="Light", scale=1.1, head=0.88, thigh=0.52, shin=0.5, upper=0.36, lower=0.33,
+                    hair=[("Bald", "White"), ("Short", "White"), ("Curly", "White")],
+                    outfit="Sweater_Brown", shoes="Boots_Brown", beard="White"),
 }
 
 ANKLE = 0.17   # from the ground to the ankle, body units
@@ -778,6 +944,9 @@ def rig(name, outfit=None, shoes=None, hair_index=0):
     if c["beard"]:
         r.slot("Beard", "head", "beard")
         r.region("Beard", "beard", BEARD_PICS[c["beard"]], "head", head_pt(0, HEAD_CENTRE - 0.28))
+    if c.get("moustache"):
+        r.slot("Moustache", "head", "moustache")
+        r.region("Moustache", "moustache", MOUSTACHE_PICS[c["moustache"]], "head", head_pt(0, FACE_CENTRE - 0.1))
     r.slot(n["slotHairFront"], "head", n["attHairFront"])
     r.region(n["slotHairFront"], n["attHairFront"], hair_front, "head", hc)
     arm("L", n["HandLeft"], n["attHandLeft"], outfit["Hand"])
@@ -1080,7 +1249,7 @@ def setup_world(name):
 
 # ----------------------------------------------------------------------------------------------
 
-OUTFIT_PICS, SHOE_PICS, HAIR_PICS, BEARD_PICS, RIGS = {}, {}, {}, {}, {}
+OUTFIT_PICS, SHOE_PICS, HAIR_PICS, BEARD_PICS, MOUSTACHE_PICS, RIGS = {}, {}, {}, {}, {}, {}
 
 
 def make_all():
@@ -1100,8 +1269,26 @@ def make_all():
             HAIR_PICS[name].append(made[(style, colour)])
         if c["beard"] and c["beard"] not in BEARD_PICS:
             BEARD_PICS[c["beard"]] = beard_picture(c["beard"])
+        if c.get("moustache") and c["moustache"] not in MOUSTACHE_PICS:
+            MOUSTACHE_PICS[c["moustache"]] = moustache_picture(c["moustache"])
+    check_looks()
     for name in CHARACTERS:
         RIGS[name] = rig(name)
+
+
+def look_of(c):
+    """What tells one look from another at a glance: skin, hair, clothes and size."""
+    return (c["tone"], c["hair"][0], c["outfit"], c["scale"])
+
+
+def check_looks():
+    looks = [look_of(c) for c in CHARACTERS.values()]
+    assert len(set(looks)) == len(looks), "two characters look the same"
+    for i in (1, 2):
+        worn = [look[i] for look in looks]
+        assert len(set(worn)) == len(worn), "two characters share their hair or their clothes"
+    for name, c in CHARACTERS.items():
+        assert len(c["hair"]) == 3, name + ": the salon gives three hair models"
 
 
 def write_json(root, relative, data):
@@ -1124,8 +1311,7 @@ def main():
     with open(table_path) as f:
         table = json.load(f)
     # Every earlier entry stays; the characters' own are replaced as a whole.
-    table = {k: v for k, v in table.items() if not k.startswith("Chr_")}
-    table.update(SPRITES)
+    table = merged_table(table, SPRITES, prefix="Chr_")
     write_json(assets, "sprites/sprites.json", table)
 
     for name, data in RIGS.items():

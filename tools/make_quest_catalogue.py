@@ -2,11 +2,18 @@
 """Writes the quest catalogue template assets/Prefabs/Quests/QuestMgr.json and adds the quest
 icons ("Quest_" + the quest's name) to assets/sprites/sprites.json.
 
+An icon shows the thing its quest names: where the room draws that thing, the icon is the room's
+own picture of it (the red radio of the eatery is red in its bubble too), else an emoji. Every
+quest's description is also spoken: its clip is sounds/Quest_<name>.ogg, made by
+tools/make_quest_voices.sh from the catalogue this tool writes.
+
 Every quest id of every room's block is listed once; its room comes from its block (0-19 -> R1,
 20-39 -> R2, ... 140-159 -> R8). The numbers are stored in save files and never change.
 """
 import json
 import os
+
+from assetlib import merged_table
 
 here = os.path.dirname(os.path.abspath(__file__))
 assets = os.path.join(here, "..", "assets")
@@ -36,7 +43,7 @@ QUESTS = [
     ("TapFireExtinguisher", 27, "Fire extinguisher", "Tap the red fire extinguisher", 10, "🧯"),
     ("TapMaiVangTree", 28, "Yellow flower tree", "Tap the tree with the yellow flowers", 10, "🌼"),
     # Room 3
-    ("ReadBlueBook", 40, "Blue book", "Read the blue book with a friend", 10, "📗"),
+    ("ReadBlueBook", 40, "Blue book", "Read the blue book with a friend", 10, "📘"),
     ("EatBanhMi", 41, "Bánh mì", "Give someone a bánh mì sandwich", 25, "🥪"),
     ("TouchCashMachine", 42, "Cash machine", "Touch the cash machine and hear it ring", 10, "💰"),
     ("EatTrangTron", 43, "Rice paper snack", "Give someone a bag of rice paper salad", 20, "🌯"),
@@ -101,6 +108,36 @@ QUESTS = [
 ]
 
 
+# Quests whose thing the room draws itself: the icon is that picture, made to fit the bubble.
+ROOM_PICTURES = {
+    "TurnOnRedRadio": "R1_Radio", "ReadConan": "R2_Comic", "UseHairMachine": "R2_Dryer_Off",
+    "ReadBlueBook": "R3_BlueBook", "TapBlackBoard": "R3_Board_1",
+    "TurnOnGreenRadio": "R4_Radio", "UseBlender": "R4_Blender_Off", "LieOnHammock": "R5_Hammock",
+    "TapTumblerToy": "R5_Tumbler", "TapBowlToy": "R7_BowlToy", "TurnOnGreyRadio": "R8_Radio",
+    "UseSewingMachine": "R2_Machine_Idle", "RotateGlobe": "R3_Globe", "TapGirlPainting": "R5_Painting_0",
+    "FeedCat": "R5_Cat_Sit", "DoLaundry": "R6_Washer", "TapComputer": "R6_Computer_Off",
+    "ClearCobwebs": "R6_Cobweb_On", "RefuelPetrol": "R7_Pump_Off",
+}
+# Things no room draws and no emoji shows: drawn here.
+DRAWN = {
+    "PlaySeesaw": {
+        "Quest_PlaySeesaw.Plank": {"shape": "roundbox", "size": [0.95, 0.1], "radius": 0.04, "fill": "#E57373",
+                                   "outline": "#9A2F2F", "outlineWidth": 0.025},
+        "Quest_PlaySeesaw.Stand": {"shape": "polygon", "points": [[-0.16, -0.3], [0.16, -0.3], [0.0, 0.0]],
+                                   "fill": "#FFB74D", "outline": "#A65512", "outlineWidth": 0.025},
+        "Quest_PlaySeesaw.Seat": {"shape": "roundbox", "size": [0.14, 0.07], "radius": 0.03, "fill": "#4FA3E0"},
+        "Quest_PlaySeesaw": {"parts": [{"sprite": "Quest_PlaySeesaw.Stand", "offset": [0, -0.08]},
+                                       {"sprite": "Quest_PlaySeesaw.Plank", "offset": [0, -0.04], "rotation": 14},
+                                       {"sprite": "Quest_PlaySeesaw.Seat", "offset": [-0.38, -0.11], "rotation": 14},
+                                       {"sprite": "Quest_PlaySeesaw.Seat", "offset": [0.38, 0.08], "rotation": 14}],
+                             "size": [1, 1]},
+    },
+}
+ICON_SIDE = 1.0   # the longer side of a room's picture in its icon
+# Pictures that take their size from their parts: the box they fill, and their pivot.
+BOUNDS = {"R1_Radio": ([1.7, 1.85], [0.5, 0.04])}
+
+
 def room_of(quest_id):
     """Room 0..7 of a quest id: the ids come in blocks of twenty per room."""
     return quest_id // 20
@@ -110,11 +147,16 @@ def icon_name(name):
     return "Quest_" + name
 
 
+def voice_name(name):
+    """The quest's spoken description: the clip sounds/Quest_<name>.ogg."""
+    return "Quest_" + name
+
+
 def catalogue():
     infos = []
     for name, quest_id, title, description, hearts, _ in QUESTS:
         infos.append({"id": quest_id, "title": title, "description": description, "heartReward": hearts,
-                      "icon": icon_name(name), "roomId": room_of(quest_id)})
+                      "icon": icon_name(name), "roomId": room_of(quest_id), "voice": voice_name(name)})
     return {"name": "QuestMgr", "components": [{"type": "QuestMgr", "dontDestroy": True, "m_questInfos": infos}]}
 
 
@@ -125,6 +167,8 @@ def check():
     assert len(set(names)) == len(names), "a quest name is listed twice"
     for room in range(8):
         assert any(room_of(i) == room for i in ids), "room %d has no quest" % (room + 1)
+    for name in list(ROOM_PICTURES) + list(DRAWN):
+        assert name in names, name
 
 
 def write_template():
@@ -135,13 +179,35 @@ def write_template():
         f.write("\n")
 
 
+def fitted(picture, entry):
+    """A 1 x 1 icon of `picture`, its longer side ICON_SIDE, centred whatever its pivot."""
+    w, h = entry["size"]
+    k = ICON_SIDE / max(w, h)
+    px, py = entry.get("pivot", [0.5, 0.5])
+    offset = [round((px - 0.5) * w * k, 4), round((py - 0.5) * h * k, 4)]
+    return {"parts": [{"sprite": picture, "offset": offset, "scale": [round(k, 4), round(k, 4)]}], "size": [1, 1]}
+
+
 def write_sprites():
     path = os.path.join(assets, "sprites", "sprites.json")
     with open(path) as f:
         table = json.load(f)
     # Only this tool's own entries are added or replaced; other tools own the rest of the table.
+    icons = {}
     for name, _, _, _, _, emoji in QUESTS:
-        table[icon_name(name)] = {"emoji": emoji, "size": [1, 1]}
+        picture = ROOM_PICTURES.get(name)
+        if name in DRAWN:
+            icons.update(DRAWN[name])
+        elif picture and picture in table and ("size" in table[picture] or picture in BOUNDS):
+            entry = table[picture]
+            if picture in BOUNDS:
+                entry = {"size": BOUNDS[picture][0], "pivot": BOUNDS[picture][1]}
+            icons[icon_name(name)] = fitted(picture, entry)
+        else:
+            if picture:
+                print("make_quest_catalogue: no picture %s for %s yet; run the room tools first" % (picture, name))
+            icons[icon_name(name)] = {"emoji": emoji, "size": [1, 1]}
+    table = merged_table(table, icons, prefix="Quest_")
     with open(path, "w") as f:
         json.dump(table, f, indent=1, ensure_ascii=False)
         f.write("\n")

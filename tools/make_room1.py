@@ -6,6 +6,9 @@ The counter holds the sink with its tap and the food trays; the shelf above it t
 glasses, cups, the jar, the salt and the chopstick canister; the dining table plates and a bowl of
 soup; the cook stands behind the counter's end and a guest by the table; the bin is on the floor in
 front. Further right, past the table, the bread cart and the red radio."""
+import json
+
+from assetlib import SPRITE_TABLE
 from assetlib import (backdrop, box, comp, emoji, from_template, locked, room_scene, room_shell, surfaces,
                       thing, update_sprite_table, write_json)
 
@@ -170,6 +173,9 @@ sprites["R1_Broom"] = emoji("🧹", (1.5, 1.5))
 sprites["R1_Book"] = emoji("📒", (0.5, 0.5))
 sprites["R1_Phin"] = emoji("☕", (0.55, 0.55))
 sprites["R1_Steam"] = emoji("♨️", (0.5, 0.5), (0.5, 0.5))
+# The red radio: the Sandbox's radio with a red body (its quest and its icon say red).
+sprites["R1_Radio.Body"] = {"shape": "roundbox", "size": [1.5, 0.95], "radius": 0.18, "pivot": [0.5, 0],
+                            "fill": "#E53935", "outline": "#8E1B18", "outlineWidth": 0.05}
 
 # Things of the room -------------------------------------------------------------------------------
 
@@ -325,7 +331,7 @@ def tap_quest(name, pos, sprite, size, quest):
 
 
 def radio(name, pos):
-    return thing(name, pos, "Radio", (1.6, 1.3), {"type": "StaticObj", "m_objectType": OBJ_DECO,
+    return thing(name, pos, "R1_Radio", (1.6, 1.3), {"type": "StaticObj", "m_objectType": OBJ_DECO,
                                                    "m_questIdentity": Q_RADIO},
                  children=[{"name": name + "_Notes", "id": name + "_Notes", "position": [0, 1.5, 0],
                             "components": [{"type": "ParticleSystem", "sprite": "Note", "rate": 2.5, "lifetime": 2.2,
@@ -399,7 +405,7 @@ def lives_here(node):
 
 # Character names are kept across rooms: each is the eatery's own.
 characters = [lives_here(from_template("Prefabs/Characters/Grownup", "R1_Cook", (-1.3, -4.55))),
-              lives_here(from_template("Prefabs/Characters/Girl", "R1_Guest", (6.4, -4.7))),
+              lives_here(from_template("Prefabs/Characters/BigGirl", "R1_Guest", (6.4, -4.7))),
               locked(lives_here(from_template("Prefabs/Characters/Boy", "R1_Boy", (9.0, -4.7))), 300, (0, 3.1))]
 
 shell = room_shell(25.8, "#FFE8B0", SND_ROOM1)
@@ -447,6 +453,14 @@ templates["Prefabs/Kitchen/Salt"] = salt("Salt", (0, 0))
 templates["Prefabs/Kitchen/Jar"] = jar("Jar", (0, 0))
 
 
+def red_radio():
+    """The Sandbox's radio picture, every part as it is but the body."""
+    with open(SPRITE_TABLE) as f:
+        radio_parts = json.load(f)["Radio"]["parts"]
+    return {"parts": [dict(p, sprite="R1_Radio.Body") if p["sprite"] == "Radio.Body" else p for p in radio_parts]}
+
+
+sprites["R1_Radio"] = red_radio()
 update_sprite_table(sprites, prefix="R1_")
 write_json("scenes/Room1.json", scene)
 for path, data in templates.items():

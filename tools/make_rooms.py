@@ -508,7 +508,7 @@ def room2():
             from_template(xoi, "R2_StickyRice_3", (0.4, 2.1)),
             from_template(hotvit, "R2_HotVit_1", (1.5, 2.1)),
         ]),
-        character("R2_Tailor", "Grownup", (2.0, -4.6), "Room2", glasses="Glasses_Red"),
+        character("R2_Tailor", "Grandma", (2.0, -4.6), "Room2", glasses="Glasses_Red"),
         character("R2_Girl", "Girl", (7.9, -4.75), "Room2"),
     ]
     scene_file("Room2", width, "#FDE2EC", SND["MainScreen"], objects)
@@ -645,8 +645,8 @@ def room3():
         ]),
         backdrop("R3_Tree", (13.6, -3.3), p + "Tree", -30900),
         seesaw,
-        character("R3_Teacher", "Grownup", (-4.2, -4.6), "Room3", glasses="Glasses_Red"),
-        character("R3_Boy", "Boy", (0.3, -4.75), "Room3"),
+        character("R3_Teacher", "Aunt", (-4.2, -4.6), "Room3", glasses="Glasses_Red"),
+        character("R3_Boy", "Schoolboy", (0.3, -4.75), "Room3"),
     ]
     scene_file("Room3", width, "#E3F2FD", SND["Room3_School"], objects)
 
@@ -791,8 +791,8 @@ def room4():
             from_template(veg["Cabbage"], "R4_Cabbage_2", (1.3, 1.6)),
         ]),
         backdrop("R4_Basket", (14.2, -4.4), p + "Basket", -100),
-        character("R4_Seller", "Grownup", (0.0, -4.6), "Room4", hat="Hat_Sun"),
-        character("R4_Boy", "Boy", (5.9, -4.75), "Room4"),
+        character("R4_Seller", "Man", (0.0, -4.6), "Room4", hat="Hat_Sun"),
+        character("R4_Boy", "BigBoy", (5.9, -4.75), "Room4"),
     ]
     scene_file("Room4", width, "#FFF3C4", SND["Room4_cho"], objects)
 
@@ -949,8 +949,8 @@ def room5():
         backdrop("R5_Photo", (-3.4, 1.4), p + "Photo", -30990),
         backdrop("R5_Flower_1", (10.0, -4.9), p + "Flower", -100),
         backdrop("R5_Flower_2", (12.8, -4.9), p + "Flower", -100),
-        character("R5_Mum", "Grownup", (-4.3, -4.6), "Room5"),
-        character("R5_Girl", "Girl", (1.5, -4.75), "Room5", hat="Hat_Sun"),
+        character("R5_Mum", "Woman", (-4.3, -4.6), "Room5"),
+        character("R5_Girl", "Schoolgirl", (1.5, -4.75), "Room5", hat="Hat_Sun"),
     ]
     scene_file("Room5", width, "#FFE0B2", SND["MainScreen"], objects)
 
@@ -1093,8 +1093,8 @@ def room6():
         backdrop("R6_LaundryBasket", (14.0, -3.4), p + "LaundryBasket", -100),
         switcher("R6_Cobweb", (-6.4, 4.3), [p + "Cobweb_On", p + "Cobweb_Clean"], (1.4, 1.4), "brushing_floor",
                  Q["ClearCobwebs"], offset=(0, 0), looping=False),
-        character("R6_Mum", "Grownup", (-3.5, -4.6), "Room6"),
-        character("R6_Boy", "Boy", (4.3, -4.75), "Room6"),
+        character("R6_Mum", "Mother", (-3.5, -4.6), "Room6"),
+        character("R6_Boy", "Toddler", (4.3, -4.75), "Room6"),
     ]
     scene_file("Room6", width, "#E8EAF6", SND["MainScreen"], objects)
 
@@ -1244,8 +1244,8 @@ def room7():
         backdrop("R7_Tools", (13.6, -4.8), p + "Tools", -100),
         switcher("R7_PetrolPump", (15.4, -3.2), [p + "Pump_Off", p + "Pump_On"], (1.0, 2.2), "Water_pouring2",
                  Q["RefuelPetrol"]),
-        character("R7_Doctor", "Grownup", (-2.9, -4.6), "Room7", glasses="Glasses_Red"),
-        character("R7_Boy", "Boy", (7.0, -4.75), "Room7"),
+        character("R7_Doctor", "Uncle", (-2.9, -4.6), "Room7", glasses="Glasses_Red"),
+        character("R7_Boy", "LittleBoy", (7.0, -4.75), "Room7"),
     ]
     scene_file("Room7", width, "#E0F7FA", SND["Room7"], objects)
 
@@ -1394,8 +1394,8 @@ def room8():
         boat,
         backdrop("R8_Reeds_1", (10.2, -2.8), p + "Reeds", -30960),
         backdrop("R8_Reeds_2", (16.2, -2.8), p + "Reeds", -30960),
-        character("R8_Fisher", "Grownup", (-1.2, -4.6), "Room8", hat="Hat_Sun"),
-        character("R8_Girl", "Girl", (3.4, -4.75), "Room8"),
+        character("R8_Fisher", "Grandpa", (-1.2, -4.6), "Room8", hat="Hat_Sun"),
+        character("R8_Girl", "LittleGirl", (3.4, -4.75), "Room8"),
     ]
     scene_file("Room8", width, "#A7DBF7", SND["Room8_bensong"], objects)
 

@@ -76,6 +76,10 @@ sprites = {
     "UI_Lab_Wall": {"shape": "box", "size": [30, 8], "fill": "#F6E7CF"},
 }
 sprites.update(gate_sprites())
+sprites["UI_QuestCard"] = circle(3.0, "#FFFFFF", CREAM_EDGE, 0.08)
+sprites["UI_Speaker"] = {"emoji": "🔊", "size": [0.6, 0.6]}
+sprites["UI_Btn_Speak.Base"] = circle(1.0, "#4FA3E0", "#1B4F72", 0.07)
+sprites["UI_Btn_Speak"] = parts(("UI_Btn_Speak.Base", (0, 0), None), ("UI_Speaker", (0, 0), None), size=(1.0, 1.0))
 sprites["UI_Btn_Yes"] = parts(("UI_Btn_Yes.Base", (0, 0), None), ("UI_Tick", (0, 0), None))
 sprites["UI_Btn_No"] = parts(("UI_Btn_No.Base", (0, 0), None), ("UI_Cross.A", (0, 0), None),
                              ("UI_Cross.B", (0, 0), None))
@@ -117,10 +121,12 @@ def image(name, sprite, pos=(0, 0), size=(100, 100), raycast=False, oid=None, ex
     return o
 
 
-def text(name, value, pos=(0, 0), size=(200, 80), font=48, colour=INK, oid=None, align=4):
-    o = {"name": name, "components": [rect(pos, size),
-                                      {"type": "Text", "text": value, "fontSize": font, "color": colour,
-                                       "alignment": align, "raycastTarget": False}]}
+def text(name, value, pos=(0, 0), size=(200, 80), font=48, colour=INK, oid=None, align=4, wrap=False):
+    label = {"type": "Text", "text": value, "fontSize": font, "color": colour, "alignment": align,
+             "raycastTarget": False}
+    if wrap:
+        label["wrap"] = True
+    o = {"name": name, "components": [rect(pos, size), label]}
     if oid:
         o["id"] = oid
     return o
@@ -163,14 +169,19 @@ no_ads = dialog("Popup_Ads_IsNotAvailable", [
     image("NoAd", "UI_NoAd", (0, 50), (200, 200)),
     button("Btn_AdsClose", "UI_Btn_Yes", (0, -135), 130),
 ], size=(460, 440))
+# The quest dialog: the thing to find drawn large on a round card, for a child who cannot read
+# the words beside it (they are read out as it opens, and again from the speaker button).
 quest_info = dialog("Popup_QuestInfo", [
-    image("QuestIcon", "UI_Scroll", (-230, 150), (90, 90)),
-    text("QuestTitle", "", (30, 150), (420, 80), 44, oid="QuestTitle"),
-    text("QuestDescription", "", (0, -10), (520, 200), 32, oid="QuestDescription"),
-    button("Btn_QuestClose", "UI_Btn_Yes", (0, -150), 120),
-], size=(640, 460))
+    image("QuestPictureCard", "UI_QuestCard", (-205, 20), (300, 300)),
+    image("QuestPicture", "UI_Scroll", (-205, 20), (250, 250), oid="QuestPicture"),
+    text("QuestTitle", "", (150, 130), (380, 80), 44, oid="QuestTitle"),
+    text("QuestDescription", "", (150, 0), (380, 180), 34, oid="QuestDescription", wrap=True),
+    button("Btn_QuestSpeak", "UI_Btn_Speak", (60, -165), 110),
+    button("Btn_QuestClose", "UI_Btn_Yes", (230, -165), 120),
+], size=(780, 500))
 quest_info["components"].append({"type": "QuestPopup", "_title": "QuestTitle", "_description": "QuestDescription",
-                                 "_btnClose": "Btn_QuestClose"})
+                                 "_picture": "QuestPicture", "_btnClose": "Btn_QuestClose",
+                                 "_btnSpeak": "Btn_QuestSpeak"})
 
 popups = {
     "name": "PopUpManager", "id": "PopUpManager",

@@ -4,6 +4,8 @@
 #include "platform/engine/fields.h"
 #include "platform/engine/log.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 
@@ -141,6 +143,30 @@ Routine AudioManager::IEStop(Sounds sound, float seconds) {
 void AudioManager::StopAllSound() {
   for (AudioSourceData& e : m_audioSources)
     if (AudioSource* s = e.source.Get()) s->Stop();
+  StopVoice();
+}
+
+void AudioManager::PlayVoice(const std::string& clip) {
+  if (!m_hasSFX || clip.empty()) return;
+  if (!m_voice) {
+    AudioSource* source = GetGameObject()->AddComponent<AudioSource>();
+    source->SetPlayOnAwake(false);
+    m_voice.Reset(source);
+  }
+  AudioSource& voice = *m_voice;
+  voice.SetClip(clip);
+  voice.SetLoop(false);
+  voice.SetVolume(1.0f);
+  voice.Play();
+}
+
+void AudioManager::StopVoice() {
+  if (AudioSource* s = m_voice.Get()) s->Stop();
+}
+
+std::string AudioManager::SpeakingVoice() const {
+  const AudioSource* s = m_voice.Get();
+  return s && s->IsPlaying() ? s->Clip() : std::string();
 }
 
 void AudioManager::SetAudioStatus(bool on) {
@@ -181,6 +207,16 @@ void AudioManager::CleanPool() {
 void AudioManager::ReadFields(FieldReader& r) {
   Singleton<AudioManager>::ReadFields(r);
   r.Field("m_soundDataList", m_soundDataList);
+}
+
+void AudioManager::DumpState(nlohmann::json& out) const {
+  out["hasMisic"] = m_hasMisic;
+  out["hasSFX"] = m_hasSFX;
+  nlohmann::json playing = nlohmann::json::array();
+  for (const AudioSourceData& e : m_audioSources)
+    if (const AudioSource* s = e.source.Get(); s && s->IsPlaying()) playing.push_back(std::string(SoundName(e.soundEnum)));
+  out["playing"] = std::move(playing);
+  out["voice"] = SpeakingVoice();
 }
 
 void SoundData::ReadFields(FieldReader& r) {

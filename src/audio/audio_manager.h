@@ -81,6 +81,15 @@ class AudioManager : public Singleton<AudioManager> {
   // True when a pooled source playing the sound is playing.
   bool IsPlaying(Sounds sound) const;
 
+  // Speaks: plays the clip sounds/<clip>.ogg once, when effects are on, on the manager's one
+  // voice source, so a new voice cuts the one before it off. For clips that are no sound of the
+  // table (a quest's spoken text). "" plays nothing.
+  void PlayVoice(const std::string& clip);
+  // Stops the voice; nothing when none speaks.
+  void StopVoice();
+  // The clip being spoken, "" when the voice is quiet.
+  std::string SpeakingVoice() const;
+
   // Music may play.
   bool hasMisic() const { return m_hasMisic; }
   // Effects may play.
@@ -98,6 +107,8 @@ class AudioManager : public Singleton<AudioManager> {
   void Update() override;
   // Reads "m_soundDataList" (and "dontDestroy").
   void ReadFields(FieldReader& r) override;
+  // The flags, what the pool plays and the voice, for --dump.
+  void DumpState(nlohmann::json& out) const override;
 
  private:
   // The table row of the sound; nullptr (logged once per sound) when there is none.
@@ -105,6 +116,7 @@ class AudioManager : public Singleton<AudioManager> {
   void CleanPool();
 
   std::vector<AudioSourceData> m_audioSources;
+  Ref<AudioSource> m_voice;
   std::vector<SoundData> m_soundDataList;
   bool m_hasMisic = true;
   bool m_hasSFX = true;

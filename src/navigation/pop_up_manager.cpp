@@ -36,16 +36,39 @@ std::string ActiveSceneName() {
 void QuestPopup::ReadFields(FieldReader& r) {
   r.Field("_title", _title);
   r.Field("_description", _description);
+  r.Field("_picture", _picture);
   r.Field("_btnClose", _btnClose);
+  r.Field("_btnSpeak", _btnSpeak);
 }
 
 void QuestPopup::Awake() {
   if (Button* b = _btnClose.Get()) b->OnClick().Add([this] { OnClickClose(); }, this);
+  if (Button* b = _btnSpeak.Get()) b->OnClick().Add([this] { Speak(); }, this);
+}
+
+void QuestPopup::OnEnable() { Speak(); }
+
+void QuestPopup::OnDisable() {
+  if (!AudioManager::HasInstance() || m_voice.empty()) return;
+  AudioManager* audio = AudioManager::GetInstance();
+  if (audio->SpeakingVoice() == m_voice) audio->StopVoice();
 }
 
 void QuestPopup::SetContent(const QuestInfo& info) {
   SetTitle(info.title);
   SetDescription(info.description);
+  if (Image* picture = _picture.Get()) picture->SetSprite(info.icon);
+  m_voice = info.voice;
+}
+
+void QuestPopup::Speak() {
+  if (!m_voice.empty() && AudioManager::HasInstance()) AudioManager::GetInstance()->PlayVoice(m_voice);
+}
+
+void QuestPopup::DumpState(nlohmann::json& out) const {
+  const Image* picture = _picture.Get();
+  out["picture"] = picture ? picture->Sprite() : std::string();
+  out["voice"] = m_voice;
 }
 
 void QuestPopup::SetTitle(const std::string& text) {

@@ -15,7 +15,8 @@
 //   "_btnNotEnoughClose"   not-enough's close    -> Hide_Popup_NotEnoughMoney()
 //   "_btnInternetClose"    no-internet's close   -> Hide_Popup_NotInternet_Connectivity()
 //   "_btnAdsClose"         no-ad's close         -> Hide_Popup_Ads_IsNotAvailable()
-// QuestPopup reads "_title", "_description" (Text) and "_btnClose" (Button -> OnClickClose()).
+// QuestPopup reads "_title", "_description" (Text), "_picture" (Image: the thing to find, large),
+// "_btnClose" (Button -> OnClickClose()) and "_btnSpeak" (Button -> Speak()).
 #include "platform/engine/component_registry.h"
 #include "platform/engine/events.h"
 #include "platform/engine/fields.h"
@@ -31,15 +32,20 @@ namespace pt {
 
 class Button;
 class GoogleAdMobManager;
+class Image;
 class PlayableParticleSystem;
 class Text;
 
-// The quest dialog: the current quest's title and description, and a close button.
+// The quest dialog: the current quest's picture, title and description, read out loud as the
+// dialog opens (and again from its speaker button) for a child who cannot read yet; a close button.
 class QuestPopup : public Behaviour {
   PT_COMPONENT(QuestPopup)
  public:
-  // Shows the quest's title and description.
+  // Shows the quest's picture (its icon), title and description, and keeps its voice for Speak.
   void SetContent(const QuestInfo& info);
+  // Reads the quest out: its voice through the audio manager, as an effect (the sound flag
+  // silences it). Nothing without an audio manager or a voice.
+  void Speak();
   // Sets the title label; nothing without one.
   void SetTitle(const std::string& text);
   // Sets the description label; nothing without one.
@@ -51,15 +57,24 @@ class QuestPopup : public Behaviour {
   Text* Title() const { return _title.Get(); }
   Text* Description() const { return _description.Get(); }
 
-  // Binds the close button.
+  // Binds the close and speaker buttons.
   void Awake() override;
-  // Reads "_title", "_description", "_btnClose".
+  // The dialog has opened: the quest is read out.
+  void OnEnable() override;
+  // The dialog has closed: the reading stops with it.
+  void OnDisable() override;
+  // Reads "_title", "_description", "_picture", "_btnClose", "_btnSpeak".
   void ReadFields(FieldReader& r) override;
+  // The quest shown (its picture and voice), for --dump.
+  void DumpState(nlohmann::json& out) const override;
 
  private:
   Ref<Text> _title;
   Ref<Text> _description;
+  Ref<Image> _picture;
   Ref<Button> _btnClose;
+  Ref<Button> _btnSpeak;
+  std::string m_voice;
 };
 
 class PopUpManager : public Behaviour {

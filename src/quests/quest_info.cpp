@@ -20,6 +20,7 @@ void QuestInfo::ReadFields(FieldReader& r) {
   heartReward = uint32_t(std::clamp<int64_t>(reward, 0, std::numeric_limits<uint32_t>::max()));
   r.Field("icon", icon);
   r.Field("roomId", roomId);
+  r.Field("voice", voice);
   // A quest of no room is never dealt; say so rather than let it vanish from the game unseen.
   if (int(roomId) < int(EQuestRoomId::R1) || int(roomId) > int(EQuestRoomId::R8))
     r.Error("roomId " + std::to_string(int(roomId)) + " is no room (0..7); the quest is never dealt");

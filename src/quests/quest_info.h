@@ -23,9 +23,10 @@ struct QuestInfo {
   uint32_t heartReward = 0; // hearts paid on completion
   std::string icon;         // sprite name in the sprite table, shown in the quest bubble
   EQuestRoomId roomId = EQuestRoomId::R1;
+  std::string voice;        // clip that speaks the description (sounds/<voice>.ogg); "" for none
 
   // Reads the record from scene data: "id" and "roomId" as numbers, "heartReward" a number from
-  // 0 to 4294967295, "title", "description" and "icon" texts.
+  // 0 to 4294967295, "title", "description", "icon" and "voice" texts.
   void ReadFields(FieldReader& r);
 };
 

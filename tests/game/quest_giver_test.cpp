@@ -16,6 +16,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/render/renderer.h"
 #include "platform/save/save_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_event_system.h"
 #include "quests/quest_giver.h"
@@ -52,12 +53,17 @@ std::string Character(const std::string& name, glm::vec2 at, int place) {
   return o.str();
 }
 
+// Two of the game's own spoken quests, for the catalogue below.
+const std::string k_FirstVoice = "Quest_TurnOnRedRadio";
+const std::string k_LaterVoice = "Quest_SweepFloor";
+
 // Room1 quests with these rewards, in this order (ids 0, 1, 2 ...): Room1 is dealt them in turn.
 std::string Catalogue(const std::vector<int>& rewards) {
   nlohmann::json infos = nlohmann::json::array();
   for (size_t i = 0; i < rewards.size(); ++i)
     infos.push_back({{"id", int(i)}, {"title", "Quest " + std::to_string(i)}, {"description", "Do " + std::to_string(i)},
-                     {"heartReward", rewards[i]}, {"icon", "Quest_Icon" + std::to_string(i)}, {"roomId", 0}});
+                     {"heartReward", rewards[i]}, {"icon", "Quest_Icon" + std::to_string(i)}, {"roomId", 0},
+                     {"voice", i == 0 ? k_FirstVoice : k_LaterVoice}});
   return infos.dump();
 }
 
@@ -136,6 +142,19 @@ class QuestRoom : public GameFixture {
     return p ? p->GetGameObject()->Name() : std::string();
   }
   std::string BubbleIcon() { return BubbleObject()->GetComponent<QuestBubble>()->Icon(); }
+  // Taps the bubble where it hangs.
+  void TapBubble() {
+    const glm::vec2 at(BubbleObject()->GetTransform().Position());
+    Down(at);
+    Up(at);
+  }
+  // Waits for the room's first bubble and taps it: the quest dialog opens.
+  void OpenQuestDialog() {
+    RunFor(5.1);
+    ASSERT_TRUE(BubbleUp());
+    TapBubble();
+    ASSERT_TRUE(Named("Popup_QuestInfo")->ActiveSelf());
+  }
   // The flying hearts alive now.
   std::vector<HeartCollection*> FlyingHearts() { return GetEngine().FindObjectsOfType<HeartCollection>(); }
   nlohmann::json Dump() {
@@ -202,6 +221,44 @@ TEST_F(QuestRoom, ATapOnTheBubbleOpensTheQuestDialog) {
   Up(at);
   EXPECT_TRUE(Named("Popup_QuestInfo")->ActiveSelf());
   EXPECT_EQ(Named("QuestTitle")->GetComponent<Text>()->GetText(), "Quest 0");
+}
+
+// A child who cannot read hears the quest: the dialog reads it out as it opens, through the audio
+// manager, shows the thing to find large, stops reading when closed and reads again on the
+// speaker button; with the sound off it stays quiet.
+TEST_F(QuestRoom, TheQuestDialogReadsItsQuestOutAsItOpens) {
+  Open({3, 4}, {Character("Cook", {0, -4}, 1)});
+  OpenQuestDialog();
+  AudioManager* audio = AudioManager::GetInstance();
+  EXPECT_EQ(audio->SpeakingVoice(), k_FirstVoice);
+  EXPECT_EQ(Named("QuestPicture")->GetComponent<Image>()->Sprite(), "Quest_Icon0");
+
+  Named("Btn_QuestClose")->GetComponent<Button>()->Press();
+  EXPECT_FALSE(Named("Popup_QuestInfo")->ActiveSelf());
+  EXPECT_EQ(audio->SpeakingVoice(), "") << "closing the dialog ends the reading";
+
+  TapBubble();
+  EXPECT_EQ(audio->SpeakingVoice(), k_FirstVoice) << "opened again, it reads again";
+  Frames(30);
+  Named("Btn_QuestSpeak")->GetComponent<Button>()->Press();
+  EXPECT_EQ(audio->SpeakingVoice(), k_FirstVoice) << "the speaker button reads it again";
+  for (const AudioSourceData& pooled : audio->AudioSources())
+    EXPECT_NE(pooled.source->Clip(), k_FirstVoice) << "the voice takes no source of the sound pool";
+}
+
+TEST_F(QuestRoom, WithTheSoundOffTheQuestDialogStaysQuiet) {
+  SoundFlag::Set(false);
+  Open({3}, {Character("Cook", {0, -4}, 1)});
+  OpenQuestDialog();
+  Named("Btn_QuestSpeak")->GetComponent<Button>()->Press();
+  EXPECT_EQ(AudioManager::GetInstance()->SpeakingVoice(), "");
+
+  // Switched on while the dialog is open: the speaker button reads it out; off again, it stops.
+  SoundFlag::Set(true);
+  Named("Btn_QuestSpeak")->GetComponent<Button>()->Press();
+  EXPECT_EQ(AudioManager::GetInstance()->SpeakingVoice(), k_FirstVoice);
+  SoundFlag::Set(false);
+  EXPECT_EQ(AudioManager::GetInstance()->SpeakingVoice(), "") << "sound off stops the voice at once";
 }
 
 TEST_F(QuestRoom, TheBubbleGoesWithTheRoomAndNotWithTheCharacterItHangsOn) {

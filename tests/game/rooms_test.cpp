@@ -4,6 +4,7 @@
 // room is dealt can be done in it. A few foods and drinks are then played to a townsperson's mouth,
 // the way a child feeds them, and a quest is done by a tap and paid.
 #include "cli_fixture.h"
+#include "game/scene_data.h"
 
 #include <filesystem>
 #include <fstream>
@@ -18,58 +19,13 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-const fs::path kAssets = PLAYTOWN_ASSETS_DIR;
-
-json ReadJson(const fs::path& path) {
-  std::ifstream in(path);
-  return json::parse(in, nullptr, false);
-}
+using namespace pt::test::scene_data;
 
 // One movable thing of a scene file: its name and the template path it says it is made from.
 struct Movable {
   std::string name;
   std::string pathPrefab;
 };
-
-// The component of `type` in a node's list, or nullptr.
-const json* ComponentOf(const json& components, const std::string& type) {
-  for (const json& c : components)
-    if (c.value("type", "") == type) return &c;
-  return nullptr;
-}
-
-// A scene node as the loader makes it: a placed template's components, overridden field by field
-// by the node's own, and the template's children followed by the node's.
-struct Resolved {
-  std::string name;
-  std::string id;  // what references in scene data name it by
-  json components;
-  json children;
-};
-
-Resolved Resolve(const json& node) {
-  Resolved r{node.value("name", ""), node.value("id", node.value("name", "")),
-             node.value("components", json::array()), node.value("children", json::array())};
-  if (!node.contains("template")) return r;
-  const json tmpl = ReadJson(kAssets / (node["template"].get<std::string>() + ".json"));
-  if (!tmpl.is_object()) return r;
-  json merged = tmpl.value("components", json::array());
-  for (const json& over : r.components) {
-    bool found = false;
-    for (json& c : merged)
-      if (c.value("type", "") == over.value("type", "")) {
-        c.update(over);
-        found = true;
-        break;
-      }
-    if (!found) merged.push_back(over);
-  }
-  r.components = merged;
-  json all = tmpl.value("children", json::array());
-  for (const json& c : r.children) all.push_back(c);
-  r.children = all;
-  return r;
-}
 
 // Walks a scene node, templates resolved, and collects everything that carries a DragStuff.
 void CollectMovables(const json& node, std::vector<Movable>& out) {
@@ -165,16 +121,6 @@ Reporters QuestReportersOf(const std::string& room) {
   for (const auto& [id, quest] : carriers.objectQuest)
     if (carriers.tappedFor.count(id)) carriers.reporters[quest].push_back(id + " (TapQuestAction)");
   return carriers.reporters;
-}
-
-// The catalogue's quests, keyed by id.
-std::map<int, json> Catalogue() {
-  std::map<int, json> out;
-  const json mgr = ReadJson(kAssets / "Prefabs" / "Quests" / "QuestMgr.json");
-  if (!mgr.is_object()) return out;
-  if (const json* c = ComponentOf(mgr["components"], "QuestMgr"))
-    for (const json& q : (*c)["m_questInfos"]) out[q["id"].get<int>()] = q;
-  return out;
 }
 
 // A run of the program in a test of the table: its folder is named after the case

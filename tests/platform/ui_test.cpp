@@ -22,7 +22,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -607,6 +609,50 @@ TEST_F(UiTest, TextLinesAreAlignedInTheRectangleAtTheFontSize) {
   // The first text among a button's children is its label.
   text->SetText("🍜 Soup");
   EXPECT_EQ(Named("Canvas")->GetComponentInChildren<pt::Text>()->GetText(), "🍜 Soup");
+}
+
+// Wrapping, measured by a font where every character is 10 wide.
+struct WrapCase {
+  const char* name;
+  const char* text;
+  float width;
+  std::vector<std::string> lines;
+};
+
+class TextWrap : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(TextWrap, BreaksAtSpacesToFitTheWidth) {
+  const WrapCase& c = GetParam();
+  EXPECT_EQ(pt::Text::WrapLines(c.text, c.width, [](std::string_view s) { return 10.0f * float(s.size()); }), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TextWrap,
+    ::testing::Values(WrapCase{"Fits", "feed the cat", 120, {"feed the cat"}},
+                      WrapCase{"Breaks", "feed the cat now", 90, {"feed the", "cat now"}},
+                      WrapCase{"ExactFit", "feed the", 80, {"feed the"}},
+                      WrapCase{"LongWordAlone", "a watermelon slice", 50, {"a", "watermelon", "slice"}},
+                      WrapCase{"KeepsNewlines", "one two\nthree", 70, {"one two", "three"}},
+                      WrapCase{"KeepsEmptyLines", "a\n\nb", 10, {"a", "", "b"}},
+                      WrapCase{"DoubleSpaces", "a  b  c", 30, {"a b", "c"}},
+                      WrapCase{"NoWidthNoBreak", "feed the cat", std::numeric_limits<float>::infinity(), {"feed the cat"}}),
+    [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UiTest, AWrappingLabelBreaksItsTextToTheRectanglesWidth) {
+  if (!Fonts().HasTextFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  Start();
+  ASSERT_TRUE(Room(ScreenCanvas("Canvas", 0, Obj("Label", Join({At(100, 100, 300, 200),
+      R"({"type": "Text", "text": "Turn on the red radio and listen to the music", "fontSize": 30, "wrap": true})"})))));
+  auto* text = Get<pt::Text>("Label");
+  ASSERT_NE(text, nullptr);
+  const std::vector<UiRect> lines = text->LineCanvasRects();
+  ASSERT_GE(lines.size(), 2u);
+  for (const UiRect& l : lines) {
+    EXPECT_LE(l.max.x - l.min.x, 300.0f);
+    EXPECT_FLOAT_EQ(l.max.y - l.min.y, 30.0f);
+  }
+  text->SetWrap(false);
+  EXPECT_EQ(text->LineCanvasRects().size(), 1u) << "without wrapping it is one long line";
 }
 
 // A drawn frame --------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "platform/engine/fields.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/render/fonts.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/scroll_rect.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pt {
 
@@ -148,21 +150,22 @@ std::vector<Text::Line> Text::LayoutLines(const Canvas& root) const {
   const RectTransform::Layout layout = rt->ComputeLayout();
   const glm::vec4 ink(glm::vec3(Color()), 1.0f);
 
+  const float pixelHeight = m_fontSize * pixelsPerUnit;
+  const float maxWidth = m_wrap ? layout.rect.max.x - layout.rect.min.x : std::numeric_limits<float>::infinity();
+  const std::vector<std::string> texts = WrapLines(m_text, maxWidth, [&](std::string_view part) {
+    return float(table.GetFonts().MeasureText(part, pixelHeight).x) / pixelsPerUnit;
+  });
+
   std::vector<Line> lines;
   std::vector<glm::vec2> sizes;
   float total = 0.0f;
-  size_t start = 0;
-  while (start <= m_text.size()) {
-    size_t end = m_text.find('\n', start);
-    if (end == std::string::npos) end = m_text.size();
-    const std::string_view part(m_text.data() + start, end - start);
-    const pt::Sprite* sprite = part.empty() ? nullptr : table.TextSprite(part, m_fontSize * pixelsPerUnit, ink);
+  for (const std::string& part : texts) {
+    const pt::Sprite* sprite = part.empty() ? nullptr : table.TextSprite(part, pixelHeight, ink);
     glm::vec2 size(0.0f, m_fontSize);
     if (sprite && sprite->size.y > 0.0f) size = sprite->size * sprite->pixelsPerUnit / pixelsPerUnit;
     lines.push_back({sprite, {}});
     sizes.push_back(size);
     total += size.y;
-    start = end + 1;
   }
 
   const int column = int(m_alignment) % 3;  // left, centre, right
@@ -176,6 +179,41 @@ std::vector<Text::Line> Text::LayoutLines(const Canvas& root) const {
     top -= s.y;
   }
   return lines;
+}
+
+std::vector<std::string> Text::WrapLines(std::string_view text, float maxWidth,
+                                         const std::function<float(std::string_view)>& measure) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view paragraph = text.substr(start, end - start);
+    start = end + 1;
+    if (!std::isfinite(maxWidth) || paragraph.find(' ') == std::string_view::npos || measure(paragraph) <= maxWidth) {
+      out.emplace_back(paragraph);
+      continue;
+    }
+    // Greedy: each word joins the line while the line still fits.
+    std::string line;
+    size_t w = 0;
+    while (w < paragraph.size()) {
+      size_t next = paragraph.find(' ', w);
+      if (next == std::string_view::npos) next = paragraph.size();
+      const std::string_view word = paragraph.substr(w, next - w);
+      w = next + 1;
+      if (word.empty()) continue;
+      std::string candidate = line.empty() ? std::string(word) : line + ' ' + std::string(word);
+      if (!line.empty() && measure(candidate) > maxWidth) {
+        out.push_back(std::move(line));
+        line = std::string(word);
+      } else {
+        line = std::move(candidate);
+      }
+    }
+    out.push_back(std::move(line));
+  }
+  return out;
 }
 
 std::vector<UiRect> Text::LineCanvasRects() const {
@@ -206,6 +244,7 @@ void Text::ReadFields(FieldReader& r) {
   r.Field("alignment", alignment);
   if (alignment >= 0 && alignment <= 8) m_alignment = TextAlignment(alignment);
   else r.Error("alignment must be 0 (upper left) to 8 (lower right)");
+  r.Field("wrap", m_wrap);
 }
 
 // LoadingBar ---------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,8 +105,9 @@ enum class TextAlignment {
 };
 
 // UTF-8 text, one line per "\n", each line "fontSize" canvas units high, aligned in the element's
-// rectangle. Text wider than the rectangle runs over its sides. The first text among an object's
-// children is GetComponentInChildren<Text>().
+// rectangle. Text wider than the rectangle runs over its sides, unless it wraps: then lines break
+// at spaces to fit the rectangle's width. The first text among an object's children is
+// GetComponentInChildren<Text>().
 class Text : public Graphic {
   PT_COMPONENT(Text)
  public:
@@ -121,12 +123,20 @@ class Text : public Graphic {
   // Where the lines sit in the rectangle.
   TextAlignment Alignment() const { return m_alignment; }
   void SetAlignment(TextAlignment a) { m_alignment = a; }
+  // Whether long lines break at spaces to fit the rectangle's width.
+  bool Wrap() const { return m_wrap; }
+  void SetWrap(bool wrap) { m_wrap = wrap; }
+
+  // The lines of `text`: one per "\n", each broken at spaces into lines whose `width` (as
+  // `measure` gives it) is at most `maxWidth`. A word wider than that has a line of its own.
+  static std::vector<std::string> WrapLines(std::string_view text, float maxWidth,
+                                            const std::function<float(std::string_view)>& measure);
 
   // Each line's rectangle in canvas units as drawn now, top line first (empty lines take their
   // height and have no rectangle). Empty without a canvas or a render system.
   std::vector<UiRect> LineCanvasRects() const;
 
-  // Reads "text", "fontSize", "color", "alignment", "raycastTarget".
+  // Reads "text", "fontSize", "color", "alignment", "wrap", "raycastTarget".
   void ReadFields(FieldReader& r) override;
 
  protected:
@@ -142,6 +152,7 @@ class Text : public Graphic {
   std::string m_text;
   float m_fontSize = 32.0f;
   TextAlignment m_alignment = TextAlignment::MiddleCenter;
+  bool m_wrap = false;
 };
 
 // A bar that fills from the left as something loads: an Image whose fill is the progress.
