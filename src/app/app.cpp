@@ -428,8 +428,9 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--data-dir", opt.dataDir, "Folder of the save files");
   cli.add_option("--assets", opt.assetsDir, "Folder of the scenes, templates and sprites");
   cli.add_option("--scene", opt.scene, "Start in this scene");
+  // A billion frames are half a year at 60 a second: more is a slip of the keyboard, not a run.
   cli.add_option("--frames", opt.frames, "Quit after this many frames")
-      ->check(WholeNumber(0, std::numeric_limits<long long>::max(), "a whole number of 0 or more"));
+      ->check(WholeNumber(0, 1'000'000'000, "a whole number from 0 to 1000000000"));
   cli.add_option("--seed", opt.seed, "Seed of the random source")
       ->check(WholeNumber(0, std::numeric_limits<long long>::max(), "a whole number of 0 or more"));
   cli.add_option("--clock", opt.clock, "Local wall clock at start, YYYY-MM-DDTHH:MM:SS");
