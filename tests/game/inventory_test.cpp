@@ -324,11 +324,11 @@ TEST_F(Bag, ACharacterRidesTheBarToAnotherRoomAndItsCupStaysInTheFirst) {
   boy->PickUpObjectL(cup);
   Frames(1);
   ASSERT_EQ(boy->GetPickUpObjectL(), cup);
-  EXPECT_FALSE(ObjectSaveMgr::Instance()->IsCreated(cupName)) << "the hand's now";
+  EXPECT_TRUE(ObjectSaveMgr::Instance()->IsCreated(cupName)) << "held, it stays the room's";
 
   InventoryBar* bar = InventoryBar::GetInstance();
   bar->InventoryShow(true, glm::vec3(Screen({-6.0f, 2.0f}), 0.0f));
-  DragWorld({-4.0f, -1.0f}, {-5.0f, 2.5f}, 120);
+  DragWorld({-4.0f, -1.0f}, {-5.0f, 2.2f}, 120);  // its feet (at the finger) on the plank
   EXPECT_EQ(boy->GetPlaceOn(), EPlaceOn::Inventory);
   EXPECT_EQ(boy->GetTransform().Parent(), &bar->GetTransform());
   EXPECT_EQ(boy->GetPickUpObjectL(), nullptr) << "its hands are emptied";
