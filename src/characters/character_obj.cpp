@@ -893,9 +893,21 @@ CharacterObj::RoomRecord CharacterObj::CurrentRoomRecord(const std::string& room
 void CharacterObj::SaveRoomRecord() {
   m_roomRecordDirty = false;
   std::string room;
-  // In the bar or in the finger it is on its way: the room keeps where it was last left.
-  if (m_Place == EPlaceOn::Inventory || m_isTouching || !ShownInActiveScene(&room)) return;
-  const RoomRecord r = CurrentRoomRecord(room);
+  RoomRecord r;
+  if (m_Place == EPlaceOn::Inventory) {
+    // In the bar it sits nowhere and its hands were emptied into the room; where it last stood
+    // in its room stays.
+    if (m_savedRoom.room.empty()) return;
+    r = m_savedRoom;
+    r.seat.clear();
+    r.state = ECharacterStates::None;
+    r.heldLeft.clear();
+    r.heldRight.clear();
+  } else {
+    // In the finger it is on its way: the room keeps where it was last left.
+    if (m_isTouching || !ShownInActiveScene(&room)) return;
+    r = CurrentRoomRecord(room);
+  }
   if (r == m_savedRoom) return;
   m_savedRoom = r;
   ObjectStateSave::Save(Name(), r, ESaveType::CharacterInRoom, true, false);

@@ -84,6 +84,23 @@ TEST_F(PeopleStayPut, AFreedHandAndAStandingCharacterAreKeptToo) {
   EXPECT_NEAR((*girl)["position"][0].get<float>(), 4.0f, 1e-3f);
 }
 
+TEST_F(PeopleStayPut, HandsEmptiedOnTheBarStayEmptyAfterARestart) {
+  ASSERT_FALSE(Play(std::string(kPlay) +
+                        "tap -7.81 -3.92               # the bar button\n"
+                        "wait 10\n"
+                        "drag -3.0 -3.5 -3.0 -2.6 20   # the mum by her legs, her feet onto the plank\n"
+                        "wait 90\n",
+                    "Room5")
+                   .is_discarded());
+  const json d = Play("", "Room5");
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(Char(d, "R5_Mum")["place"], "Room5") << "at home again";
+  EXPECT_EQ(Char(d, "R5_Mum")["holdingLeft"], "") << "the cup went into the room with the ride";
+  const auto cups = Matching(d, "R5_TeaCup_2");
+  ASSERT_EQ(cups.size(), 1u);
+  EXPECT_EQ((*cups[0])["path"].get<std::string>().find("R5_Mum"), std::string::npos);
+}
+
 TEST_F(PeopleStayPut, TheShownBarTakesOnlyACharacterStoodOnIt) {
   // The bar stands just above its button, across the back of the floor (y -3.25 to -2.8).
   const json d = Play(
