@@ -435,9 +435,12 @@ void CharacterObj::TakeInHand(GameObject* obj, Ref<GameObject>& hand, const std:
   // A held thing stays the room's: the room makes it again at a launch and the hand takes it
   // back, so it is never lost with a character that goes home, nor made twice.
   ObjectSaveMgr* room = ObjectSaveMgr::Instance();
-  const bool made = room->IsCreated(obj->Name());
+  const auto made = room->AddedObjList().find(obj->Name());
+  // The path the room made it from: a poured cup knows none of its own.
+  const std::optional<std::string> madeFrom =
+      made != room->AddedObjList().end() ? std::optional<std::string>(made->second) : std::nullopt;
   AttachToBone(obj, bone);
-  if (made) room->AddCreatedObj(obj->Name(), k->GetPathObject(), nullptr);
+  if (madeFrom) room->AddCreatedObj(obj->Name(), *madeFrom, nullptr);
   hand.Reset(obj);
   m_roomRecordDirty = true;
 }

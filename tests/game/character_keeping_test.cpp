@@ -84,6 +84,26 @@ TEST_F(PeopleStayPut, AFreedHandAndAStandingCharacterAreKeptToo) {
   EXPECT_NEAR((*girl)["position"][0].get<float>(), 4.0f, 1e-3f);
 }
 
+TEST_F(PeopleStayPut, ACupPouredDuringPlayComesBackInTheHandThatHeldIt) {
+  ASSERT_FALSE(Play("wait 2\n"
+                    "tap 3.7 0.3                  # the dispenser pours a cup; it drops to the floor\n"
+                    "wait 60\n"
+                    "drag -0.5 3.5 -12.5 3.5 30   # pan to the people at the right end\n"
+                    "wait 20\n"
+                    "drag 3.7 -2.1 12.23 -3.4 20  # the poured cup into the grown-up's left hand\n"
+                    "wait 90\n")
+                   .is_discarded());
+  for (const char* again : {"", "wait 5\nscene Sandbox\nwait 10\n"}) {  // relaunched, then re-entered
+    const json d = Play(again);
+    ASSERT_FALSE(d.is_discarded());
+    const auto made = Matching(d, "Cup_created_");
+    ASSERT_EQ(made.size(), 1u) << "neither lost nor made twice";
+    const std::string name = (*made[0])["name"];
+    EXPECT_EQ((*made[0])["path"], "Grownup/" + name);
+    EXPECT_EQ(Char(d, "Grownup")["holdingLeft"], name);
+  }
+}
+
 TEST_F(PeopleStayPut, HandsEmptiedOnTheBarStayEmptyAfterARestart) {
   ASSERT_FALSE(Play(std::string(kPlay) +
                         "tap -7.81 -3.92               # the bar button\n"
