@@ -380,6 +380,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Scroll{-1.0f, -20.0f, 9.0f, -1.0f},   // left, the last still near the right edge
                       Scroll{0.0f, -5.0f, 5.0f, 0.0f}));
 
+TEST_F(Bag, ABarThrownAwayIsNoBarAtOnceForACharacterLetGo) {
+  Room("Room1", {BareCharacter("Boy", {-4, -2}, 1)});
+  InventoryBar* bar = InventoryBar::GetInstance();
+  bar->InventoryShow(true, glm::vec3(Screen({-6.0f, 2.0f}), 0.0f));
+  Frames(1);
+  CharacterObj* boy = CharacterObj::GetSelf(Named("Boy"));
+  // A town reset destroys the bar; until the end of the frame its memory is still there, but no
+  // one may use it any more.
+  GetEngine().Destroy(bar->GetGameObject());
+  EXPECT_EQ(CharacterBar::Get(), nullptr);
+  boy->GetTransform().SetPosition({-5.0f, 2.2f, 0.0f});
+  boy->Despatch(EMsgType::Release);
+  EXPECT_EQ(boy->GetPlaceOn(), EPlaceOn::Room1);
+  Frames(2);
+  EXPECT_EQ(CharacterBar::Get(), nullptr);
+}
+
 TEST_F(Bag, DraggingTheBarScrollsItAndTheFirstCharacterStaysAtIt) {
   Room("Room1", {BareCharacter("Boy", {-4, -2}, 1), BareCharacter("Girl", {0, -2}, 1)});
   InventoryBar* bar = InventoryBar::GetInstance();
