@@ -959,7 +959,11 @@ bool CharacterObj::ReSeat(ECharacterStates state) {
 
 void CharacterObj::ShowInRoom() {
   GetTransform().SetPosition(m_position);
-  ReSeat(characterState);
+  if (!m_seatName.empty() && !ReSeat(characterState)) {
+    // Its seat has gone: it stands where it was.
+    m_seatName.clear();
+    if (IsSeatedState(characterState)) SetCharacterState(ECharacterStates::None);
+  }
   DropRoomCopiesOfHeld();
 }
 
