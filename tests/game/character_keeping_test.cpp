@@ -121,6 +121,25 @@ TEST_F(PeopleStayPut, HandsEmptiedOnTheBarStayEmptyAfterARestart) {
   EXPECT_EQ((*cups[0])["path"].get<std::string>().find("R5_Mum"), std::string::npos);
 }
 
+TEST_F(PeopleStayPut, OneLeftInAnotherRoomIsBackHomeAtALaunchAsTheSceneMakesIt) {
+  // The mum was carried to the salon on the bar and left there with a cup of the salon.
+  std::filesystem::create_directories(File("data/Deleteable"));
+  std::ofstream(File("data/Deleteable/CharacterInRoom.save"))
+      << R"({"R5_Mum": {"room": "Room2", "position": [5.0, -4.0, 0.0], "seat": "R2_SalonChair", "state": 5,
+                        "heldLeft": "R5_TeaCup_2", "heldRight": ""}})";
+  const json d = Play("", "Room5");
+  ASSERT_FALSE(d.is_discarded());
+  const json* mum = Named(d, "R5_Mum");
+  ASSERT_NE(mum, nullptr);
+  EXPECT_EQ((*mum)["path"], "R5_Mum");
+  EXPECT_NEAR((*mum)["position"][0].get<float>(), -4.3f, 1e-3f);
+  EXPECT_NEAR((*mum)["position"][1].get<float>(), -4.6f, 1e-3f);
+  EXPECT_EQ(Char(d, "R5_Mum")["place"], "Room5");
+  EXPECT_EQ(Char(d, "R5_Mum")["state"], "None");
+  EXPECT_EQ(Char(d, "R5_Mum")["holdingLeft"], "");
+  EXPECT_NE(Object(d, "R5_Counter/R5_TeaCup_2"), nullptr) << "the home's own cup stays on its counter";
+}
+
 TEST_F(PeopleStayPut, TheShownBarTakesOnlyACharacterStoodOnIt) {
   // The bar stands just above its button, across the back of the floor (y -3.25 to -2.8).
   const json d = Play(
