@@ -19,6 +19,7 @@ SOUND_BUTTON = 84        # tools/assetlib.py room_shell: the sound button at the
 PUSH_ZONE_WIDTH = 70     # canvas units at the right edge where a carried thing opens the bag
 CELL, GAP = 120, 14      # slot size and spacing; two columns
 BAR_LENGTH = 30.0        # world units of wooden strip: room for seven characters 4 apart
+PLANK = 0.45             # its height, below the line the characters stand on
 
 
 def circle(d, fill, outline=None, width=0.06):
@@ -39,7 +40,7 @@ sprites = {
     "Inv_BagEmoji": {"emoji": "🎒", "size": [0.9, 0.9]},
     "Inv_Kid": {"emoji": "🧒", "size": [0.62, 0.62]},
     # The bar: a long wooden plank whose top edge is the line the characters stand on.
-    "Inv_BarWood": box(BAR_LENGTH, 0.45, WOOD, WOOD_DARK, width=0.06, radius=0.2, pivot=(2.0 / BAR_LENGTH, 1.0)),
+    "Inv_BarWood": box(BAR_LENGTH, PLANK, WOOD, WOOD_DARK, width=0.06, radius=0.2, pivot=(2.0 / BAR_LENGTH, 1.0)),
     # The HUD buttons: round, one with the bag, one with a child on a plank.
     "Inv_BtnBag.Base": circle(1.2, "#FFB347", "#C0781A", 0.08),
     "Inv_BtnBar.Base": circle(1.2, "#6CC3F0", "#2E7FB0", 0.08),
@@ -113,16 +114,16 @@ item = {"name": "ItemInventory",
                        {"type": "Image", "sprite": ""},
                        {"type": "InventoryDragHandler"}]}
 
-# The bar: the plank's top edge is the bar's position. One box covers the plank and a band above
-# it: the finger scrolls the bar by it, and a character let go with its feet in the band overlaps it.
+# The bar: the plank's top edge is the bar's position. Its box is the plank and nothing more: the
+# finger scrolls the bar by it, and a character in the room behind it is still touched above and
+# below it. A character goes in when let go with its feet on the plank (InventoryBar::k_FeetBand).
 # (A trigger would not do: over it the touch dispatcher would give the finger to nothing.)
-BAND = 0.5
 bar = {"name": "CharacterBar", "id": "CharacterBar",
        "components": [{"type": "InventoryBar"},
                       {"type": "SortingGroup"},
                       {"type": "SpriteRenderer", "sprite": "Inv_BarWood"},
-                      {"type": "BoxCollider2D", "size": [BAR_LENGTH, 0.45 + BAND],
-                       "offset": [BAR_LENGTH / 2 - 2.0, (BAND - 0.45) / 2]},
+                      {"type": "BoxCollider2D", "size": [BAR_LENGTH, PLANK],
+                       "offset": [BAR_LENGTH / 2 - 2.0, -PLANK / 2]},
                       {"type": "GroupSortingOrder", "_renderer": "CharacterBar", "_sortingGroup": "CharacterBar",
                        "_collider": "CharacterBar"},
                       {"type": "InventoryDrag"}]}

@@ -86,7 +86,7 @@ void CharacterManager::VisitableInScene() {
   for (CharacterObj* c : GetSceneCharacterList()) {
     Transform& t = c->GetTransform();
     if (PlaceName(c->GetPlaceOn()) == sceneName)
-      t.SetPosition(c->GetPosition());
+      c->ShowInRoom();
     else
       t.SetPosition(infinityPosition);
   }
@@ -99,7 +99,7 @@ void CharacterManager::SettingUpSceneUnload() {
   for (CharacterObj* c : GetSceneCharacterList()) {
     if (PlaceName(c->GetPlaceOn()) != sceneName) continue;
     GameObject* go = c->GetGameObject();
-    go->GetTransform().SetParent(nullptr);
+    c->DetachForSceneChange();
     if (go->GetScene() && !go->GetScene()->IsPersistent()) engine.DontDestroyOnLoad(go);
   }
 }

@@ -49,11 +49,12 @@ class CharacterManager : public Singleton<CharacterManager> {
   // Marks every listed character that stands free (a root object) to survive scene loads. A later
   // copy of a name already listed is left alone: it removes itself when it starts.
   void KeepCharactersAcrossScenes();
-  // Puts each room character at its last known position when its place names the active scene,
-  // and at infinityPosition otherwise. Characters in the bar are left to the bar.
+  // Shows each room character whose place names the active scene as it was left there (its last
+  // known position, back on its seat or bed, holding what it held: CharacterObj::ShowInRoom), and
+  // puts every other one at infinityPosition. Characters in the bar are left to the bar.
   void VisitableInScene();
   // Before a scene change: the active room's characters leave the furniture they sit or lie on
-  // and are marked to survive the change, so they do not go with the room.
+  // (remembering it) and are marked to survive the change, so they do not go with the room.
   void SettingUpSceneUnload();
   // Gives every character in the bar the local scale `scale`.
   void SetScaleInventoryCharacter(glm::vec3 scale);

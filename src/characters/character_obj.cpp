@@ -128,6 +128,29 @@ void to_json(nlohmann::json& j, const CharacterObj::SaveData& d) {
                      {"maskName", d.maskName}};
 }
 
+void to_json(nlohmann::json& j, const CharacterObj::RoomRecord& r) {
+  j = nlohmann::json{{"room", r.room},
+                     {"position", {r.position.x, r.position.y, r.position.z}},
+                     {"seat", r.seat},
+                     {"state", static_cast<int32_t>(r.state)},
+                     {"heldLeft", r.heldLeft},
+                     {"heldRight", r.heldRight}};
+}
+
+void from_json(const nlohmann::json& j, CharacterObj::RoomRecord& r) {
+  if (!j.is_object()) throw std::invalid_argument("a character's room record must be an object");
+  r = {};
+  r.room = j.value("room", std::string());
+  if (const auto p = j.find("position"); p != j.end() && p->is_array() && p->size() == 3)
+    r.position = glm::vec3((*p)[0].get<float>(), (*p)[1].get<float>(), (*p)[2].get<float>());
+  r.seat = j.value("seat", std::string());
+  const int32_t state = j.value("state", 0);
+  r.state = StateName(static_cast<ECharacterStates>(state)).empty() ? ECharacterStates::None
+                                                                     : static_cast<ECharacterStates>(state);
+  r.heldLeft = j.value("heldLeft", std::string());
+  r.heldRight = j.value("heldRight", std::string());
+}
+
 void from_json(const nlohmann::json& j, CharacterObj::SaveData& d) {
   if (!j.is_object()) throw std::invalid_argument("a character record must be an object");
   d = {};
@@ -185,11 +208,16 @@ void CharacterObj::Start() {
   if (m_BoxCollider) _initialBoxColider = m_BoxCollider->Size();
   Initial();
   m_isTouching = false;
+  RestoreRoomRecord();
 }
 
 void CharacterObj::Update() {
   UpdatePickupState();
   if (CharacterAnimHandler* h = GetAnimHandler()) h->AnimationUpdate(characterState);
+}
+
+void CharacterObj::LateUpdate() {
+  if (m_roomRecordDirty) SaveRoomRecord();
 }
 
 void CharacterObj::OnDisable() {
@@ -199,7 +227,15 @@ void CharacterObj::OnDisable() {
 }
 
 void CharacterObj::OnTransformParentChanged() {
-  if (m_Place != EPlaceOn::Inventory) m_position = GetTransform().Position();
+  if (m_Place == EPlaceOn::Inventory) return;
+  m_position = GetTransform().Position();
+  if (!m_detachingForScene) {
+    // Furniture is a seat; the bar (a thing of no kind) and the room's top are not.
+    const Transform* parent = GetTransform().Parent();
+    const KeloGameObj* seat = parent ? parent->GetGameObject()->GetComponent<KeloGameObj>() : nullptr;
+    m_seatName = seat && seat->ObjectType() != EGameObjType::None ? seat->Name() : std::string();
+  }
+  m_roomRecordDirty = true;
 }
 
 CharacterAnimHandler* CharacterObj::GetAnimHandler() const {
@@ -217,6 +253,7 @@ void CharacterObj::DumpState(nlohmann::json& out) const {
   out["state"] = std::string(StateName(characterState));
   out["previousState"] = std::string(StateName(previousCharacterState));
   out["place"] = std::string(PlaceName(m_Place));
+  out["seat"] = m_seatName;
   out["holdingLeft"] = NameOf(pickupObjectL);
   out["holdingRight"] = NameOf(pickupObjectR);
   out["hat"] = NameOf(characterHat);
@@ -265,10 +302,12 @@ void CharacterObj::Despatch(const std::any& msg) {
       swapBodyColliderUpdate();
       PlaySleepSound();
       m_position = GetTransform().Position();
+      m_roomRecordDirty = true;
       CheckPlaceOnInventory();
       break;
     case EMsgType::FallingDone:
       m_position = GetTransform().Position();
+      m_roomRecordDirty = true;
       log::Info("FallingDone");
       break;
     default:
@@ -319,6 +358,7 @@ void CharacterObj::SetCharacterState(ECharacterStates state) {
   characterState = state;
   swapBodyColliderUpdate();
   PlaySleepSound();
+  m_roomRecordDirty = true;
 }
 
 ECharacterStates CharacterObj::StateFromDrag(glm::vec2 v) {
@@ -367,14 +407,10 @@ bool CharacterObj::IsMouth(const Collider2D* collider) {
 }
 
 void CharacterObj::CheckPlaceOnInventory() {
+  // A character let go on the floor with its body across the shown bar stays in the room; only
+  // one stood on the bar goes in.
   CharacterBar* bar = CharacterBar::Get();
-  BoxCollider2D* body = m_BoxCollider ? m_BoxCollider.Get() : GetGameObject()->GetComponent<BoxCollider2D>();
-  if (!bar || !body) return;
-  const Ref<CharacterObj> self(this);
-  for (Collider2D* c : Physics2D::OverlapCollider(body, collision_layers::Bit(collision_layers::kDefault), true)) {
-    if (!self) return;
-    if (c && bar->IsBarCollider(*c)) bar->AddCharacter(*this);
-  }
+  if (bar && m_Place != EPlaceOn::Inventory && bar->IsLetGoOnBar(*this)) bar->AddCharacter(*this);
 }
 
 // Hands ---------------------------------------------------------------------------------------------------
@@ -388,12 +424,25 @@ bool CharacterObj::AllowPickUp(GameObject* obj) const {
 
 void CharacterObj::PickUp(GameObject* obj, Ref<GameObject>& hand, const std::string& bone, float babyShift) {
   if (!AllowPickUp(obj) || hand) return;
+  TakeInHand(obj, hand, bone, babyShift);
+}
+
+void CharacterObj::TakeInHand(GameObject* obj, Ref<GameObject>& hand, const std::string& bone, float babyShift) {
   KeloGameObj* k = obj->GetComponent<KeloGameObj>();
   k->Despatch(EMsgType::CharacterPickUp);
   if (k->ObjectType() == EGameObjType::Baby && obj->GetTransform().ChildCount() > 0)
     obj->GetTransform().GetChild(0)->SetLocalPosition(k_BabyShift * babyShift);
+  // A held thing stays the room's: the room makes it again at a launch and the hand takes it
+  // back, so it is never lost with a character that goes home, nor made twice.
+  ObjectSaveMgr* room = ObjectSaveMgr::Instance();
+  const auto made = room->AddedObjList().find(obj->Name());
+  // The path the room made it from: a poured cup knows none of its own.
+  const std::optional<std::string> madeFrom =
+      made != room->AddedObjList().end() ? std::optional<std::string>(made->second) : std::nullopt;
   AttachToBone(obj, bone);
+  if (madeFrom) room->AddCreatedObj(obj->Name(), *madeFrom, nullptr);
   hand.Reset(obj);
+  m_roomRecordDirty = true;
 }
 
 void CharacterObj::PickDown(GameObject* obj, Ref<GameObject>& hand) {
@@ -408,6 +457,7 @@ void CharacterObj::PickDown(GameObject* obj, Ref<GameObject>& hand) {
   hand.Reset();
   RemoveAttachObject(obj);
   obj->GetTransform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  m_roomRecordDirty = true;
 }
 
 void CharacterObj::PickUpObjectL(GameObject* obj) { PickUp(obj, pickupObjectL, boneHoldLeft, 1.0f); }
@@ -807,6 +857,155 @@ void CharacterObj::Initial() {
   RestoreAccessory(characterHat, m_defaultHat, m_currentSave.hatName, "Hats/", boneHat);
   RestoreAccessory(characterGlasses, m_defaultGlasses, m_currentSave.glassesName, "Glasses/", boneGlasses);
   RestoreAccessory(characterMask, m_defaultMask, m_currentSave.maskName, "Masks/", boneMask);
+}
+
+// Where the character was left in its room ------------------------------------------------------------------
+
+namespace {
+
+bool IsSeatedState(ECharacterStates s) {
+  return s == ECharacterStates::Sit || s == ECharacterStates::SleepR || s == ECharacterStates::SleepL;
+}
+
+bool InsideCharacter(const GameObject& go) {
+  for (const Transform* t = go.GetTransform().Parent(); t; t = t->Parent())
+    if (t->GetGameObject() && t->GetGameObject()->GetComponent<CharacterObj>()) return true;
+  return false;
+}
+
+}  // namespace
+
+bool CharacterObj::ShownInActiveScene(std::string* sceneName) const {
+  const Scene* active = Engine::Get().ActiveScene();
+  if (!active) return false;
+  if (sceneName) *sceneName = active->Name();
+  return PlaceName(m_Place) == active->Name() || GetGameObject()->GetScene() == active;
+}
+
+CharacterObj::RoomRecord CharacterObj::CurrentRoomRecord(const std::string& room) const {
+  RoomRecord r;
+  r.room = room;
+  r.position = GetTransform().Position();
+  r.seat = m_seatName;
+  r.state = !m_seatName.empty() && IsSeatedState(characterState) ? characterState : ECharacterStates::None;
+  r.heldLeft = NameOf(pickupObjectL);
+  r.heldRight = NameOf(pickupObjectR);
+  return r;
+}
+
+void CharacterObj::SaveRoomRecord() {
+  m_roomRecordDirty = false;
+  std::string room;
+  RoomRecord r;
+  if (m_Place == EPlaceOn::Inventory) {
+    // In the bar it sits nowhere and its hands were emptied into the room; where it last stood
+    // in its room stays.
+    if (m_savedRoom.room.empty()) return;
+    r = m_savedRoom;
+    r.seat.clear();
+    r.state = ECharacterStates::None;
+    r.heldLeft.clear();
+    r.heldRight.clear();
+  } else {
+    // In the finger it is on its way: the room keeps where it was last left.
+    if (m_isTouching || !ShownInActiveScene(&room)) return;
+    r = CurrentRoomRecord(room);
+  }
+  if (r == m_savedRoom) return;
+  m_savedRoom = r;
+  ObjectStateSave::Save(Name(), r, ESaveType::CharacterInRoom, true, false);
+}
+
+void CharacterObj::RestoreRoomRecord() {
+  std::string room;
+  if (m_Place == EPlaceOn::Inventory || !ShownInActiveScene(&room)) return;
+  RoomRecord r;
+  if (!ObjectStateSave::Load(Name(), r, RoomRecord{}, ESaveType::CharacterInRoom, true, false)) return;
+  // Left in another room it was carried to: at a launch it is back in the room the scenes give
+  // it, where they put it, and that room keeps the things it held.
+  if (r.room != room) return;
+  m_savedRoom = r;
+  m_seatName = r.seat;
+  m_position = r.position;
+  if (!ReSeat(r.state)) {
+    m_seatName.clear();
+    GetTransform().SetPosition(r.position);
+    m_position = r.position;
+  }
+  if (!r.heldLeft.empty() || !r.heldRight.empty()) StartRoutine(this, TakeBackHeld(r.heldLeft, r.heldRight));
+}
+
+bool CharacterObj::ReSeat(ECharacterStates state) {
+  if (m_seatName.empty()) return false;
+  GameObject* seatObj = FindInActiveScene(m_seatName);
+  KeloGameObj* seat = seatObj ? seatObj->GetComponent<KeloGameObj>() : nullptr;
+  if (!seat) {
+    log::Warning(Name() + ": the seat \"" + m_seatName + "\" is not in the room; it stands where it was");
+    return false;
+  }
+  Transform& t = GetTransform();
+  const glm::vec3 at = m_position;
+  if (t.Parent() != &seatObj->GetTransform()) {
+    if (!seat->IsPutable(this)) return false;
+    // The seat takes it as its own, as when the child puts it there: in the seat's group it is
+    // drawn in front of the seat's back.
+    if (!seat->AttachChild(t)) t.SetParent(&seatObj->GetTransform());
+  }
+  t.SetPosition(at);
+  m_position = at;
+  if (IsSeatedState(state) && characterState != state) SetCharacterState(state);
+  return true;
+}
+
+void CharacterObj::ShowInRoom() {
+  GetTransform().SetPosition(m_position);
+  if (!m_seatName.empty() && !ReSeat(characterState)) {
+    // Its seat has gone: it stands where it was.
+    m_seatName.clear();
+    if (IsSeatedState(characterState)) SetCharacterState(ECharacterStates::None);
+  }
+  DropRoomCopiesOfHeld();
+}
+
+void CharacterObj::DetachForSceneChange() {
+  m_detachingForScene = true;
+  GetTransform().SetParent(nullptr);
+  m_detachingForScene = false;
+}
+
+void CharacterObj::DropRoomCopiesOfHeld() {
+  Engine& engine = Engine::Get();
+  Scene* active = engine.ActiveScene();
+  if (!active) return;
+  for (const Ref<GameObject>* hand : {&pickupObjectL, &pickupObjectR}) {
+    const GameObject* held = hand->Get();
+    if (!held) continue;
+    // The room made its own again from its scene; the one in the hand is the one the child gave.
+    for (GameObject* go : active->Objects())
+      if (go != held && go->IsAlive() && go->Name() == held->Name() && !InsideCharacter(*go)) engine.Destroy(go);
+  }
+}
+
+Routine CharacterObj::TakeBackHeld(std::string left, std::string right) {
+  // The room makes the things it made during play at the end of its first frame; they start in
+  // the next one.
+  co_await EndOfFrame();
+  co_await NextFrame();
+  struct Hand {
+    std::string name;
+    Ref<GameObject>* hand;
+    const std::string* bone;
+    float shift;
+  };
+  for (const Hand& h : {Hand{left, &pickupObjectL, &boneHoldLeft, 1.0f}, Hand{right, &pickupObjectR, &boneHoldRight, -1.0f}}) {
+    if (h.name.empty() || *h.hand) continue;
+    GameObject* obj = FindInActiveScene(h.name);
+    if (!obj || InsideCharacter(*obj) || obj->GetComponent<BoneFollower>() || !obj->GetComponent<KeloGameObj>()) {
+      log::Info(Name() + ": " + h.name + " is not in the room to take back into a hand");
+      continue;
+    }
+    TakeInHand(obj, *h.hand, *h.bone, h.shift);
+  }
 }
 
 // Triggers ------------------------------------------------------------------------------------------------------

@@ -83,6 +83,18 @@ class CharacterObj : public KeloGameObj {
     std::string maskName;
     bool operator==(const SaveData&) const = default;
   };
+  // Where the character was left in a room, kept between launches: the room (the scene it was
+  // shown in), its position there, the seat or bed it is on with its seated or lying state, and
+  // the scene names of what its hands hold (the room keeps those things in its own lists).
+  struct RoomRecord {
+    std::string room;
+    glm::vec3 position{0.0f};
+    std::string seat;
+    ECharacterStates state = ECharacterStates::None;
+    std::string heldLeft;
+    std::string heldRight;
+    bool operator==(const RoomRecord&) const = default;
+  };
 
   static constexpr const char* k_SprayerEffectName = "SalonSprayer_Play";
   static constexpr const char* k_save_remove = "removed";
@@ -100,14 +112,16 @@ class CharacterObj : public KeloGameObj {
   void Start() override;
   // Derives the holding state, then tells the animation handler the state.
   void Update() override;
+  // Writes where the character is in its room when that changed this frame.
+  void LateUpdate() override;
   // Routines end here: a watched garment fall ends too (pick-ups allowed, order released).
   void OnDisable() override;
-  // Placed on or taken off furniture: remembers the position unless in the bar.
+  // Placed on or taken off furniture: remembers the position and the seat unless in the bar.
   void OnTransformParentChanged() override;
   // Reads the editor's fields (bones, default outfit, shoes and accessories, effects, place).
   void ReadFields(FieldReader& r) override;
-  // {state, previousState, place, holdingLeft, holdingRight, hat, glasses, mask, clothes, shoes,
-  // isFallingObj} for --dump.
+  // {state, previousState, place, seat, holdingLeft, holdingRight, hat, glasses, mask, clothes,
+  // shoes, isFallingObj} for --dump.
   void DumpState(nlohmann::json& out) const override;
 
   // KeloGameObj ----------------------------------------------------------------------------------
@@ -139,6 +153,14 @@ class CharacterObj : public KeloGameObj {
   void SetPlaceOn(EPlaceOn place) { m_Place = place; }
   // The last known position in its room.
   glm::vec3 GetPosition() const { return m_position; }
+  // The name of the seat or bed it was last put on in its room ("" standing).
+  const std::string& GetSeatName() const { return m_seatName; }
+  // Its room is shown again: back at its last known position, back on its seat or bed, and the
+  // room's own copies of what its hands hold go, so each thing is in the town once.
+  void ShowInRoom();
+  // Before a scene change: leaves the furniture it is on (so it survives the change) and keeps
+  // the seat in mind for ShowInRoom.
+  void DetachForSceneChange();
   // True while a garment the character just took off is still falling.
   bool IsFallingObj() const { return isFallingObj; }
   // The template paths of the outfit and shoes worn.
@@ -272,6 +294,20 @@ class CharacterObj : public KeloGameObj {
   Routine FallObj(std::shared_ptr<FallWatch> watch, glm::vec2 target);
   Routine FallObjByForceRelease(std::shared_ptr<FallWatch> watch);
   void PickUp(GameObject* obj, Ref<GameObject>& hand, const std::string& bone, float babyShift);
+  // Takes `obj` into `hand`, which must be empty; a thing made during play stays on the room's
+  // made list, so the room keeps it while the hand holds it.
+  void TakeInHand(GameObject* obj, Ref<GameObject>& hand, const std::string& bone, float babyShift);
+  // Whether the character is shown in the room now active (its place names it, or it belongs to
+  // a scene that is no room of the town, such as the Sandbox); the active scene's name or "".
+  bool ShownInActiveScene(std::string* sceneName = nullptr) const;
+  RoomRecord CurrentRoomRecord(const std::string& room) const;
+  void SaveRoomRecord();
+  void RestoreRoomRecord();
+  // Puts the character back on the seat named m_seatName in the room shown; false without one.
+  bool ReSeat(ECharacterStates state);
+  // The room's things named in the record go back into the hands once the room has made them.
+  Routine TakeBackHeld(std::string left, std::string right);
+  void DropRoomCopiesOfHeld();
   void PickDown(GameObject* obj, Ref<GameObject>& hand);
   glm::vec3 FingerWorldPoint() const;
 
@@ -317,12 +353,20 @@ class CharacterObj : public KeloGameObj {
   std::vector<std::shared_ptr<FallWatch>> m_falls;
   // The drag update's reference point, kept like the drag behaviour's own (see Despatch).
   glm::vec3 m_dragLastInput{0.0f};
+  std::string m_seatName;
+  bool m_detachingForScene = false;
+  bool m_roomRecordDirty = false;
+  RoomRecord m_savedRoom;
 };
 
 // The save record as stored: an object with the five names.
 void to_json(nlohmann::json& j, const CharacterObj::SaveData& d);
 // Reads that object (absent names read as empty); throws for anything that is not an object.
 void from_json(const nlohmann::json& j, CharacterObj::SaveData& d);
+// The room record as stored: {"room", "position": [x, y, z], "seat", "state", "heldLeft",
+// "heldRight"}; absent fields read as empty, a stored state outside the enumeration as None.
+void to_json(nlohmann::json& j, const CharacterObj::RoomRecord& r);
+void from_json(const nlohmann::json& j, CharacterObj::RoomRecord& r);
 
 // The left hand's trigger: an object let go on it is taken, one dragged away is let go.
 class LeftHandCollider : public Behaviour {

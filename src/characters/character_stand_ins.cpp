@@ -34,6 +34,19 @@ CharacterObj* CharacterLookup::GetCharacterObjByName(const std::string& name) {
   return first;
 }
 
+// Character bar ------------------------------------------------------------------------------------
+
+void CharacterBar::Set(CharacterBar* bar) {
+  s_bar = bar;
+  s_barObject.Reset(dynamic_cast<Object*>(bar));
+  s_barIsObject = s_barObject.RawPtr() != nullptr;
+}
+
+CharacterBar* CharacterBar::Get() {
+  if (s_barIsObject && !s_barObject) return nullptr;
+  return s_bar;
+}
+
 // Item lock ----------------------------------------------------------------------------------------
 
 void ItemLock::SetQuery(Query query) { LockQuery() = std::move(query); }

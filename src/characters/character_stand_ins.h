@@ -32,25 +32,29 @@ class ItemLock {
   static bool IsLocked(const GameObject& go);
 };
 
-// STAND-IN seam for the character bar: the bar that later work builds implements this and
-// registers itself. Without one, nothing overlaps a bar and nothing is in one.
+// Seam for the character bar: the bar implements this and registers itself. Without one, no
+// character is let go on a bar and nothing is in one.
 class CharacterBar {
  public:
   virtual ~CharacterBar() = default;
-  // True when `collider` belongs to the bar (a released character overlapping it goes in).
-  virtual bool IsBarCollider(const Collider2D& collider) const = 0;
+  // True when `character`, let go where it is now, stands on the bar and goes in: its feet on
+  // the plank, not its body merely crossing it.
+  virtual bool IsLetGoOnBar(const CharacterObj& character) const = 0;
   // Takes the character into the bar (its place becomes Inventory, its hands are emptied).
   virtual void AddCharacter(CharacterObj& character) = 0;
   // Takes the character out of the bar into the room being shown.
   virtual void RemoveCharacter(CharacterObj& character) = 0;
 
-  // Registers the bar (nullptr: none); returns nothing.
-  static void Set(CharacterBar* bar) { s_bar = bar; }
+  // Registers the bar (nullptr: none); returns nothing. A bar that is an engine object is held
+  // by a Ref: once it is destroyed (a town reset) no bar is registered.
+  static void Set(CharacterBar* bar);
   // The registered bar, or nullptr.
-  static CharacterBar* Get() { return s_bar; }
+  static CharacterBar* Get();
 
  private:
   static inline CharacterBar* s_bar = nullptr;
+  static inline Ref<Object> s_barObject;
+  static inline bool s_barIsObject = false;
 };
 
 // What a dance floor asks of whatever plays its music (a radio, a disco switch).

@@ -79,6 +79,14 @@ bool InventoryBar::IsBarCollider(const Collider2D& collider) const {
   return collider.GetTransform().IsChildOf(&GetTransform());
 }
 
+bool InventoryBar::IsLetGoOnBar(const CharacterObj& character) const {
+  const BoxCollider2D* plank = GetGameObject()->GetComponent<BoxCollider2D>();
+  if (!m_shown || !plank || !plank->IsActiveAndEnabled()) return false;
+  const Bounds b = plank->GetBounds();
+  const glm::vec2 feet(character.GetTransform().Position());
+  return feet.x >= b.min.x && feet.x <= b.max.x && feet.y >= b.min.y && feet.y <= b.max.y + k_FeetBand;
+}
+
 std::vector<CharacterObj*> InventoryBar::InventoryCharacters() const {
   std::vector<CharacterObj*> list = CharacterManager::GetInstance()->GetInventoryCharacterList();
   std::stable_sort(list.begin(), list.end(), [](const CharacterObj* a, const CharacterObj* b) {

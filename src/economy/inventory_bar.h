@@ -37,8 +37,14 @@ class InventoryBar : public KeloGameObj, public CharacterBar {
   // The one bar, or nullptr.
   static InventoryBar* GetInstance() { return s_instance.Get(); }
 
-  // CharacterBar: the bar's own colliders; in and out of the bar.
-  bool IsBarCollider(const Collider2D& collider) const override;
+  // How far above the plank's top the feet of a character let go may be and still stand on it.
+  static constexpr float k_FeetBand = 0.5f;
+
+  // CharacterBar: the character's feet (its position) over the plank (its collider), from the
+  // plank's bottom to k_FeetBand above its top; false while the bar is hidden.
+  bool IsLetGoOnBar(const CharacterObj& character) const override;
+  // The bar's own colliders.
+  bool IsBarCollider(const Collider2D& collider) const;
   // The character rides on the bar: a child of it, on its line, scaled down, place Inventory, its
   // hands emptied into the room, out of the drag system's falls until it is taken out.
   void AddCharacter(CharacterObj& character) override;

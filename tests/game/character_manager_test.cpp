@@ -69,7 +69,7 @@ TEST_F(CharacterKeeping, EachRoomShowsItsOwnCharactersWhereTheyWereLastSeen) {
   EXPECT_EQ(CharacterManager::GetInstance()->GetCharacterList().size(), 2u) << "each once";
 }
 
-TEST_F(CharacterKeeping, ACharacterOnFurnitureLeavesItWithTheRoomAndStandsThereOnReturn) {
+TEST_F(CharacterKeeping, ACharacterOnFurnitureLeavesItWithTheRoomAndSitsOnItAgainOnReturn) {
   const std::string chair = R"({"name": "Chair", "id": "Chair", "position": [-3, -2, 0], "components": [
       {"type": "ChairObj", "_surface": "Seat"}, {"type": "BoxCollider2D", "size": [1, 1.4], "offset": [0, 0.7]}],
       "children": [{"name": "Seat", "id": "Seat", "position": [0, 0.7, 0], "components": [
@@ -86,6 +86,15 @@ TEST_F(CharacterKeeping, ACharacterOnFurnitureLeavesItWithTheRoomAndStandsThereO
   Visit("Room1", {chair});
   EXPECT_EQ(Who("Boy"), boy);
   EXPECT_EQ(At("Boy"), glm::vec3(-3.0f, -1.3f, 0.0f)) << "where it last sat";
+  EXPECT_EQ(boy->GetTransform().Parent(), &Named("Chair")->GetTransform()) << "on the room's chair again";
+  EXPECT_EQ(boy->GetCharacterState(), ECharacterStates::Sit);
+
+  // Gone from the room, the chair leaves it standing where it sat.
+  Visit("Room2");
+  Visit("Room1");
+  EXPECT_EQ(boy->GetTransform().Parent(), nullptr);
+  EXPECT_EQ(At("Boy"), glm::vec3(-3.0f, -1.3f, 0.0f));
+  EXPECT_EQ(boy->GetCharacterState(), ECharacterStates::None);
 }
 
 TEST_F(CharacterKeeping, ARoomsOwnCopyOfALivingCharacterRemovesItself) {

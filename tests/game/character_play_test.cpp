@@ -41,7 +41,7 @@ TEST_F(CharacterPlay, OneDancesOneSitsOneHoldsACup) {
   EXPECT_EQ((*Named(d, "Grownup"))["state"]["CharacterObj"]["holdingLeft"], "Cup_5");
 }
 
-TEST_F(CharacterPlay, WornGlassesComeBackOnceAndAHeldCupBackOnItsTable) {
+TEST_F(CharacterPlay, WornGlassesAndAHeldCupComeBackOnce) {
   ASSERT_FALSE(Play("wait 5\n"
                     "drag -0.5 3.5 -12.5 3.5 30\n"
                     "wait 20\n"
@@ -56,7 +56,10 @@ TEST_F(CharacterPlay, WornGlassesComeBackOnceAndAHeldCupBackOnItsTable) {
     const auto glasses = Matching(d, "Glasses_Red");
     ASSERT_EQ(glasses.size(), 1u) << "the room's copy does not come back beside the worn one";
     EXPECT_EQ((*glasses[0])["path"], "Boy/Glasses_Red");
-    EXPECT_NE(Object(d, "Table_2/Cup_5"), nullptr) << "hands are not kept: the cup is where it last rested";
+    const auto cups = Matching(d, "Cup_5");
+    ASSERT_EQ(cups.size(), 1u) << "the held cup, once";
+    EXPECT_EQ((*cups[0])["path"], "Grownup/Cup_5") << "back in the hand that held it";
+    EXPECT_EQ((*Named(d, "Grownup"))["state"]["CharacterObj"]["holdingLeft"], "Cup_5");
   }
 }
 

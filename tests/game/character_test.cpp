@@ -51,10 +51,18 @@ class MsgProp : public KeloGameObj {
   }
 };
 
-// A character bar whose collider is the object named "Bar".
+// A character bar that is the object named "Bar": a character whose feet are in its box goes in.
 class FakeBar : public CharacterBar {
  public:
-  bool IsBarCollider(const Collider2D& c) const override { return c.GetGameObject()->Name() == "Bar"; }
+  bool IsLetGoOnBar(const CharacterObj& c) const override {
+    const glm::vec2 feet(c.GetTransform().Position());
+    for (GameObject* go : Engine::Get().FindAll("Bar"))
+      if (const auto* box = go->GetComponent<BoxCollider2D>()) {
+        const Bounds b = box->GetBounds();
+        if (feet.x >= b.min.x && feet.x <= b.max.x && feet.y >= b.min.y && feet.y <= b.max.y) return true;
+      }
+    return false;
+  }
   void AddCharacter(CharacterObj& c) override {
     added.push_back(c.Name());
     c.SetPlaceOn(EPlaceOn::Inventory);
@@ -607,7 +615,7 @@ TEST_F(Characters, TakingAndLettingGoOfAHeldObject) {
   EXPECT_EQ(cup->GetComponent<BoneFollower>()->BoneName(), "handL");
   EXPECT_EQ(ParentOf(cup), "Kid");
   EXPECT_FALSE(cup->GetComponent<KeloGameObj>()->activeFall());
-  EXPECT_FALSE(ObjectSaveMgr::Instance()->IsCreated("Cup")) << "it travels with the character now";
+  EXPECT_TRUE(ObjectSaveMgr::Instance()->IsCreated("Cup")) << "still the room's, which makes it again at a launch";
   Frames(1);
   EXPECT_NEAR(cup->GetTransform().Position().x, -0.6f, 1e-4f) << "on the left hand bone";
   EXPECT_NEAR(cup->GetTransform().Position().y, -0.7f, 1e-4f);

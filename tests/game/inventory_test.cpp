@@ -325,11 +325,11 @@ TEST_F(Bag, ACharacterRidesTheBarToAnotherRoomAndItsCupStaysInTheFirst) {
   boy->PickUpObjectL(cup);
   Frames(1);
   ASSERT_EQ(boy->GetPickUpObjectL(), cup);
-  EXPECT_FALSE(ObjectSaveMgr::Instance()->IsCreated(cupName)) << "the hand's now";
+  EXPECT_TRUE(ObjectSaveMgr::Instance()->IsCreated(cupName)) << "held, it stays the room's";
 
   InventoryBar* bar = InventoryBar::GetInstance();
   bar->InventoryShow(true, glm::vec3(Screen({-6.0f, 2.0f}), 0.0f));
-  DragWorld({-4.0f, -1.0f}, {-5.0f, 2.5f}, 120);
+  DragWorld({-4.0f, -1.0f}, {-5.0f, 2.2f}, 120);  // its feet (at the finger) on the plank
   EXPECT_EQ(boy->GetPlaceOn(), EPlaceOn::Inventory);
   EXPECT_EQ(boy->GetTransform().Parent(), &bar->GetTransform());
   EXPECT_EQ(boy->GetPickUpObjectL(), nullptr) << "its hands are emptied";
@@ -385,6 +385,23 @@ INSTANTIATE_TEST_SUITE_P(
       return way + std::string(info.param.expected == 0.0f && info.param.dx != 0.0f ? "Held" : "Moves") +
              std::to_string(info.index);
     });
+
+TEST_F(Bag, ABarThrownAwayIsNoBarAtOnceForACharacterLetGo) {
+  Room("Room1", {BareCharacter("Boy", {-4, -2}, 1)});
+  InventoryBar* bar = InventoryBar::GetInstance();
+  bar->InventoryShow(true, glm::vec3(Screen({-6.0f, 2.0f}), 0.0f));
+  Frames(1);
+  CharacterObj* boy = CharacterObj::GetSelf(Named("Boy"));
+  // A town reset destroys the bar; until the end of the frame its memory is still there, but no
+  // one may use it any more.
+  GetEngine().Destroy(bar->GetGameObject());
+  EXPECT_EQ(CharacterBar::Get(), nullptr);
+  boy->GetTransform().SetPosition({-5.0f, 2.2f, 0.0f});
+  boy->Despatch(EMsgType::Release);
+  EXPECT_EQ(boy->GetPlaceOn(), EPlaceOn::Room1);
+  Frames(2);
+  EXPECT_EQ(CharacterBar::Get(), nullptr);
+}
 
 TEST_F(Bag, DraggingTheBarScrollsItAndTheFirstCharacterStaysAtIt) {
   Room("Room1", {BareCharacter("Boy", {-4, -2}, 1), BareCharacter("Girl", {0, -2}, 1)});

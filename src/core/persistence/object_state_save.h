@@ -19,6 +19,8 @@ enum class ESaveType : int32_t {
   AddingdObjList = 5,
   ShopObjList = 6,
   CharacterState = 7,
+  // Where each character was left in its room: position, seat and what it holds.
+  CharacterInRoom = 8,
 };
 
 class ObjectStateSave {
@@ -28,6 +30,7 @@ class ObjectStateSave {
   static constexpr const char* k_fileNames[] = {
       "_AnimId.save",          "_SpriteId.save",      "_State.save",        "_Transform.save",
       "_RemovedObjList.save",  "_AddedObjList.save",  "_ShopObjList.save",  "CharacterState.save",
+      "CharacterInRoom.save",
   };
 
   // The record file of kind `t`: the room's own (prefixed with the active scene's name) when

@@ -1,0 +1,169 @@
+// The people of a room stay where the child left them, played in the real program in the free
+// home (Room5): after leaving the room by the map and coming back, and after starting the program
+// again. And the character bar, while shown across the floor, takes only a character stood on it.
+#include "cli_fixture.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+// What the child does: seats the girl on the chair, moves the mum a little and gives her a tea cup
+// from the counter.
+constexpr const char* kPlay =
+    "wait 10\n"
+    "drag 0.9 -3.85 2.0 -1.7 20     # the girl onto the chair\n"
+    "wait 60\n"
+    "drag -4.3 -3.7 -3.0 -3.7 20    # the mum a little to the right, further back\n"
+    "wait 60\n"
+    "drag -5.3 -0.95 -3.57 -2.4 20  # a tea cup from the counter into her left hand\n"
+    "wait 90\n";
+
+// Out by the map button at the top left, and back into the room from the map.
+constexpr const char* kLeaveAndComeBack =
+    "tap -7.94 4.1\n"
+    "wait 40\n"
+    "scene Room5\n"
+    "wait 20\n";
+
+class PeopleStayPut : public pt::test::GameRun {
+ protected:
+  static const json& Char(const json& d, const std::string& name) {
+    static const json none = json::object();
+    const json* o = Named(d, name);
+    return o ? (*o)["state"]["CharacterObj"] : none;
+  }
+
+  // The room as the child left it.
+  static void ExpectAsLeft(const json& d) {
+    ASSERT_FALSE(d.is_discarded());
+    EXPECT_NE(Object(d, "R5_Chair/R5_Girl"), nullptr) << "the girl sits on the chair, drawn in front of its back";
+    EXPECT_EQ(Char(d, "R5_Girl")["state"], "Sit");
+    EXPECT_EQ(Char(d, "R5_Girl")["seat"], "R5_Chair");
+    const json* mum = Named(d, "R5_Mum");
+    ASSERT_NE(mum, nullptr);
+    EXPECT_EQ((*mum)["path"], "R5_Mum");
+    EXPECT_NEAR((*mum)["position"][0].get<float>(), -3.0f, 1e-3f);
+    EXPECT_NEAR((*mum)["position"][1].get<float>(), -3.7f, 1e-3f);
+    EXPECT_EQ(Char(d, "R5_Mum")["place"], "Room5") << "the place stays as the scene sets it";
+    EXPECT_EQ(Char(d, "R5_Mum")["holdingLeft"], "R5_TeaCup_2");
+    const auto cups = Matching(d, "R5_TeaCup_2");
+    ASSERT_EQ(cups.size(), 1u) << "the held cup is in the town once";
+    EXPECT_EQ((*cups[0])["path"], "R5_Mum/R5_TeaCup_2");
+    EXPECT_NE(Object(d, "R5_Counter/R5_TeaCup_1"), nullptr) << "the other cup is untouched";
+  }
+};
+
+TEST_F(PeopleStayPut, LeavingByTheMapAndComingBackFindsThemAsLeft) {
+  ExpectAsLeft(Play(std::string(kPlay) + kLeaveAndComeBack, "Room5"));
+}
+
+TEST_F(PeopleStayPut, StartingTheProgramAgainFindsThemAsLeft) {
+  ASSERT_FALSE(Play(kPlay, "Room5").is_discarded());
+  ExpectAsLeft(Play("", "Room5"));
+  // And again, with a visit to the map in between: nothing doubles, nothing goes.
+  ExpectAsLeft(Play(std::string("wait 5\n") + kLeaveAndComeBack, "Room5"));
+}
+
+TEST_F(PeopleStayPut, AFreedHandAndAStandingCharacterAreKeptToo) {
+  ASSERT_FALSE(Play(std::string(kPlay) +
+                        "drag -4.16 -1.45 -5.3 -0.95 20 # the cup back onto the counter\n"
+                        "wait 90\n"
+                        "drag 2.0 -2.3 4.0 -4.2 20      # the girl off the chair onto the floor\n"
+                        "wait 60\n",
+                    "Room5")
+                   .is_discarded());
+  const json d = Play("", "Room5");
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(Char(d, "R5_Mum")["holdingLeft"], "");
+  EXPECT_EQ(Matching(d, "R5_TeaCup_2").size(), 1u);
+  EXPECT_NE(Object(d, "R5_Counter/R5_TeaCup_2"), nullptr) << "where it was put down";
+  const json* girl = Named(d, "R5_Girl");
+  ASSERT_NE(girl, nullptr);
+  EXPECT_EQ((*girl)["path"], "R5_Girl") << "standing, off the chair";
+  EXPECT_EQ(Char(d, "R5_Girl")["state"], "None");
+  EXPECT_NEAR((*girl)["position"][0].get<float>(), 4.0f, 1e-3f);
+}
+
+TEST_F(PeopleStayPut, ACupPouredDuringPlayComesBackInTheHandThatHeldIt) {
+  ASSERT_FALSE(Play("wait 2\n"
+                    "tap 3.7 0.3                  # the dispenser pours a cup; it drops to the floor\n"
+                    "wait 60\n"
+                    "drag -0.5 3.5 -12.5 3.5 30   # pan to the people at the right end\n"
+                    "wait 20\n"
+                    "drag 3.7 -2.1 12.23 -3.4 20  # the poured cup into the grown-up's left hand\n"
+                    "wait 90\n")
+                   .is_discarded());
+  for (const char* again : {"", "wait 5\nscene Sandbox\nwait 10\n"}) {  // relaunched, then re-entered
+    const json d = Play(again);
+    ASSERT_FALSE(d.is_discarded());
+    const auto made = Matching(d, "Cup_created_");
+    ASSERT_EQ(made.size(), 1u) << "neither lost nor made twice";
+    const std::string name = (*made[0])["name"];
+    EXPECT_EQ((*made[0])["path"], "Grownup/" + name);
+    EXPECT_EQ(Char(d, "Grownup")["holdingLeft"], name);
+  }
+}
+
+TEST_F(PeopleStayPut, HandsEmptiedOnTheBarStayEmptyAfterARestart) {
+  ASSERT_FALSE(Play(std::string(kPlay) +
+                        "tap -7.81 -3.92               # the bar button\n"
+                        "wait 10\n"
+                        "drag -3.0 -3.5 -3.0 -2.6 20   # the mum by her legs, her feet onto the plank\n"
+                        "wait 90\n",
+                    "Room5")
+                   .is_discarded());
+  const json d = Play("", "Room5");
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(Char(d, "R5_Mum")["place"], "Room5") << "at home again";
+  EXPECT_EQ(Char(d, "R5_Mum")["holdingLeft"], "") << "the cup went into the room with the ride";
+  const auto cups = Matching(d, "R5_TeaCup_2");
+  ASSERT_EQ(cups.size(), 1u);
+  EXPECT_EQ((*cups[0])["path"].get<std::string>().find("R5_Mum"), std::string::npos);
+}
+
+TEST_F(PeopleStayPut, OneLeftInAnotherRoomIsBackHomeAtALaunchAsTheSceneMakesIt) {
+  // The mum was carried to the salon on the bar and left there with a cup of the salon.
+  std::filesystem::create_directories(File("data/Deleteable"));
+  std::ofstream(File("data/Deleteable/CharacterInRoom.save"))
+      << R"({"R5_Mum": {"room": "Room2", "position": [5.0, -4.0, 0.0], "seat": "R2_SalonChair", "state": 5,
+                        "heldLeft": "R5_TeaCup_2", "heldRight": ""}})";
+  const json d = Play("", "Room5");
+  ASSERT_FALSE(d.is_discarded());
+  const json* mum = Named(d, "R5_Mum");
+  ASSERT_NE(mum, nullptr);
+  EXPECT_EQ((*mum)["path"], "R5_Mum");
+  EXPECT_NEAR((*mum)["position"][0].get<float>(), -4.3f, 1e-3f);
+  EXPECT_NEAR((*mum)["position"][1].get<float>(), -4.6f, 1e-3f);
+  EXPECT_EQ(Char(d, "R5_Mum")["place"], "Room5");
+  EXPECT_EQ(Char(d, "R5_Mum")["state"], "None");
+  EXPECT_EQ(Char(d, "R5_Mum")["holdingLeft"], "");
+  EXPECT_NE(Object(d, "R5_Counter/R5_TeaCup_2"), nullptr) << "the home's own cup stays on its counter";
+}
+
+TEST_F(PeopleStayPut, TheShownBarTakesOnlyACharacterStoodOnIt) {
+  // The bar stands just above its button, across the back of the floor (y -3.25 to -2.8).
+  const json d = Play(
+      "wait 10\n"
+      "tap -7.81 -3.92               # the bar button\n"
+      "wait 10\n"
+      "drag -4.3 -2.5 -1.5 -4.2 20   # the mum by her chest, just above the plank, to the front\n"
+      "wait 60\n"
+      "drag 0.9 -3.8 4.0 -4.3 20     # the girl by her legs, let go with her body across the bar\n"
+      "wait 60\n"
+      "dump " + File("mid.json") + "\n"
+      "drag -1.5 -3.6 -3.0 -2.6 20   # the mum with her feet on the plank\n"
+      "wait 60\n",
+      "Room5");
+  ASSERT_FALSE(d.is_discarded());
+  const json mid = ReadDump("mid.json");
+  ASSERT_FALSE(mid.is_discarded());
+  EXPECT_EQ(Char(mid, "R5_Mum")["place"], "Room5");
+  EXPECT_NEAR((*Named(mid, "R5_Mum"))["position"][0].get<float>(), -1.5f, 1e-3f) << "a touch beside the plank is hers";
+  EXPECT_EQ(Char(mid, "R5_Girl")["place"], "Room5") << "standing on the floor, not on the bar";
+  EXPECT_NEAR((*Named(mid, "R5_Girl"))["position"][0].get<float>(), 4.0f, 1e-3f);
+  EXPECT_EQ(Char(d, "R5_Mum")["place"], "Inventory") << "stood on the bar, she rides it";
+  EXPECT_NE(Object(d, "CharacterBar/R5_Mum"), nullptr);
+  EXPECT_EQ(Char(d, "R5_Girl")["place"], "Room5");
+}
+
+}  // namespace
