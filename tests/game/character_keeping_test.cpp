@@ -11,11 +11,11 @@ using json = nlohmann::json;
 // from the counter.
 constexpr const char* kPlay =
     "wait 10\n"
-    "drag 0.9 -3.85 2.0 -1.7 20     # the girl onto the chair\n"
+    "drag 1.5 -3.85 2.0 -1.7 20     # the girl onto the chair\n"
     "wait 60\n"
     "drag -4.3 -3.7 -3.0 -3.7 20    # the mum a little to the right, further back\n"
     "wait 60\n"
-    "drag -5.3 -0.95 -3.57 -2.4 20  # a tea cup from the counter into her left hand\n"
+    "drag -5.3 -0.95 -3.54 -2.55 20 # a tea cup from the counter into her left hand\n"
     "wait 90\n";
 
 // Out by the map button at the top left, and back into the room from the map.
@@ -66,7 +66,7 @@ TEST_F(PeopleStayPut, StartingTheProgramAgainFindsThemAsLeft) {
 
 TEST_F(PeopleStayPut, AFreedHandAndAStandingCharacterAreKeptToo) {
   ASSERT_FALSE(Play(std::string(kPlay) +
-                        "drag -4.16 -1.45 -5.3 -0.95 20 # the cup back onto the counter\n"
+                        "drag -4.10 -1.5 -5.3 -0.95 20  # the cup back onto the counter\n"
                         "wait 90\n"
                         "drag 2.0 -2.3 4.0 -4.2 20      # the girl off the chair onto the floor\n"
                         "wait 60\n",
@@ -106,9 +106,9 @@ TEST_F(PeopleStayPut, ACupPouredDuringPlayComesBackInTheHandThatHeldIt) {
 
 TEST_F(PeopleStayPut, HandsEmptiedOnTheBarStayEmptyAfterARestart) {
   ASSERT_FALSE(Play(std::string(kPlay) +
-                        "tap -7.81 -3.92               # the bar button\n"
+                        "tap -7.94 -4.11               # the bar button\n"
                         "wait 10\n"
-                        "drag -3.0 -3.5 -3.0 -2.6 20   # the mum by her legs, her feet onto the plank\n"
+                        "drag -3.0 -3.0 -3.0 -3.3 20   # the mum above the plank, her feet onto it\n"
                         "wait 90\n",
                     "Room5")
                    .is_discarded());
@@ -141,17 +141,17 @@ TEST_F(PeopleStayPut, OneLeftInAnotherRoomIsBackHomeAtALaunchAsTheSceneMakesIt) 
 }
 
 TEST_F(PeopleStayPut, TheShownBarTakesOnlyACharacterStoodOnIt) {
-  // The bar stands just above its button, across the back of the floor (y -3.25 to -2.8).
+  // The bar stands just above its button, across the back of the floor (y -3.67 to -3.22).
   const json d = Play(
       "wait 10\n"
-      "tap -7.81 -3.92               # the bar button\n"
+      "tap -7.94 -4.11               # the bar button\n"
       "wait 10\n"
       "drag -4.3 -2.5 -1.5 -4.2 20   # the mum by her chest, just above the plank, to the front\n"
       "wait 60\n"
-      "drag 0.9 -3.8 4.0 -4.3 20     # the girl by her legs, let go with her body across the bar\n"
+      "drag 1.5 -3.8 4.0 -4.3 20     # the girl by her legs, let go with her body across the bar\n"
       "wait 60\n"
       "dump " + File("mid.json") + "\n"
-      "drag -1.5 -3.6 -3.0 -2.6 20   # the mum with her feet on the plank\n"
+      "drag -1.5 -3.0 -3.0 -3.3 20   # the mum with her feet on the plank\n"
       "wait 60\n",
       "Room5");
   ASSERT_FALSE(d.is_discarded());
