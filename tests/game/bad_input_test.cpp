@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(Saves, SavedBalance,
 TEST_F(BadInput, AFolderThatKeepsNothingIsToldOnScreenOnceAndThePlayGoesOn) {
   // A file where the data folder should be: nothing can be written under it.
   std::ofstream(File("data")) << "not a folder";
-  const json d = Play("wait 30\n"
+  // A pause writes everything and waits for the disk, so the failure is known by the next frame
+  // however busy the machine is.
+  const json d = Play("wait 5\n"
+                      "pause\n"
+                      "resume\n"
+                      "wait 5\n"
                       "dump " + File("first.json") + "\n"
                       "tap 0 -2                     # play on\n"
                       "scene Room5\n"
