@@ -66,6 +66,13 @@ CharacterObj* CharacterManager::GetCharacterObjByName(const std::string& name) c
   return nullptr;
 }
 
+bool CharacterManager::LivesInLabScene(const CharacterObj& c) {
+  const Scene* scene = c.GetGameObject()->GetScene();
+  if (!scene || scene->IsPersistent()) return false;
+  const std::optional<EPlaceOn> place = PlaceFromName(scene->Name());
+  return !place || *place == EPlaceOn::Inventory;
+}
+
 void CharacterManager::KeepCharactersAcrossScenes() {
   Engine& engine = Engine::Get();
   std::set<std::string> seen;
@@ -73,6 +80,8 @@ void CharacterManager::KeepCharactersAcrossScenes() {
     GameObject* go = c->GetGameObject();
     // The first of a name is the character; a room's own copy of it is about to remove itself.
     if (!seen.insert(go->Name()).second) continue;
+    // A lab scene's people go with it and come again with it.
+    if (LivesInLabScene(*c)) continue;
     // One on furniture or in the bar goes with its parent until it is detached (see
     // SettingUpSceneUnload); the bar itself survives.
     if (go->GetTransform().Parent() == nullptr && go->GetScene() && !go->GetScene()->IsPersistent())
@@ -85,6 +94,7 @@ void CharacterManager::VisitableInScene() {
   const std::string sceneName = active ? active->Name() : std::string();
   for (CharacterObj* c : GetSceneCharacterList()) {
     Transform& t = c->GetTransform();
+    if (LivesInLabScene(*c)) continue;  // where its scene put it
     if (PlaceName(c->GetPlaceOn()) == sceneName)
       c->ShowInRoom();
     else

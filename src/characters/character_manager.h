@@ -46,12 +46,17 @@ class CharacterManager : public Singleton<CharacterManager> {
   // The first listed character whose object is named `name`, or nullptr.
   CharacterObj* GetCharacterObjByName(const std::string& name) const;
 
-  // Marks every listed character that stands free (a root object) to survive scene loads. A later
-  // copy of a name already listed is left alone: it removes itself when it starts.
+  // Whether `c` belongs to a scene that is no room (the Sandbox, a lab): such a character lives
+  // in that scene, goes with it and is neither kept across scenes nor put out of view.
+  static bool LivesInLabScene(const CharacterObj& c);
+  // Marks every listed character that stands free (a root object) to survive scene loads, except
+  // a lab scene's own. A later copy of a name already listed is left alone: it removes itself
+  // when it starts.
   void KeepCharactersAcrossScenes();
   // Shows each room character whose place names the active scene as it was left there (its last
   // known position, back on its seat or bed, holding what it held: CharacterObj::ShowInRoom), and
-  // puts every other one at infinityPosition. Characters in the bar are left to the bar.
+  // puts every other one at infinityPosition. Characters in the bar are left to the bar, and a lab
+  // scene's own where the scene put them.
   void VisitableInScene();
   // Before a scene change: the active room's characters leave the furniture they sit or lie on
   // (remembering it) and are marked to survive the change, so they do not go with the room.

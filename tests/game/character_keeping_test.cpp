@@ -167,3 +167,47 @@ TEST_F(PeopleStayPut, TheShownBarTakesOnlyACharacterStoodOnIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene that is no room (the Sandbox, the labs) keeps its own people where it puts them, after
+// any room has been visited in between, and lends none of them to the rooms.
+struct LabCase {
+  const char* scene;
+  const char* person;
+  float x, y;
+};
+
+class LabPeople : public pt::test::GameRun, public ::testing::WithParamInterface<LabCase> {};
+
+TEST_P(LabPeople, StayInTheirSceneAfterARoomWasVisited) {
+  const LabCase& c = GetParam();
+  const json d = Play("wait 5\n"
+                      "scene Room5\n"
+                      "wait 20\n"
+                      "dump " + File("room.json") + "\n"
+                      "scene " + std::string(c.scene) + "\n"
+                      "wait 20\n",
+                      c.scene);
+  ASSERT_FALSE(d.is_discarded());
+  const json* person = Named(d, c.person);
+  ASSERT_NE(person, nullptr);
+  EXPECT_EQ((*person)["path"], c.person);
+  EXPECT_NEAR((*person)["position"][0].get<float>(), c.x, 1e-3f) << "where the scene puts it, not out of view";
+  EXPECT_NEAR((*person)["position"][1].get<float>(), c.y, 1e-3f);
+  size_t copies = 0;
+  for (const json* o : Matching(d, c.person)) copies += (*o)["name"] == c.person;
+  EXPECT_EQ(copies, 1u) << "once";
+  const json room = ReadDump("room.json");
+  ASSERT_FALSE(room.is_discarded());
+  EXPECT_EQ(Named(room, c.person), nullptr) << "the room does not have the lab's people";
+}
+
+INSTANTIATE_TEST_SUITE_P(Labs, LabPeople,
+                         ::testing::Values(LabCase{"Sandbox", "Grownup", 12.8f, -4.7f}, LabCase{"Sandbox", "Girl", 8.6f, -4.7f},
+                                           LabCase{"BagLab", "Boy", 1.8f, -4.2f}, LabCase{"PopupLab", "LabGirl", 1.5f, -4.2f}),
+                         [](const auto& info) {
+                           return std::string(info.param.scene) + "_" + info.param.person;
+                         });
+
+}  // namespace
