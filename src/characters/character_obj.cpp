@@ -125,7 +125,10 @@ void to_json(nlohmann::json& j, const CharacterObj::SaveData& d) {
                      {"shoesName", d.shoesName},
                      {"hatName", d.hatName},
                      {"glassesName", d.glassesName},
-                     {"maskName", d.maskName}};
+                     {"maskName", d.maskName},
+                     {"hatObject", d.hatObject},
+                     {"glassesObject", d.glassesObject},
+                     {"maskObject", d.maskObject}};
 }
 
 void to_json(nlohmann::json& j, const CharacterObj::RoomRecord& r) {
@@ -159,6 +162,9 @@ void from_json(const nlohmann::json& j, CharacterObj::SaveData& d) {
   d.hatName = j.value("hatName", std::string());
   d.glassesName = j.value("glassesName", std::string());
   d.maskName = j.value("maskName", std::string());
+  d.hatObject = j.value("hatObject", std::string());
+  d.glassesObject = j.value("glassesObject", std::string());
+  d.maskObject = j.value("maskObject", std::string());
 }
 
 // Lifecycle ------------------------------------------------------------------------------------------
@@ -480,13 +486,13 @@ void CharacterObj::AttachObjToCharacter(GameObject* obj, const std::string& bone
   if (!k || obj->GetComponent<BoneFollower>()) return;
   switch (k->ObjectType()) {
     case EGameObjType::ChrHat:
-      WearInSlot(characterHat, *obj, boneHat, m_currentSave.hatName);
+      WearInSlot(characterHat, *obj, boneHat, m_currentSave.hatName, m_currentSave.hatObject);
       break;
     case EGameObjType::ChrGlasses:
-      WearInSlot(characterGlasses, *obj, boneGlasses, m_currentSave.glassesName);
+      WearInSlot(characterGlasses, *obj, boneGlasses, m_currentSave.glassesName, m_currentSave.glassesObject);
       break;
     case EGameObjType::ChrMask:
-      if (!WearInSlot(characterMask, *obj, boneMask, m_currentSave.maskName)) return;
+      if (!WearInSlot(characterMask, *obj, boneMask, m_currentSave.maskName, m_currentSave.maskObject)) return;
       if (obj->Name().find("mask_4") != std::string::npos && k->QuestIndentity() != EQuestId::None)
         k->QuestComplete(obj->GetTransform().Position());
       break;
@@ -499,15 +505,17 @@ void CharacterObj::AttachObjToCharacter(GameObject* obj, const std::string& bone
   }
 }
 
-// Puts `obj` on in a free accessory slot at `bone` and records its template path; false when the
-// slot is taken.
-bool CharacterObj::WearInSlot(Ref<GameObject>& slot, GameObject& obj, const std::string& bone, std::string& savedPath) {
+// Puts `obj` on in a free accessory slot at `bone` and records its template path and name; false
+// when the slot is taken.
+bool CharacterObj::WearInSlot(Ref<GameObject>& slot, GameObject& obj, const std::string& bone, std::string& savedPath,
+                              std::string& savedObject) {
   if (slot) return false;
   slot.Reset(&obj);
   WornOutOfRoom(obj, true);  // before the attach takes it off the made list
   AttachToBone(&obj, bone);
   const KeloGameObj* k = obj.GetComponent<KeloGameObj>();
   savedPath = k ? k->GetPathObject() : std::string();
+  savedObject = obj.Name();
   Serialize();
   return true;
 }
@@ -558,6 +566,7 @@ void CharacterObj::RemoveFaceAttachObj(GameObject* obj, const std::string& boneN
       RemoveAttachObject(obj);
       WornOutOfRoom(*obj, false);
       m_currentSave.hatName = k_save_remove;
+      m_currentSave.hatObject.clear();
       Serialize();
       break;
     case EGameObjType::ChrMask:
@@ -566,6 +575,7 @@ void CharacterObj::RemoveFaceAttachObj(GameObject* obj, const std::string& boneN
       RemoveAttachObject(obj);
       WornOutOfRoom(*obj, false);
       m_currentSave.maskName = k_save_remove;
+      m_currentSave.maskObject.clear();
       Serialize();
       break;
     case EGameObjType::ChrGlasses: {
@@ -574,6 +584,7 @@ void CharacterObj::RemoveFaceAttachObj(GameObject* obj, const std::string& boneN
       RemoveAttachObject(obj);
       WornOutOfRoom(*obj, false);
       m_currentSave.glassesName = k_save_remove;
+      m_currentSave.glassesObject.clear();
       // A face cream taken off is used up: it leaves the room for good.
       if (const auto* g = dynamic_cast<const GlassesObj*>(k); g && g->IsFaceMask()) ObjectSaveMgr::RemoveFromRoom(obj);
       Serialize();
@@ -599,7 +610,7 @@ void CharacterObj::RemoveAttachObject(GameObject* obj) {
 }
 
 void CharacterObj::RestoreAccessory(Ref<GameObject>& slot, const TemplateRef& editorDefault, const std::string& saved,
-                                    const char* folder, const std::string& bone) {
+                                    const std::string& savedObject, const char* folder, const std::string& bone) {
   if (saved == k_save_remove) {
     slot.Reset();
     return;
@@ -610,6 +621,10 @@ void CharacterObj::RestoreAccessory(Ref<GameObject>& slot, const TemplateRef& ed
   if (path.empty()) return;
   GameObject* go = ObjectCreatorMgr::CreateObject(path);
   if (!go) return;
+  // Room records are keyed by name: two townspeople's sun hats must not share one. A hat of the
+  // wearer's own carries the wearer's name; one put on in play keeps the name it had.
+  const std::string templateName = path.substr(path.find_last_of('/') + 1);
+  go->SetName(!savedObject.empty() ? savedObject : Name() + "_" + templateName);
   slot.Reset(go);
   AttachToBone(go, bone);
 }
@@ -854,9 +869,10 @@ void CharacterObj::Initial() {
   _clothesName = "Prefabs/Clothes/" + currentClothes.Name();
   _shoeName = "Prefabs/Shoes/" + currentShoes.Name();
   Deserialize();
-  RestoreAccessory(characterHat, m_defaultHat, m_currentSave.hatName, "Hats/", boneHat);
-  RestoreAccessory(characterGlasses, m_defaultGlasses, m_currentSave.glassesName, "Glasses/", boneGlasses);
-  RestoreAccessory(characterMask, m_defaultMask, m_currentSave.maskName, "Masks/", boneMask);
+  RestoreAccessory(characterHat, m_defaultHat, m_currentSave.hatName, m_currentSave.hatObject, "Hats/", boneHat);
+  RestoreAccessory(characterGlasses, m_defaultGlasses, m_currentSave.glassesName, m_currentSave.glassesObject, "Glasses/",
+                   boneGlasses);
+  RestoreAccessory(characterMask, m_defaultMask, m_currentSave.maskName, m_currentSave.maskObject, "Masks/", boneMask);
 }
 
 // Where the character was left in its room ------------------------------------------------------------------

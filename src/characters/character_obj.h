@@ -74,13 +74,18 @@ struct HairSprite {
 class CharacterObj : public KeloGameObj {
   PT_COMPONENT(CharacterObj)
  public:
-  // The save record of one character: template paths, "removed" or empty.
+  // The save record of one character: template paths, "removed" or empty; and the scene names of
+  // the hat, glasses and mask it wears, so each comes back under the name the room records know
+  // it by (empty: the wearer's own, "<wearer>_<template>").
   struct SaveData {
     std::string clothesName;
     std::string shoesName;
     std::string hatName;
     std::string glassesName;
     std::string maskName;
+    std::string hatObject;
+    std::string glassesObject;
+    std::string maskObject;
     bool operator==(const SaveData&) const = default;
   };
   // Where the character was left in a room, kept between launches: the room (the scene it was
@@ -278,11 +283,14 @@ class CharacterObj : public KeloGameObj {
     bool holdsOrder = false;  // this character forced the garment's order and still owns it
   };
 
+  // Puts on the hat, glasses or mask its record names (the template's default when none), under
+  // its recorded name; nothing when the record says it was taken off.
   void RestoreAccessory(Ref<GameObject>& slot, const TemplateRef& editorDefault, const std::string& saved,
-                        const char* folder, const std::string& bone);
+                        const std::string& savedObject, const char* folder, const std::string& bone);
   // Re-creates the garment at `path` at `createAt` (registered in the room) and lets it fall to
   // `target`; skipped when the template is missing.
-  bool WearInSlot(Ref<GameObject>& slot, GameObject& obj, const std::string& bone, std::string& savedPath);
+  bool WearInSlot(Ref<GameObject>& slot, GameObject& obj, const std::string& bone, std::string& savedPath,
+                  std::string& savedObject);
   void WornOutOfRoom(const GameObject& obj, bool worn);
   template <class Zone>
   glm::vec3 DropPoint(glm::vec3 fallback) const;

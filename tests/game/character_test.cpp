@@ -766,18 +766,24 @@ TEST_F(Characters, AccessoriesComeBackAtStart) {
     std::string what;
     std::string defaultHat;  // the template's default ("" : none)
     std::string saved;       // the record's hatName
+    std::string savedObject; // the record's hatObject
     std::string worn;        // the hat worn after the start ("" : none)
   };
+  // A hat of the wearer's own carries the wearer's name, so two townspeople's sun hats never
+  // share one room record; one put on in play comes back under the name it had.
   const Row rows[] = {
-      {"default, nothing saved", "Prefabs/Hats/Hat_Cap", "", "Hat_Cap"},
-      {"default taken off", "Prefabs/Hats/Hat_Cap", "removed", ""},
-      {"default replaced", "Prefabs/Hats/Hat_Cap", "Prefabs/Hats/Hat_Straw", "Hat_Straw"},
-      {"no default, one put on", "", "Prefabs/Hats/Hat_Straw", "Hat_Straw"},
-      {"no default, nothing saved", "", "", ""},
-      {"no default, removed", "", "removed", ""},
+      {"default, nothing saved", "Prefabs/Hats/Hat_Cap", "", "", "Kid_Hat_Cap"},
+      {"default taken off", "Prefabs/Hats/Hat_Cap", "removed", "", ""},
+      {"default replaced, from an old record", "Prefabs/Hats/Hat_Cap", "Prefabs/Hats/Hat_Straw", "", "Kid_Hat_Straw"},
+      {"default replaced", "Prefabs/Hats/Hat_Cap", "Prefabs/Hats/Hat_Straw", "Hat_Straw", "Hat_Straw"},
+      {"no default, one put on", "", "Prefabs/Hats/Hat_Straw", "R4_Seller_Hat_Straw", "R4_Seller_Hat_Straw"},
+      {"no default, nothing saved", "", "", "", ""},
+      {"no default, removed", "", "removed", "", ""},
   };
   for (const Row& r : rows) {
-    PreSave(Record("Prefabs/Clothes/Outfit_Red", "Prefabs/Shoes/Shoes_Red", r.saved));
+    Save record = Record("Prefabs/Clothes/Outfit_Red", "Prefabs/Shoes/Shoes_Red", r.saved);
+    record.hatObject = r.savedObject;
+    PreSave(record);
     Room({Kid(KidSpec().Fields(r.defaultHat.empty() ? "" : R"(, "characterHat": ")" + r.defaultHat + "\""))});
     GameObject* hat = C()->GetCharacterHat();
     EXPECT_EQ(hat ? hat->Name() : "", r.worn) << r.what;
@@ -1011,7 +1017,7 @@ TEST_F(Characters, ALaterCopyOfACharacterRemovesItselfAndStopsItsStart) {
   const std::vector<GameObject*> kids = GetEngine().FindAll("Kid");
   ASSERT_EQ(kids.size(), 1u);
   EXPECT_NEAR(kids[0]->GetTransform().Position().x, 0.0f, 1e-4f) << "the first one survives";
-  EXPECT_EQ(GetEngine().FindAll("Hat_Cap").size(), 1u) << "the copy made no hat of its own";
+  EXPECT_EQ(GetEngine().FindAll("Kid_Hat_Cap").size(), 1u) << "the copy made no hat of its own";
   EXPECT_EQ(CharacterLookup::GetCharacterObjByName("Kid"), kids[0]->GetComponent<CharacterObj>());
   EXPECT_EQ(CharacterLookup::GetCharacterObjByName("Nobody"), nullptr);
 }
