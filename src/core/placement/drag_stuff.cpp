@@ -21,6 +21,8 @@ namespace {
 constexpr float k_InputTolerance = 1e-5f;
 constexpr float k_ArriveTolerance = 1e-5f;
 constexpr int k_InputRefreshFrames = 5;
+// How far in front of a character's feet a thing let go over the character lands.
+constexpr float k_InFrontOfFeet = 0.05f;
 
 glm::vec2 MoveTowards(glm::vec2 from, glm::vec2 to, float maxStep) {
   const glm::vec2 d = to - from;
@@ -250,10 +252,7 @@ void DragStuff::InventoryDrop() {
 }
 
 void DragStuff::ReleaseForcedOrder() {
-  if (GroupSortingOrder* order = m_sortingOrder.Get()) {
-    order->ForceSortingOrder(false, GroupSortingOrder::MIN_SORTING_ORDER);
-    order->UpdateSortingOrder();
-  }
+  if (GroupSortingOrder* order = m_sortingOrder.Get()) order->ReleaseForcedOrder();
 }
 
 void DragStuff::RestHere() {
@@ -295,13 +294,31 @@ Routine DragStuff::IEDetectSurface() {
   const FlatSurface::SurfaceResult surface = FlatSurface::FindFlatSurface(k);
   if (!surface.carrier || std::isinf(surface.point.x)) {
     const FlatSurface::FloorResult floor = FlatSurface::FindPositionOnFloor(k);
-    if (std::isfinite(floor.point.x)) co_await DoOnFoundFloor(floor.point, floor.action);
+    if (std::isfinite(floor.point.x)) {
+      const glm::vec2 p = InFrontOfCharacters(floor.point);
+      co_await DoOnFoundFloor(p, p == floor.point ? floor.action : FlatSurface::EAction::FallTo);
+    }
     else RestHere();  // no floor below: it rests where it was let go
   } else {
     co_await DoOnFoundFlatSurface(Ref<KeloGameObj>(surface.carrier), surface.point, surface.action);
   }
   co_await Seconds(1.0);
   SaveKvsData();
+}
+
+glm::vec2 DragStuff::InFrontOfCharacters(glm::vec2 p) const {
+  const BoxCollider2D* own = m_collision.Get();
+  const KeloGameObj* self = _keloGameObj.Get();
+  if (!own || !self || self->ObjectType() == EGameObjType::Character) return p;
+  glm::vec2 front = p;
+  for (Collider2D* c : Physics2D::OverlapCollider(own, collision_layers::Bit(collision_layers::kDefault), false)) {
+    const KeloGameObj* k = c->GetGameObject()->GetComponent<KeloGameObj>();
+    if (!k || k == self || k->ObjectType() != EGameObjType::Character) continue;
+    const float feet = c->GetBounds().min.y;
+    if (front.y >= feet) front.y = feet - k_InFrontOfFeet;
+  }
+  // Only while that is still floor: a character at the floor's front edge keeps it behind.
+  return front != p && FlatSurface::IsOverlapFloor(front) ? front : p;
 }
 
 Routine DragStuff::DoOnFoundFlatSurface(Ref<KeloGameObj> carrier, glm::vec2 p, FlatSurface::EAction action) {

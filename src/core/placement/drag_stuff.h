@@ -143,6 +143,10 @@ class DragStuff : public Dragable {
   void ReleaseForcedOrder();
   // Rest without moving: the forced order released, Idle.
   void RestHere();
+  // A floor point `p` under a character the object was let go over, moved in front of the
+  // character's feet (while still on the floor): on the floor's back line it would be hidden
+  // behind the character, where no finger reaches it.
+  glm::vec2 InFrontOfCharacters(glm::vec2 p) const;
   // Half the collider's world height minus its local y offset: pivot above the collider bottom.
   float BottomRaise() const;
   Routine IEDetectSurface();

@@ -2,6 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "characters/character_obj.h"
+#include "core/object/group_sorting_order.h"
 #include "core/object/sprite_switch.h"
 #include "core/persistence/object_save_mgr.h"
 #include "core/persistence/object_state_save.h"
@@ -265,10 +266,18 @@ void FoodObj::MyReset() {
     if (ps.x != 0.0f && ps.y != 0.0f && ps.z != 0.0f) scale /= ps;
   }
   t.SetLocalScale(scale);
-  if (DragStuff* drag = GetGameObject()->GetComponent<DragStuff>())
+  // Back at its place it is a thing of the room again: sorted by where it stands, not drawn in
+  // front of everyone as it was while carried to the mouth or the bin.
+  if (GroupSortingOrder* order = GetGameObject()->GetComponent<GroupSortingOrder>()) order->ReleaseForcedOrder();
+  if (DragStuff* drag = GetGameObject()->GetComponent<DragStuff>()) {
     drag->SaveKvsData();
-  else if (IsAlive())
+    // It rests on whatever held it there (a plate, a table) as after a release, so it is drawn on
+    // it and not behind it.
+    m_activeFall = true;
+    if (IsActiveAndEnabled() && drag->IsActiveAndEnabled()) drag->SettleWhereItIs();
+  } else if (IsAlive()) {
     ObjectStateSave::Save(Name(), TransformRecord::Of(t), ESaveType::Transform);
+  }
 }
 
 void FoodObj::QuestComplete() { KeloGameObj::QuestComplete(); }

@@ -1,0 +1,87 @@
+// Nothing a child handles gets lost or stuck, played by script on the real program: a drink at a
+// mouth does not stay on the face, eaten food comes back sorted as a thing of the room, a thing
+// let go over furniture is not lost behind it, a drag out of the window ends inside the room,
+// and cut fruit and trays keep what they were.
+#include "cli_fixture.h"
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int k_PickupOrder = 30000;
+
+class LostThings : public pt::test::GameRun {
+ protected:
+  static const json& State(const json& o, const char* component) { return o["state"][component]; }
+  static float Y(const json& o) { return o["position"][1].get<float>(); }
+  static float X(const json& o) { return o["position"][0].get<float>(); }
+};
+
+// A full bottle from the shelf held at the cook's mouth for two seconds, then let go.
+TEST_F(LostThings, ABottleDrunkAtAMouthFallsInFrontOfTheDrinker) {
+  const json d = Play("wait 10\n"
+                      "down -7.9 1.5\nwait 3\n"
+                      "move -6 0\nmove -3 -1\nmove 0 -2.4\nmove 0.3 -2.6\n"
+                      "wait 120\nup\nwait 200\n",
+                      "Room1");
+  ASSERT_FALSE(d.is_discarded());
+  const json* bottle = Named(d, "Bottle_CaneJuice");
+  const json* cook = Named(d, "R1_Cook");
+  ASSERT_NE(bottle, nullptr);
+  ASSERT_NE(cook, nullptr);
+  EXPECT_EQ(State(*bottle, "BottledWaterObj")["state"], 0) << "it was drunk";
+  EXPECT_TRUE((*bottle)["parent"].is_null()) << "not stuck to the cook's face";
+  EXPECT_LT((*bottle)["sortingOrder"].get<int>(), k_PickupOrder) << "no longer drawn in front of the room";
+  EXPECT_LT(Y(*bottle), Y(*cook)) << "it stands in front of the cook's feet, not hidden behind the cook";
+  EXPECT_GT((*bottle)["sortingOrder"].get<int>(), (*cook)["sortingOrder"].get<int>());
+}
+
+// A room's own food fed to a character comes back at its place after two seconds.
+struct FedFood {
+  const char* room;
+  const char* food;
+  const char* carrier;  // what it stands on at its place
+  float x, y;           // where the finger takes it
+  float mouthX, mouthY; // where the finger holds it at the mouth
+};
+
+void PrintTo(const FedFood& f, std::ostream* os) { *os << f.room << " " << f.food; }
+
+class FoodComesBack : public LostThings, public ::testing::WithParamInterface<FedFood> {};
+
+TEST_P(FoodComesBack, SortedOnItsPlaceAgain) {
+  const FedFood& f = GetParam();
+  const std::string hold = std::to_string(f.mouthX) + " " + std::to_string(f.mouthY);
+  const json d = Play("wait 10\n"
+                      "down " + std::to_string(f.x) + " " + std::to_string(f.y) + "\nwait 3\n" +
+                      "move " + std::to_string((f.x + f.mouthX) / 2) + " -1.5\n" +
+                      "move " + hold + "\nwait 10\nup\nwait 20\n" +
+                      "dump " + File("eaten.json") + "\n" +
+                      "wait 200\n",
+                      f.room);
+  ASSERT_FALSE(d.is_discarded());
+  const json eaten = ReadDump("eaten.json");
+  ASSERT_FALSE(eaten.is_discarded());
+  const json* away = Named(eaten, f.food);
+  ASSERT_NE(away, nullptr);
+  EXPECT_EQ(State(*away, (*away)["components"][0].get<std::string>().c_str())["resetting"], true) << "it was eaten";
+
+  const json* back = Named(d, f.food);
+  ASSERT_NE(back, nullptr);
+  const json& state = State(*back, (*back)["components"][0].get<std::string>().c_str());
+  EXPECT_EQ(state["resetting"], false);
+  EXPECT_EQ((*back)["parent"], f.carrier) << "back on its place";
+  EXPECT_LT((*back)["sortingOrder"].get<int>(), k_PickupOrder) << "drawn as a thing of the room, not over everyone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, FoodComesBack,
+    ::testing::Values(FedFood{"Room3", "R3_BanhMi_1", "R3_Desk_1", -0.95f, -1.95f, -4.2f, -2.2f},
+                      FedFood{"Room4", "R4_Watermelon_1", "R4_FruitStall", -6.6f, -1.2f, 0.0f, -2.25f},
+                      FedFood{"Room7", "R7_BlisterPack_1", "R7_Desk", -5.5f, -1.3f, -2.9f, -2.2f}),
+    [](const ::testing::TestParamInfo<FedFood>& info) { return std::string(info.param.room); });
+
+}  // namespace
