@@ -84,4 +84,49 @@ INSTANTIATE_TEST_SUITE_P(
                       FedFood{"Room7", "R7_BlisterPack_1", "R7_Desk", -5.5f, -1.3f, -2.9f, -2.2f}),
     [](const ::testing::TestParamInfo<FedFood>& info) { return std::string(info.param.room); });
 
+// A snack from the canteen let go high above it falls onto it, not through it to the floor
+// behind, and it is found there after a restart.
+TEST_F(LostThings, ASnackLetGoHighAboveTheCanteenLandsOnIt) {
+  const std::string letGo = "wait 10\n"
+                            "down 5.8 -1.2\nwait 3\nmove 5.8 0\nmove 5.8 2.0\nmove 5.8 2.6\nwait 5\nup\n"
+                            "wait 150\n";
+  const json d = Play(letGo, "Room3");
+  ASSERT_FALSE(d.is_discarded());
+  const json* snack = Named(d, "R3_BanhMi_2");
+  ASSERT_NE(snack, nullptr);
+  EXPECT_EQ((*snack)["parent"], "R3_Canteen");
+  EXPECT_NEAR(Y(*snack), -1.4f, 1e-3f) << "on the canteen's top";
+  EXPECT_LT((*snack)["sortingOrder"].get<int>(), k_PickupOrder);
+
+  const json again = Play("", "Room3");
+  ASSERT_FALSE(again.is_discarded());
+  const json* kept = Named(again, "R3_BanhMi_2");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ((*kept)["parent"], "R3_Canteen");
+  EXPECT_NEAR(X(*kept), 5.8f, 1e-3f);
+}
+
+// A snack let go low behind the canteen is drawn behind it; a finger on the canteen, which takes
+// no touch itself, reaches the snack and carries it out.
+TEST_F(LostThings, AFingerOnFurnitureReachesTheThingBehindIt) {
+  const json d = Play("wait 10\n"
+                      "down 5.8 -1.2\nwait 3\nmove 5.8 -2.0\nmove 5.8 -2.9\nwait 5\nup\nwait 120\n"
+                      "dump " + File("behind.json") + "\n"
+                      "down 5.8 -2.6\nwait 3\nmove 4.5 -3.6\nmove 2.8 -4.2\nwait 5\nup\nwait 120\n",
+                      "Room3");
+  ASSERT_FALSE(d.is_discarded());
+  const json behind = ReadDump("behind.json");
+  ASSERT_FALSE(behind.is_discarded());
+  const json* hidden = Named(behind, "R3_BanhMi_2");
+  const json* canteen = Named(behind, "R3_Canteen");
+  ASSERT_NE(hidden, nullptr);
+  ASSERT_NE(canteen, nullptr);
+  ASSERT_LT((*hidden)["sortingOrder"].get<int>(), (*canteen)["sortingOrder"].get<int>()) << "drawn behind the canteen";
+
+  const json* out = Named(d, "R3_BanhMi_2");
+  ASSERT_NE(out, nullptr);
+  EXPECT_NEAR(X(*out), 2.8f, 0.05f) << "carried out from behind the canteen";
+  EXPECT_NEAR(Y(*out), -4.2f, 0.05f);
+}
+
 }  // namespace

@@ -11,6 +11,9 @@
 
 namespace pt {
 
+class KeloGameObj;
+struct RaycastHit2D;
+
 class TouchEventManager : public Behaviour {
   PT_COMPONENT(TouchEventManager)
  public:
@@ -63,6 +66,9 @@ class TouchEventManager : public Behaviour {
   // Finger-down at a screen point and finger-up, as the frame does them.
   void FingerDown(const glm::vec3& screenPoint);
   void FingerUp();
+  // The object the picking rule chooses among `hits` and, in `taken`, its first enabled hit
+  // (none when the object is sorted out of reach or no hit belongs to it).
+  static KeloGameObj* TakenObject(const std::vector<RaycastHit2D>& hits, const RaycastHit2D*& taken);
 
  private:
   bool Pending(const TouchableAndRelease* t) const;

@@ -291,7 +291,8 @@ Routine DragStuff::IEDetectSurface() {
     co_return;
   }
   if (!k->activeFall()) co_return;
-  const FlatSurface::SurfaceResult surface = FlatSurface::FindFlatSurface(k);
+  FlatSurface::SurfaceResult surface = FlatSurface::FindFlatSurface(k);
+  if (!surface.carrier || std::isinf(surface.point.x)) surface = FlatSurface::FindSurfaceBelow(k);
   if (!surface.carrier || std::isinf(surface.point.x)) {
     const FlatSurface::FloorResult floor = FlatSurface::FindPositionOnFloor(k);
     if (std::isfinite(floor.point.x)) {
