@@ -129,4 +129,27 @@ TEST_F(LostThings, AFingerOnFurnitureReachesTheThingBehindIt) {
   EXPECT_NEAR(Y(*out), -4.2f, 0.05f);
 }
 
+// A glass dragged far past the room's left edge (a mouse held down and carried out of the
+// window) comes to rest inside the room, and is found there after a restart.
+TEST_F(LostThings, AGlassDraggedOutOfTheWindowRestsInsideTheRoom) {
+  constexpr float roomLeft = -8.9f;
+  const json d = Play("wait 10\n"
+                      "down -6.4 1.3\nwait 3\nmove -8 0\nmove -20 -1\nmove -45 -1\nwait 10\nup\nwait 150\n",
+                      "Room1");
+  ASSERT_FALSE(d.is_discarded());
+  const json* glass = Named(d, "Glass_1");
+  ASSERT_NE(glass, nullptr);
+  ASSERT_FALSE((*glass)["colliders"].empty());
+  EXPECT_GE((*glass)["colliders"][0]["min"][0].get<float>(), roomLeft - 1e-3f) << "inside the room";
+  EXPECT_EQ((*glass)["parent"], "Counter") << "it came to rest on the counter at the room's left end";
+  EXPECT_LT((*glass)["sortingOrder"].get<int>(), k_PickupOrder);
+
+  const json again = Play("", "Room1");
+  ASSERT_FALSE(again.is_discarded());
+  const json* kept = Named(again, "Glass_1");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_NEAR(X(*kept), X(*glass), 1e-3f);
+  EXPECT_EQ((*kept)["parent"], "Counter");
+}
+
 }  // namespace

@@ -67,6 +67,25 @@ void Dragable::Follow(glm::vec3 finger) {
   const glm::vec2 f(finger);
   const glm::vec2 target = isKeepingPointerPosition ? f - m_deltaPointer : f + glm::vec2(m_dragOffset);
   GetTransform().SetPosition(glm::vec3(VerifyPosition(target), 0.0f));
+  KeepInsideRoom();
+}
+
+bool Dragable::KeepInsideRoom() {
+  const PanZoomCamera* pan = PanZoomCamera::Main();
+  const BoxCollider2D* room = pan ? pan->BoundsCollider() : nullptr;
+  const BoxCollider2D* body = GetGameObject()->GetComponent<BoxCollider2D>();
+  if (!room || !body || room == body || !room->Enabled()) return false;
+  const Bounds r = room->GetBounds();
+  const Bounds b = body->GetBounds();
+  glm::vec2 shift(0.0f);
+  if (b.min.x < r.min.x) shift.x = r.min.x - b.min.x;
+  else if (b.max.x > r.max.x) shift.x = r.max.x - b.max.x;
+  // Above the room it falls back into sight; below it, nothing would bring it back.
+  if (b.min.y < r.min.y) shift.y = r.min.y - b.min.y;
+  if (shift == glm::vec2(0.0f)) return false;
+  Transform& t = GetTransform();
+  t.SetPosition(t.Position() + glm::vec3(shift, 0.0f));
+  return true;
 }
 
 bool Dragable::OnTouch() {
@@ -145,6 +164,10 @@ void DragStuff::Start() {
   m_dragOffset = glm::vec3(0.0f, dragOffset.y, 0.0f);
   CacheCamera.Reset(Engine::Get().FindWithTag("MainCamera"));
   m_state = EState::Idle;
+  // A loose thing left outside the room once (a drag that ended past the window's edge) comes
+  // back in and settles there. Characters are placed by their manager and their bar.
+  const bool loose = !GetTransform().Parent() && _keloGameObj && _keloGameObj->ObjectType() != EGameObjType::Character;
+  if (loose && KeepInsideRoom()) DetectSurface();
 }
 
 void DragStuff::SetCameraPanForDrag(bool dragging) {
@@ -206,6 +229,7 @@ bool DragStuff::OnRelease() {
   glm::vec3 finger(0.0f);
   const bool hasFinger = FingerWorldPoint(finger);
   Dragable::OnRelease();
+  KeepInsideRoom();
   m_state = EState::Releasing;
   SetCameraPanForDrag(false);
   KeloGameObj* k = _keloGameObj.Get();
