@@ -152,4 +152,39 @@ TEST_F(LostThings, AGlassDraggedOutOfTheWindowRestsInsideTheRoom) {
   EXPECT_EQ((*kept)["parent"], "Counter");
 }
 
+// A watermelon cut with a tap is still cut after a restart: its picture and its state agree.
+TEST_F(LostThings, ACutFruitIsStillCutAfterARestart) {
+  const json cut = Play("wait 10\ntap -6.6 -1.1\nwait 30\n", "Room4");
+  ASSERT_FALSE(cut.is_discarded());
+  const json* fruit = Named(cut, "R4_Watermelon_1");
+  ASSERT_NE(fruit, nullptr);
+  ASSERT_EQ(State(*fruit, "FruitObj")["state"], 1) << "the tap cut it";
+  const std::string cutLook = (*fruit)["sprite"];
+
+  const json again = Play("", "Room4");
+  ASSERT_FALSE(again.is_discarded());
+  const json* kept = Named(again, "R4_Watermelon_1");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(State(*kept, "FruitObj")["state"], 1) << "still cut";
+  EXPECT_EQ((*kept)["sprite"], cutLook);
+}
+
+// A tray hands out its three bowls; after a restart, with the three still in the room, it hands
+// out no fourth.
+TEST_F(LostThings, ATrayKeepsCountOfWhatItHandedOutAcrossARestart) {
+  std::string handOut = "wait 10\n";
+  for (const char* x : {"-7.5", "-6.0", "-4.5"})
+    handOut += std::string("down -6.45 -1.0\nwait 3\nmove -6.45 -3.0\nmove ") + x + " -4.0\nwait 3\nup\nwait 90\n";
+  const json d = Play(handOut, "Room1");
+  ASSERT_FALSE(d.is_discarded());
+  ASSERT_EQ(Matching(d, "BunBo_").size(), 4u) << "the table's own bowl and three handed out";
+  EXPECT_EQ(State(*Named(d, "Tray_BunBo"), "FoodTrayObj")["amount"][0], 3);
+
+  const json again = Play("wait 10\ndown -6.45 -1.0\nwait 3\nmove -6.45 -3.0\nmove -3 -4.0\nwait 3\nup\nwait 90\n",
+                          "Room1");
+  ASSERT_FALSE(again.is_discarded());
+  EXPECT_EQ(Matching(again, "BunBo_").size(), 4u) << "no fourth bowl";
+  EXPECT_EQ(State(*Named(again, "Tray_BunBo"), "FoodTrayObj")["amount"][0], 3);
+}
+
 }  // namespace

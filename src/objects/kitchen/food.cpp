@@ -286,6 +286,14 @@ void FoodObj::ShowSprite(SwitchableSprite* sprite, int id) {
   if (sprite) sprite->Switch(id, true);
 }
 
+int FoodObj::LoadedState(int fallback) const {
+  int saved = fallback;
+  ObjectStateSave::Load(Name(), saved, fallback, ESaveType::State);
+  return saved;
+}
+
+void FoodObj::SaveState(int state) const { ObjectStateSave::Save(Name(), state, ESaveType::State); }
+
 void FoodObj::DumpState(nlohmann::json& out) const {
   out["type"] = static_cast<int>(m_type);
   out["name"] = static_cast<int>(_name);
@@ -326,11 +334,17 @@ void FruitObj::ReadFields(FieldReader& r) {
 void FruitObj::Awake() {
   FoodObj::Awake();
   SetType(EType::Fruit);
-  m_state = EState::Original;
+  // A fruit cut before the room was left is still cut: its picture (the tap's switcher) says so
+  // too.
+  m_state = LoadedState(static_cast<int>(EState::Original)) == static_cast<int>(EState::Cut) ? EState::Cut
+                                                                                             : EState::Original;
 }
 
 void FruitObj::Despatch(const std::any& msg) {
-  if (AsMsgType(msg) == EMsgType::Tap && m_state == EState::Original) m_state = EState::Cut;
+  if (AsMsgType(msg) == EMsgType::Tap && m_state == EState::Original) {
+    m_state = EState::Cut;
+    SaveState(static_cast<int>(m_state));
+  }
   FoodObj::Despatch(msg);
 }
 
@@ -363,6 +377,7 @@ bool FruitObj::DoOnRelease() {
 void FruitObj::MyReset() {
   FoodObj::MyReset();
   m_state = EState::Original;
+  SaveState(static_cast<int>(m_state));
   UpdateState();
 }
 
@@ -388,17 +403,22 @@ void VegetableObj::ReadFields(FieldReader& r) {
 void VegetableObj::Awake() {
   FoodObj::Awake();
   SetType(EType::Vegetable);
-  m_state = EState::Original;
+  m_state = LoadedState(static_cast<int>(EState::Original)) == static_cast<int>(EState::Cut) ? EState::Cut
+                                                                                             : EState::Original;
 }
 
 void VegetableObj::Despatch(const std::any& msg) {
-  if (AsMsgType(msg) == EMsgType::Tap && m_state == EState::Original) m_state = EState::Cut;
+  if (AsMsgType(msg) == EMsgType::Tap && m_state == EState::Original) {
+    m_state = EState::Cut;
+    SaveState(static_cast<int>(m_state));
+  }
   FoodObj::Despatch(msg);
 }
 
 void VegetableObj::MyReset() {
   FoodObj::MyReset();
   m_state = EState::Original;
+  SaveState(static_cast<int>(m_state));
   ShowSprite(_switchableSprite.Get(), 0);
 }
 
@@ -421,8 +441,7 @@ void FoodPackObj::ReadFields(FieldReader& r) {
 void FoodPackObj::Awake() {
   FoodObj::Awake();
   SetType(EType::PackOfFood);
-  int saved = static_cast<int>(_initialState);
-  ObjectStateSave::Load(Name(), saved, static_cast<int>(_initialState), ESaveType::State);
+  const int saved = LoadedState(static_cast<int>(_initialState));
   m_state = (saved >= 0 && saved <= static_cast<int>(EState::Cooked)) ? static_cast<EState>(saved) : _initialState;
 }
 
@@ -461,7 +480,7 @@ void FoodPackObj::UpdateState() {
       if (main) main->SetColor(glm::vec4(1.0f));
       break;
   }
-  ObjectStateSave::Save(Name(), static_cast<int>(m_state), ESaveType::State);
+  SaveState(static_cast<int>(m_state));
 }
 
 void FoodPackObj::MyReset() {
