@@ -106,6 +106,50 @@ TEST_F(LostThings, ASnackLetGoHighAboveTheCanteenLandsOnIt) {
   EXPECT_NEAR(X(*kept), 5.8f, 1e-3f);
 }
 
+// Furniture a child puts things on carries what is let go over it.
+struct OverFurniture {
+  const char* room;
+  const char* thing;
+  const char* furniture;  // what it comes to rest on
+  float x, y;             // where the finger takes it
+  float overX, overY;     // where the finger lets it go
+};
+
+void PrintTo(const OverFurniture& f, std::ostream* os) { *os << f.room << " " << f.furniture; }
+
+class LetGoOverFurniture : public LostThings, public ::testing::WithParamInterface<OverFurniture> {};
+
+TEST_P(LetGoOverFurniture, ComesToRestOnIt) {
+  const OverFurniture& f = GetParam();
+  const auto at = [](float x, float y) { return std::to_string(x) + " " + std::to_string(y); };
+  const json d = Play("wait 10\ndown " + at(f.x, f.y) + "\nwait 3\nmove " + at((f.x + f.overX) / 2, 1.0f) +
+                          "\nmove " + at(f.overX, f.overY) + "\nwait 5\nup\nwait 150\n",
+                      f.room);
+  ASSERT_FALSE(d.is_discarded());
+  const json* thing = Named(d, f.thing);
+  ASSERT_NE(thing, nullptr);
+  EXPECT_EQ((*thing)["parent"], f.furniture);
+  EXPECT_NEAR(X(*thing), f.overX, 0.3f);
+  EXPECT_LT((*thing)["sortingOrder"].get<int>(), k_PickupOrder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, LetGoOverFurniture,
+    ::testing::Values(OverFurniture{"Room1", "Glass_1", "Stool_1", -6.4f, 1.3f, 3.2f, -2.2f},
+                      OverFurniture{"Room4", "R4_Carrot_1", "R4_VegCrate", -4.6f, -1.2f, -7.9f, -3.0f},
+                      OverFurniture{"Room6", "R6_VitaminC_1", "R6_Bed_Top", -0.3f, -1.5f, -6.3f, 0.0f},
+                      OverFurniture{"Room7", "R7_BlisterPack_1", "R7_PatientBed", -5.5f, -1.3f, 1.9f, 0.5f}),
+    [](const ::testing::TestParamInfo<OverFurniture>& info) { return std::string(info.param.room); });
+
+// The bed's top carries things and takes no touch: a tap on the bed still pulls its blanket.
+TEST_F(LostThings, ABedThatCarriesThingsStillAnswersATap) {
+  const json d = Play("wait 10\ntap -6.3 -2.5\nwait 30\n", "Room6");
+  ASSERT_FALSE(d.is_discarded());
+  const json* bed = Named(d, "R6_Bed");
+  ASSERT_NE(bed, nullptr);
+  EXPECT_EQ((*bed)["sprite"], "R6_Bed_Open");
+}
+
 // A snack let go low behind the canteen is drawn behind it; a finger on the canteen, which takes
 // no touch itself, reaches the snack and carries it out.
 TEST_F(LostThings, AFingerOnFurnitureReachesTheThingBehindIt) {
