@@ -66,11 +66,11 @@ class TouchEventManager : public Behaviour {
   // Finger-down at a screen point and finger-up, as the frame does them.
   void FingerDown(const glm::vec3& screenPoint);
   void FingerUp();
+
+ private:
   // The object the picking rule chooses among `hits` and, in `taken`, its first enabled hit
   // (none when the object is sorted out of reach or no hit belongs to it).
   static KeloGameObj* TakenObject(const std::vector<RaycastHit2D>& hits, const RaycastHit2D*& taken);
-
- private:
   bool Pending(const TouchableAndRelease* t) const;
 
   static inline Ref<TouchEventManager> s_instance;

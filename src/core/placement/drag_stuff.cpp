@@ -322,8 +322,9 @@ Routine DragStuff::IEDetectSurface() {
     if (std::isfinite(floor.point.x)) {
       const glm::vec2 p = InFrontOfCharacters(floor.point);
       co_await DoOnFoundFloor(p, p == floor.point ? floor.action : FlatSurface::EAction::FallTo);
+    } else {
+      RestHere();  // no floor below: it rests where it was let go
     }
-    else RestHere();  // no floor below: it rests where it was let go
   } else {
     co_await DoOnFoundFlatSurface(Ref<KeloGameObj>(surface.carrier), surface.point, surface.action);
   }

@@ -75,9 +75,8 @@ class Dragable : public TouchableAndRelease {
   // Moves the object to follow the finger at `finger`.
   void Follow(glm::vec3 finger);
   // Moves the object's collider back inside the room's box (the camera's bounds) from the sides
-  // and from below: a finger (a mouse held down) that leaves the window drags nothing out of the
-  // room, where it would rest unseen.
-  // True when it had to be moved.
+  // and from below, so a finger (a mouse held down) that leaves the window drags nothing out of
+  // the room, where it would rest unseen. True when it had to be moved.
   bool KeepInsideRoom();
 
   bool isKeepingPointerPosition = false;
