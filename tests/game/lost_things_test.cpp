@@ -39,6 +39,23 @@ TEST_F(LostThings, ABottleDrunkAtAMouthFallsInFrontOfTheDrinker) {
   EXPECT_GT((*bottle)["sortingOrder"].get<int>(), (*cook)["sortingOrder"].get<int>());
 }
 
+// A glass filled at the tap and held at the cook's mouth for two seconds, then let go.
+TEST_F(LostThings, AGlassDrunkAtAMouthFallsInFrontOfTheDrinker) {
+  const json d = Play("wait 10\ntap -8.0 -0.6\nwait 10\n"
+                      "down -6.4 1.3\nwait 3\nmove -7.0 0.5\nmove -7.57 -1.0\nwait 20\n"
+                      "move -4 -1.5\nmove 0 -2.2\nmove 0.3 -2.4\nwait 120\nup\nwait 200\n",
+                      "Room1");
+  ASSERT_FALSE(d.is_discarded());
+  const json* glass = Named(d, "Glass_1");
+  const json* cook = Named(d, "R1_Cook");
+  ASSERT_NE(glass, nullptr);
+  ASSERT_NE(cook, nullptr);
+  EXPECT_EQ(State(*glass, "GlassObj")["liquid"], 0) << "it was drunk";
+  EXPECT_TRUE((*glass)["parent"].is_null()) << "not stuck to the cook's face";
+  EXPECT_LT((*glass)["sortingOrder"].get<int>(), k_PickupOrder);
+  EXPECT_LT(Y(*glass), Y(*cook)) << "in front of the cook's feet";
+}
+
 // A room's own food fed to a character comes back at its place after two seconds.
 struct FedFood {
   const char* room;
