@@ -167,6 +167,21 @@ TEST_F(LostThings, ABedThatCarriesThingsStillAnswersATap) {
   EXPECT_EQ((*bed)["sprite"], "R6_Bed_Open");
 }
 
+// A blister pack let go in front of the x-ray machine falls in front of its feet, not to the
+// floor's back line behind it: the machine takes the touch, so nothing behind it would be reached.
+TEST_F(LostThings, AThingLetGoOverAMachineFallsInFrontOfIt) {
+  const json d = Play("wait 10\ndown -5.5 -1.3\nwait 3\nmove -3 -1\nmove -1.6 -1.5\nwait 5\nup\nwait 150\n",
+                      "Room7");
+  ASSERT_FALSE(d.is_discarded());
+  const json* pack = Named(d, "R7_BlisterPack_1");
+  const json* xray = Named(d, "R7_XRay");
+  ASSERT_NE(pack, nullptr);
+  ASSERT_NE(xray, nullptr);
+  EXPECT_TRUE((*pack)["parent"].is_null());
+  EXPECT_LT(Y(*pack), Y(*xray));
+  EXPECT_GT((*pack)["sortingOrder"].get<int>(), (*xray)["sortingOrder"].get<int>()) << "drawn in front of it";
+}
+
 // A snack let go low behind the canteen is drawn behind it; a finger on the canteen, which takes
 // no touch itself, reaches the snack and carries it out.
 TEST_F(LostThings, AFingerOnFurnitureReachesTheThingBehindIt) {

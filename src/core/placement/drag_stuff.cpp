@@ -21,7 +21,7 @@ namespace {
 constexpr float k_InputTolerance = 1e-5f;
 constexpr float k_ArriveTolerance = 1e-5f;
 constexpr int k_InputRefreshFrames = 5;
-// How far in front of a character's feet a thing let go over the character lands.
+// How far in front of the feet of a character or a machine a thing let go over it lands.
 constexpr float k_InFrontOfFeet = 0.05f;
 
 glm::vec2 MoveTowards(glm::vec2 from, glm::vec2 to, float maxStep) {
@@ -320,7 +320,7 @@ Routine DragStuff::IEDetectSurface() {
   if (!surface.carrier || std::isinf(surface.point.x)) {
     const FlatSurface::FloorResult floor = FlatSurface::FindPositionOnFloor(k);
     if (std::isfinite(floor.point.x)) {
-      const glm::vec2 p = InFrontOfCharacters(floor.point);
+      const glm::vec2 p = InFrontOfWhatStandsThere(floor.point, floor.action == FlatSurface::EAction::FallTo);
       co_await DoOnFoundFloor(p, p == floor.point ? floor.action : FlatSurface::EAction::FallTo);
     } else {
       RestHere();  // no floor below: it rests where it was let go
@@ -332,18 +332,22 @@ Routine DragStuff::IEDetectSurface() {
   SaveKvsData();
 }
 
-glm::vec2 DragStuff::InFrontOfCharacters(glm::vec2 p) const {
+glm::vec2 DragStuff::InFrontOfWhatStandsThere(glm::vec2 p, bool falling) const {
   const BoxCollider2D* own = m_collision.Get();
-  const KeloGameObj* self = _keloGameObj.Get();
+  KeloGameObj* self = _keloGameObj.Get();
   if (!own || !self || self->ObjectType() == EGameObjType::Character) return p;
   glm::vec2 front = p;
   for (Collider2D* c : Physics2D::OverlapCollider(own, collision_layers::Bit(collision_layers::kDefault), false)) {
-    const KeloGameObj* k = c->GetGameObject()->GetComponent<KeloGameObj>();
-    if (!k || k == self || k->ObjectType() != EGameObjType::Character) continue;
+    KeloGameObj* k = c->GetGameObject()->GetComponent<KeloGameObj>();
+    if (!k || k == self || self->ContainChild(k)) continue;
+    // A thing set down in the floor band stays where the child put it (under a table, say), unless
+    // a character would hide it: a character takes the touch, so nothing behind one is reached.
+    if (!falling && k->ObjectType() != EGameObjType::Character) continue;
+    // Only what stands on the floor there hides the landing point; what hangs on the wall does not.
     const float feet = c->GetBounds().min.y;
     if (front.y >= feet) front.y = feet - k_InFrontOfFeet;
   }
-  // Only while that is still floor: a character at the floor's front edge keeps it behind.
+  // Only while that is still floor: something at the floor's front edge keeps it behind.
   return front != p && FlatSurface::IsOverlapFloor(front) ? front : p;
 }
 

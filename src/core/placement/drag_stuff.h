@@ -147,10 +147,11 @@ class DragStuff : public Dragable {
   void ReleaseForcedOrder();
   // Rest without moving: the forced order released, Idle.
   void RestHere();
-  // A floor point `p` under a character the object was let go over, moved in front of the
-  // character's feet (while still on the floor): on the floor's back line it would be hidden
-  // behind the character, where no finger reaches it.
-  glm::vec2 InFrontOfCharacters(glm::vec2 p) const;
+  // A floor point `p` under something standing on the floor that the object was let go over (a
+  // character, a machine), moved in front of its feet while that is still floor: on the floor's
+  // back line the object would be hidden behind it, where no finger reaches it. Set down in the
+  // floor band (not `falling`), only a character moves it.
+  glm::vec2 InFrontOfWhatStandsThere(glm::vec2 p, bool falling) const;
   // Half the collider's world height minus its local y offset: pivot above the collider bottom.
   float BottomRaise() const;
   Routine IEDetectSurface();
