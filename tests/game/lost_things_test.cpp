@@ -18,6 +18,19 @@ class LostThings : public pt::test::GameRun {
   static const json& State(const json& o, const char* component) { return o["state"][component]; }
   static float Y(const json& o) { return o["position"][1].get<float>(); }
   static float X(const json& o) { return o["position"][0].get<float>(); }
+
+  // `thing` rests loose on the floor in front of `standing`'s feet, drawn over it and no longer
+  // in front of the whole room.
+  static void ExpectInFrontOf(const json& d, const char* thing, const char* standing) {
+    const json* t = Named(d, thing);
+    const json* s = Named(d, standing);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE((*t)["parent"].is_null()) << thing << " is not stuck to " << standing;
+    EXPECT_LT((*t)["sortingOrder"].get<int>(), k_PickupOrder);
+    EXPECT_LT(Y(*t), Y(*s)) << thing << " is not hidden behind " << standing;
+    EXPECT_GT((*t)["sortingOrder"].get<int>(), (*s)["sortingOrder"].get<int>());
+  }
 };
 
 // A full bottle from the shelf held at the cook's mouth for two seconds, then let go.
@@ -29,14 +42,9 @@ TEST_F(LostThings, ABottleDrunkAtAMouthFallsInFrontOfTheDrinker) {
                       "Room1");
   ASSERT_FALSE(d.is_discarded());
   const json* bottle = Named(d, "Bottle_CaneJuice");
-  const json* cook = Named(d, "R1_Cook");
   ASSERT_NE(bottle, nullptr);
-  ASSERT_NE(cook, nullptr);
   EXPECT_EQ(State(*bottle, "BottledWaterObj")["state"], 0) << "it was drunk";
-  EXPECT_TRUE((*bottle)["parent"].is_null()) << "not stuck to the cook's face";
-  EXPECT_LT((*bottle)["sortingOrder"].get<int>(), k_PickupOrder) << "no longer drawn in front of the room";
-  EXPECT_LT(Y(*bottle), Y(*cook)) << "it stands in front of the cook's feet, not hidden behind the cook";
-  EXPECT_GT((*bottle)["sortingOrder"].get<int>(), (*cook)["sortingOrder"].get<int>());
+  ExpectInFrontOf(d, "Bottle_CaneJuice", "R1_Cook");
 }
 
 // A glass filled at the tap and held at the cook's mouth for two seconds, then let go.
@@ -47,13 +55,9 @@ TEST_F(LostThings, AGlassDrunkAtAMouthFallsInFrontOfTheDrinker) {
                       "Room1");
   ASSERT_FALSE(d.is_discarded());
   const json* glass = Named(d, "Glass_1");
-  const json* cook = Named(d, "R1_Cook");
   ASSERT_NE(glass, nullptr);
-  ASSERT_NE(cook, nullptr);
   EXPECT_EQ(State(*glass, "GlassObj")["liquid"], 0) << "it was drunk";
-  EXPECT_TRUE((*glass)["parent"].is_null()) << "not stuck to the cook's face";
-  EXPECT_LT((*glass)["sortingOrder"].get<int>(), k_PickupOrder);
-  EXPECT_LT(Y(*glass), Y(*cook)) << "in front of the cook's feet";
+  ExpectInFrontOf(d, "Glass_1", "R1_Cook");
 }
 
 // A room's own food fed to a character comes back at its place after two seconds.
@@ -173,13 +177,7 @@ TEST_F(LostThings, AThingLetGoOverAMachineFallsInFrontOfIt) {
   const json d = Play("wait 10\ndown -5.5 -1.3\nwait 3\nmove -3 -1\nmove -1.6 -1.5\nwait 5\nup\nwait 150\n",
                       "Room7");
   ASSERT_FALSE(d.is_discarded());
-  const json* pack = Named(d, "R7_BlisterPack_1");
-  const json* xray = Named(d, "R7_XRay");
-  ASSERT_NE(pack, nullptr);
-  ASSERT_NE(xray, nullptr);
-  EXPECT_TRUE((*pack)["parent"].is_null());
-  EXPECT_LT(Y(*pack), Y(*xray));
-  EXPECT_GT((*pack)["sortingOrder"].get<int>(), (*xray)["sortingOrder"].get<int>()) << "drawn in front of it";
+  ExpectInFrontOf(d, "R7_BlisterPack_1", "R7_XRay");
 }
 
 // A snack let go low behind the canteen is drawn behind it; a finger on the canteen, which takes
