@@ -254,6 +254,12 @@ def table(name, pos, children):
                  children=surfaces(name, 4.6, 2.2) + children, drag=False)
 
 
+def stool(name, pos):
+    return thing(name, pos, "R1_Stool", (0.9, 1.05),
+                 {"type": "StaticSurfaceObj", "m_objectType": OBJ_SURFACE, "_surface": name + "_Top"},
+                 children=surfaces(name, 0.9, 1.05, 1.5), drag=False)
+
+
 def shelf(name, pos, width, children):
     return thing(name, pos, "R1_Shelf", (width, 0.22),
                  {"type": "StaticSurfaceObj", "m_objectType": OBJ_SURFACE, "_surface": name + "_Top"},
@@ -426,8 +432,8 @@ scene = room_scene(shell, [
     shelf("Shelf", (-4.5, 1.0), 7.8, shelf_things),
     counter("Counter", (COUNTER_X, -3.55), COUNTER_W, counter_things),
     table("Table", (4.6, -3.0), table_things),
-    backdrop("Stool_1", (3.2, -4.5), "R1_Stool", -100),
-    backdrop("Stool_2", (5.0, -4.5), "R1_Stool", -100),
+    stool("Stool_1", (3.2, -4.5)),
+    stool("Stool_2", (5.0, -4.5)),
     trash_bin("TrashBin", (1.9, -4.85)),
     cart,
     tap_quest("Broom", (7.7, -4.85), "R1_Broom", (0.8, 1.4), Q_SWEEP),

@@ -232,6 +232,18 @@ def surface_thing(name, pos, spr, size, line, children, kind=OBJ_TABLE, offset=N
                  offset=offset, children=surfaces(name, size[0], line, above) + children, drag=False, order=order)
 
 
+def tap_switched_surface(node, width, line, above=2.0):
+    """`node`, furniture whose tap changes it (a bed whose blanket a tap pulls), given a top that
+    carries what is put on it: the carrier is a child of its own, so taps still reach the furniture
+    and the top takes no touch."""
+    top = node["name"] + "_Top"
+    carrier = {"name": top, "id": top, "position": [0, 0, 0],
+               "components": [{"type": "StaticSurfaceObj", "m_objectType": OBJ_SURFACE, "_surface": top + "_Top"}],
+               "children": surfaces(top, width, line, above)}
+    node.setdefault("children", []).append(carrier)
+    return node
+
+
 def shelf(name, pos, spr, width, children):
     return thing(name, pos, spr, (width, 0.22),
                  {"type": "StaticSurfaceObj", "m_objectType": OBJ_SURFACE, "_surface": name + "_Top"},
@@ -770,7 +782,7 @@ def room4():
             from_template(veg["Cabbage"], "R4_Cabbage_1", (1.0, 1.9)),
             from_template(veg["Corn"], "R4_Corn_1", (1.8, 1.9)),
         ]),
-        backdrop("R4_VegCrate", (-7.9, -4.9), p + "Crate_Veg", -100),
+        surface_thing("R4_VegCrate", (-7.9, -4.9), p + "Crate_Veg", (1.3, 0.8), 0.8, [], kind=OBJ_SURFACE),
         surface_thing("R4_FoodStall", (3.6, -3.3), p + "FoodStall", (5.6, 1.9), 1.9, [
             from_template(crab, "R4_CrabSnack_1", (-2.3, 1.9)),
             from_template(che, "R4_Che_1", (-1.5, 1.9)),
@@ -790,7 +802,7 @@ def room4():
             from_template(veg["Corn"], "R4_Corn_2", (0.6, 1.6)),
             from_template(veg["Cabbage"], "R4_Cabbage_2", (1.3, 1.6)),
         ]),
-        backdrop("R4_Basket", (14.2, -4.4), p + "Basket", -100),
+        surface_thing("R4_Basket", (14.2, -4.4), p + "Basket", (1.3, 1.0), 0.9, [], kind=OBJ_SURFACE),
         character("R4_Seller", "Man", (0.0, -4.6), "Room4", hat="Hat_Sun"),
         character("R4_Boy", "BigBoy", (5.9, -4.75), "Room4"),
     ]
@@ -1073,7 +1085,8 @@ def room6():
          "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
                         {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
          "children": [backdrop("R6_FloorTiles", (cx, 0), p + "Floor", -30980)]},
-        switcher("R6_Bed", (-6.3, -3.4), [p + "Bed_Made", p + "Bed_Open"], (4.2, 2.0), "Cabinet", Q["UserBlanket"]),
+        tap_switched_surface(switcher("R6_Bed", (-6.3, -3.4), [p + "Bed_Made", p + "Bed_Open"], (4.2, 2.0), "Cabinet",
+                                      Q["UserBlanket"]), 3.7, 1.35),
         surface_thing("R6_NightTable", (-1.2, -3.3), p + "NightTable", (2.6, 1.5), 1.5, [
             drawn("R6_Notebook", (-0.8, 1.5), p + "Notebook", (0.6, 0.6), Q["ReadNoteBook"]),
             switcher("R6_Camera", (0.1, 1.5), [p + "Camera_Still", p + "Camera_Flash"], (0.7, 0.7), "Scan",
@@ -1090,7 +1103,7 @@ def room6():
         ]),
         switcher("R6_Baby", (9.0, -3.6), [p + "Cot_Baby", p + "Cot_Fed"], (2.1, 1.8), "Baby", Q["BreastfeedBaby"]),
         washer,
-        backdrop("R6_LaundryBasket", (14.0, -3.4), p + "LaundryBasket", -100),
+        surface_thing("R6_LaundryBasket", (14.0, -3.4), p + "LaundryBasket", (1.1, 0.85), 0.75, [], kind=OBJ_SURFACE),
         switcher("R6_Cobweb", (-6.4, 4.3), [p + "Cobweb_On", p + "Cobweb_Clean"], (1.4, 1.4), "brushing_floor",
                  Q["ClearCobwebs"], offset=(0, 0), looping=False),
         character("R6_Mum", "Mother", (-3.5, -4.6), "Room6"),
@@ -1233,7 +1246,7 @@ def room7():
                  [{"type": "MaskObj", "m_questIdentity": Q["WearMask"]}]),
         ]),
         switcher("R7_XRay", (-1.6, -3.1), [p + "Xray_Off", p + "Xray_On"], (2.2, 2.9), "Scan", Q["UseXRayMachine"]),
-        backdrop("R7_PatientBed", (1.9, -3.4), p + "Bed", -30900),
+        surface_thing("R7_PatientBed", (1.9, -3.4), p + "Bed", (3.0, 1.5), 1.2, []),
         switcher("R7_IVStand", (4.0, -3.3), [p + "IV_Off", p + "IV_On"], (1.0, 3.1), "Heart_Rate", Q["TransfuseIV"]),
         switcher("R7_CastMachine", (5.6, -3.3), [p + "Cast_Off", p + "Cast_On"], (1.3, 1.3), "Mia_machine",
                  Q["UseCastPlasterMachine"]),

@@ -84,6 +84,11 @@ bool NeverInHand(EGameObjType kind) {
   }
 }
 
+// What the face trigger puts on: hats, glasses (a face cream among them) and masks.
+bool IsWornOnFace(EGameObjType kind) {
+  return kind == EGameObjType::ChrHat || kind == EGameObjType::ChrGlasses || kind == EGameObjType::ChrMask;
+}
+
 void HandStay(const Behaviour& trigger, Collider2D* other, bool left) {
   if (!other) return;
   GameObject* go = other->GetGameObject();
@@ -740,10 +745,7 @@ void CharacterObj::FinishFall(const std::shared_ptr<FallWatch>& watch) {
   GameObject* obj = watch->garment.Get();
   if (!obj || !watch->holdsOrder) return;
   watch->holdsOrder = false;
-  if (GroupSortingOrder* order = obj->GetComponent<GroupSortingOrder>()) {
-    order->ForceSortingOrder(false, GroupSortingOrder::MIN_SORTING_ORDER);
-    order->UpdateSortingOrder();
-  }
+  if (GroupSortingOrder* order = obj->GetComponent<GroupSortingOrder>()) order->ReleaseForcedOrder();
 }
 
 Routine CharacterObj::FallObj(std::shared_ptr<FallWatch> watch, glm::vec2 target) {
@@ -1036,10 +1038,14 @@ void AttachToFace::OnTriggerStay2D(Collider2D* other) {
   CharacterObj* c = GetGameObject()->GetComponentInParent<CharacterObj>();
   if (!c || !CharacterObj::AttachIsGranted(go)) return;
   const DragStuff* drag = go->GetComponent<DragStuff>();
-  if (drag && drag->GetDragg())
+  if (drag && drag->GetDragg()) {
     c->RemoveFaceAttachObj(go);
-  else
-    c->AttachObjToCharacter(go, "");
+    return;
+  }
+  // Only what is worn on a head goes on: a bottle or a glass let go after a drink at the mouth
+  // falls like any release, rather than staying stuck to the face in front of everything.
+  const KeloGameObj* k = go->GetComponent<KeloGameObj>();
+  if (k && IsWornOnFace(k->ObjectType())) c->AttachObjToCharacter(go, "");
 }
 
 }  // namespace pt

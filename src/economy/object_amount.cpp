@@ -26,6 +26,10 @@ std::map<std::string, SharedEntry>& SharedCounters() {
   return counters;
 }
 
+// The room record of a counter's number. No object is named with a colon, so it meets none of
+// theirs.
+std::string CountKey(const std::string& name) { return "ObjectAmount:" + name; }
+
 }  // namespace
 
 ObjectAmount::ObjectAmount(std::string name, int maxAmount) : m_name(std::move(name)), m_maxAmount(maxAmount) {
@@ -37,7 +41,18 @@ ObjectAmount::ObjectAmount(std::string name, int maxAmount) : m_name(std::move(n
 
 void ObjectAmount::OnEnable() {
   m_enabled = true;
-  if (!ObjectStateSave::FileExists(ESaveType::AddingdObjList)) m_currentAmount = 0;
+  if (!ObjectStateSave::FileExists(ESaveType::AddingdObjList)) {
+    m_currentAmount = 0;
+    return;
+  }
+  // The things it counted are still in the room after a restart: so is their number.
+  int saved = m_currentAmount;
+  if (ObjectStateSave::Load(CountKey(m_name), saved, m_currentAmount, ESaveType::State))
+    m_currentAmount = std::clamp(saved, 0, m_maxAmount);
+}
+
+void ObjectAmount::SaveCount() const {
+  if (m_enabled && !m_name.empty()) ObjectStateSave::Save(CountKey(m_name), m_currentAmount, ESaveType::State);
 }
 
 void ObjectAmount::Plus(int n) {
@@ -47,6 +62,7 @@ void ObjectAmount::Plus(int n) {
   }
   // Added as 64 bits so that a huge n cannot wrap round below the maximum.
   m_currentAmount = static_cast<int>(std::min<int64_t>(int64_t{m_currentAmount} + n, m_maxAmount));
+  SaveCount();
 }
 
 void ObjectAmount::Subtract(int n) {
@@ -55,6 +71,7 @@ void ObjectAmount::Subtract(int n) {
     return;
   }
   m_currentAmount = static_cast<int>(std::max<int64_t>(0, int64_t{m_currentAmount} - n));
+  SaveCount();
 }
 
 ObjectAmount* ObjectAmount::Shared(const std::string& name, int maxAmount) {

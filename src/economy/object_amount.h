@@ -19,7 +19,8 @@ class ObjectAmount {
   explicit ObjectAmount(std::string name = "", int maxAmount = k_DefaultMaxAmount);
 
   // The counter is loaded for a room: when the room's list of added objects has no file (the room
-  // is new or was reset), nothing it made survives, so the count starts again at 0.
+  // is new or was reset), nothing it made survives, so the count starts again at 0; otherwise it
+  // takes the number the room recorded, as the things it counted are there too.
   void OnEnable();
   // The counter is unloaded with the room it was loaded for.
   void OnDisable() { m_enabled = false; }
@@ -53,6 +54,9 @@ class ObjectAmount {
   void DumpState(nlohmann::json& out) const;
 
  private:
+  // Records the number in the room it is enabled for.
+  void SaveCount() const;
+
   std::string m_name;
   int m_maxAmount = k_DefaultMaxAmount;
   int m_currentAmount = 0;

@@ -140,32 +140,21 @@ void TouchEventManager::FingerDown(const glm::vec3& screenPoint) {
   Camera* camera = Camera::Main();
   if (!camera) return;
   const glm::vec3 world = camera->ScreenToWorldPoint(screenPoint);
-  const std::vector<RaycastHit2D> hits = Physics2D::PointAll(glm::vec2(world));
-  if (hits.empty()) return;
-
-  KeloGameObj* chosen = KeloGameObj::FindObjWithMaxOrder(hits);
+  std::vector<RaycastHit2D> hits = Physics2D::PointAll(glm::vec2(world));
   const RaycastHit2D* taken = nullptr;
-  if (chosen) {
-    bool pickable = true;
-    if (auto* gso = chosen->GetGameObject()->GetComponent<GroupSortingOrder>()) {
-      pickable = gso->GetCurrentSortingOrder() > GroupSortingOrder::MIN_SORTING_ORDER;
-    } else {
-      log::Error(chosen->Name() + ": GroupSortingOrder has been not found!");
-    }
-    if (pickable)
-      for (const RaycastHit2D& hit : hits) {
-        if (!hit.collider || !hit.collider->Enabled()) continue;
-        if (KeloGameObj::ObjectOfCollider(hit.collider) == chosen) {
-          taken = &hit;
-          break;
-        }
-      }
+  std::vector<Touchable*> touchables;
+  // Furniture that takes no touch (a counter, a stall) does not hide what lies behind it: the
+  // finger reaches the frontmost object under it that does.
+  while (!hits.empty()) {
+    KeloGameObj* chosen = TakenObject(hits, taken);
+    if (!taken) return;
+    if (!doesTriggersAreHit && taken->collider->IsTrigger()) return;
+    touchables = taken->collider->GetGameObject()->GetComponents<Touchable>();
+    if (!touchables.empty()) break;
+    std::erase_if(hits, [chosen](const RaycastHit2D& h) { return KeloGameObj::ObjectOfCollider(h.collider) == chosen; });
+    taken = nullptr;
   }
   if (!taken) return;
-  if (!doesTriggersAreHit && taken->collider->IsTrigger()) return;
-
-  const std::vector<Touchable*> touchables = taken->collider->GetGameObject()->GetComponents<Touchable>();
-  if (touchables.empty()) return;
   m_hitSomething = true;
   for (Touchable* t : touchables) {
     if (!t->IsAlive() || !t->Enabled()) continue;
@@ -178,6 +167,25 @@ void TouchEventManager::FingerDown(const glm::vec3& screenPoint) {
       _currentTouchTap.emplace_back(tap);
     }
   }
+}
+
+KeloGameObj* TouchEventManager::TakenObject(const std::vector<RaycastHit2D>& hits, const RaycastHit2D*& taken) {
+  taken = nullptr;
+  KeloGameObj* chosen = KeloGameObj::FindObjWithMaxOrder(hits);
+  if (!chosen) return nullptr;
+  if (auto* gso = chosen->GetGameObject()->GetComponent<GroupSortingOrder>()) {
+    if (gso->GetCurrentSortingOrder() <= GroupSortingOrder::MIN_SORTING_ORDER) return chosen;
+  } else {
+    log::Error(chosen->Name() + ": GroupSortingOrder has been not found!");
+  }
+  for (const RaycastHit2D& hit : hits) {
+    if (!hit.collider || !hit.collider->Enabled()) continue;
+    if (KeloGameObj::ObjectOfCollider(hit.collider) == chosen) {
+      taken = &hit;
+      break;
+    }
+  }
+  return chosen;
 }
 
 void TouchEventManager::FingerUp() {

@@ -11,6 +11,9 @@
 
 namespace pt {
 
+class KeloGameObj;
+struct RaycastHit2D;
+
 class TouchEventManager : public Behaviour {
   PT_COMPONENT(TouchEventManager)
  public:
@@ -65,6 +68,9 @@ class TouchEventManager : public Behaviour {
   void FingerUp();
 
  private:
+  // The object the picking rule chooses among `hits` and, in `taken`, its first enabled hit
+  // (none when the object is sorted out of reach or no hit belongs to it).
+  static KeloGameObj* TakenObject(const std::vector<RaycastHit2D>& hits, const RaycastHit2D*& taken);
   bool Pending(const TouchableAndRelease* t) const;
 
   static inline Ref<TouchEventManager> s_instance;

@@ -58,6 +58,11 @@ void GroupSortingOrder::ForceSortingOrder(bool force, int order) {
   m_orderRefer = order;
 }
 
+void GroupSortingOrder::ReleaseForcedOrder() {
+  ForceSortingOrder(false, MIN_SORTING_ORDER);
+  UpdateSortingOrder();
+}
+
 // ------------------------------------------------------------------------------------------------
 
 void SpriteMaskRenderingOrderRef::ReadFields(FieldReader& r) {

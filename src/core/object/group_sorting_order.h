@@ -35,6 +35,8 @@ class GroupSortingOrder : public Behaviour {
   // Forces the order (applied each frame) or lets it follow the position again. Releasing does
   // not recompute by itself: callers follow it with UpdateSortingOrder().
   void ForceSortingOrder(bool force, int order);
+  // Ends a forced order and sorts by the position again at once: how every forced order is let go.
+  void ReleaseForcedOrder();
 
   int InitialOrder() const { return m_initialOrder; }
 

@@ -21,6 +21,8 @@ namespace {
 constexpr float k_InputTolerance = 1e-5f;
 constexpr float k_ArriveTolerance = 1e-5f;
 constexpr int k_InputRefreshFrames = 5;
+// How far in front of the feet of a character or a machine a thing let go over it lands.
+constexpr float k_InFrontOfFeet = 0.05f;
 
 glm::vec2 MoveTowards(glm::vec2 from, glm::vec2 to, float maxStep) {
   const glm::vec2 d = to - from;
@@ -65,6 +67,25 @@ void Dragable::Follow(glm::vec3 finger) {
   const glm::vec2 f(finger);
   const glm::vec2 target = isKeepingPointerPosition ? f - m_deltaPointer : f + glm::vec2(m_dragOffset);
   GetTransform().SetPosition(glm::vec3(VerifyPosition(target), 0.0f));
+  KeepInsideRoom();
+}
+
+bool Dragable::KeepInsideRoom() {
+  const PanZoomCamera* pan = PanZoomCamera::Main();
+  const BoxCollider2D* room = pan ? pan->BoundsCollider() : nullptr;
+  const BoxCollider2D* body = GetGameObject()->GetComponent<BoxCollider2D>();
+  if (!room || !body || room == body || !room->Enabled()) return false;
+  const Bounds r = room->GetBounds();
+  const Bounds b = body->GetBounds();
+  glm::vec2 shift(0.0f);
+  if (b.min.x < r.min.x) shift.x = r.min.x - b.min.x;
+  else if (b.max.x > r.max.x) shift.x = r.max.x - b.max.x;
+  // Above the room it falls back into sight; below it, nothing would bring it back.
+  if (b.min.y < r.min.y) shift.y = r.min.y - b.min.y;
+  if (shift == glm::vec2(0.0f)) return false;
+  Transform& t = GetTransform();
+  t.SetPosition(t.Position() + glm::vec3(shift, 0.0f));
+  return true;
 }
 
 bool Dragable::OnTouch() {
@@ -143,6 +164,10 @@ void DragStuff::Start() {
   m_dragOffset = glm::vec3(0.0f, dragOffset.y, 0.0f);
   CacheCamera.Reset(Engine::Get().FindWithTag("MainCamera"));
   m_state = EState::Idle;
+  // A loose thing left outside the room once (a drag that ended past the window's edge) comes
+  // back in and settles there. Characters are placed by their manager and their bar.
+  const bool loose = !GetTransform().Parent() && _keloGameObj && _keloGameObj->ObjectType() != EGameObjType::Character;
+  if (loose && KeepInsideRoom()) DetectSurface();
 }
 
 void DragStuff::SetCameraPanForDrag(bool dragging) {
@@ -204,6 +229,7 @@ bool DragStuff::OnRelease() {
   glm::vec3 finger(0.0f);
   const bool hasFinger = FingerWorldPoint(finger);
   Dragable::OnRelease();
+  KeepInsideRoom();
   m_state = EState::Releasing;
   SetCameraPanForDrag(false);
   KeloGameObj* k = _keloGameObj.Get();
@@ -250,10 +276,7 @@ void DragStuff::InventoryDrop() {
 }
 
 void DragStuff::ReleaseForcedOrder() {
-  if (GroupSortingOrder* order = m_sortingOrder.Get()) {
-    order->ForceSortingOrder(false, GroupSortingOrder::MIN_SORTING_ORDER);
-    order->UpdateSortingOrder();
-  }
+  if (GroupSortingOrder* order = m_sortingOrder.Get()) order->ReleaseForcedOrder();
 }
 
 void DragStuff::RestHere() {
@@ -292,16 +315,40 @@ Routine DragStuff::IEDetectSurface() {
     co_return;
   }
   if (!k->activeFall()) co_return;
-  const FlatSurface::SurfaceResult surface = FlatSurface::FindFlatSurface(k);
+  FlatSurface::SurfaceResult surface = FlatSurface::FindFlatSurface(k);
+  if (!surface.carrier || std::isinf(surface.point.x)) surface = FlatSurface::FindSurfaceBelow(k);
   if (!surface.carrier || std::isinf(surface.point.x)) {
     const FlatSurface::FloorResult floor = FlatSurface::FindPositionOnFloor(k);
-    if (std::isfinite(floor.point.x)) co_await DoOnFoundFloor(floor.point, floor.action);
-    else RestHere();  // no floor below: it rests where it was let go
+    if (std::isfinite(floor.point.x)) {
+      const glm::vec2 p = InFrontOfWhatStandsThere(floor.point, floor.action == FlatSurface::EAction::FallTo);
+      co_await DoOnFoundFloor(p, p == floor.point ? floor.action : FlatSurface::EAction::FallTo);
+    } else {
+      RestHere();  // no floor below: it rests where it was let go
+    }
   } else {
     co_await DoOnFoundFlatSurface(Ref<KeloGameObj>(surface.carrier), surface.point, surface.action);
   }
   co_await Seconds(1.0);
   SaveKvsData();
+}
+
+glm::vec2 DragStuff::InFrontOfWhatStandsThere(glm::vec2 p, bool falling) const {
+  const BoxCollider2D* own = m_collision.Get();
+  KeloGameObj* self = _keloGameObj.Get();
+  if (!own || !self || self->ObjectType() == EGameObjType::Character) return p;
+  glm::vec2 front = p;
+  for (Collider2D* c : Physics2D::OverlapCollider(own, collision_layers::Bit(collision_layers::kDefault), false)) {
+    KeloGameObj* k = c->GetGameObject()->GetComponent<KeloGameObj>();
+    if (!k || k == self || self->ContainChild(k)) continue;
+    // A thing set down in the floor band stays where the child put it (under a table, say), unless
+    // a character would hide it: a character takes the touch, so nothing behind one is reached.
+    if (!falling && k->ObjectType() != EGameObjType::Character) continue;
+    // Only what stands on the floor there hides the landing point; what hangs on the wall does not.
+    const float feet = c->GetBounds().min.y;
+    if (front.y >= feet) front.y = feet - k_InFrontOfFeet;
+  }
+  // Only while that is still floor: something at the floor's front edge keeps it behind.
+  return front != p && FlatSurface::IsOverlapFloor(front) ? front : p;
 }
 
 Routine DragStuff::DoOnFoundFlatSurface(Ref<KeloGameObj> carrier, glm::vec2 p, FlatSurface::EAction action) {

@@ -74,6 +74,10 @@ class Dragable : public TouchableAndRelease {
   static bool FingerWorldPoint(glm::vec3& out);
   // Moves the object to follow the finger at `finger`.
   void Follow(glm::vec3 finger);
+  // Moves the object's collider back inside the room's box (the camera's bounds) from the sides
+  // and from below, so a finger (a mouse held down) that leaves the window drags nothing out of
+  // the room, where it would rest unseen. True when it had to be moved.
+  bool KeepInsideRoom();
 
   bool isKeepingPointerPosition = false;
   bool m_pressed = false;
@@ -143,6 +147,11 @@ class DragStuff : public Dragable {
   void ReleaseForcedOrder();
   // Rest without moving: the forced order released, Idle.
   void RestHere();
+  // A floor point `p` under something standing on the floor that the object was let go over (a
+  // character, a machine), moved in front of its feet while that is still floor: on the floor's
+  // back line the object would be hidden behind it, where no finger reaches it. Set down in the
+  // floor band (not `falling`), only a character moves it.
+  glm::vec2 InFrontOfWhatStandsThere(glm::vec2 p, bool falling) const;
   // Half the collider's world height minus its local y offset: pivot above the collider bottom.
   float BottomRaise() const;
   Routine IEDetectSurface();

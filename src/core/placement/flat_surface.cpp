@@ -98,19 +98,41 @@ FlatSurface::SurfaceResult FlatSurface::FindFlatSurface(KeloGameObj* obj) {
   if (!chosen) return result;
   const int layer = chosen->GetGameObject()->Layer();
   result.action = layer == collision_layers::IndexOf(LayerMask_Trigger_Area_Above) ? EAction::FallTo : EAction::Align;
+  result.point = PointOnCarrier(obj, k, b);
+  return result;
+}
+
+glm::vec2 FlatSurface::PointOnCarrier(KeloGameObj* obj, KeloGameObj* k, const Bounds& b) {
   const glm::vec2 put = k->GetPositionToPut(obj);
   const glm::vec2 objPos(obj->GetTransform().Position());
-  if (!std::isinf(put.x) && !std::isinf(put.y)) {
-    result.point = put;
-  } else if (!std::isinf(put.x)) {
-    result.point = ComputePositionOnSurface(obj, k, k->GetPositionToRay(obj));
-  } else if (std::isinf(put.y)) {
+  if (!std::isinf(put.x) && !std::isinf(put.y)) return put;
+  if (!std::isinf(put.x)) return ComputePositionOnSurface(obj, k, k->GetPositionToRay(obj));
+  if (std::isinf(put.y)) {
     const bool carrierRight = k->GetTransform().Position().x > objPos.x;
-    result.point = ComputePositionOnSurface(obj, k, {carrierRight ? b.max.x : b.min.x, b.min.y});
-  } else {
-    result.point = AlignPositionOnSurface(obj, k, {objPos.x, put.y});
+    return ComputePositionOnSurface(obj, k, {carrierRight ? b.max.x : b.min.x, b.min.y});
   }
-  return result;
+  return AlignPositionOnSurface(obj, k, {objPos.x, put.y});
+}
+
+FlatSurface::SurfaceResult FlatSurface::FindSurfaceBelow(KeloGameObj* obj) {
+  SurfaceResult none;
+  Collider2D* body = BodyOf(obj);
+  if (!body) return none;
+  const Bounds b = body->GetBounds();
+  const glm::vec2 s(obj->GetTransform().Position().x, b.min.y);
+  // Nearest first: the first top line under the object that takes it is where it lands.
+  for (const RaycastHit2D& h : Physics2D::RaycastAll(s, {0.0f, -1.0f}, k_FloorRay, Mask(LayerMask_FlatSurface))) {
+    if (!h.collider || h.point.y > s.y) continue;
+    KeloGameObj* k = h.collider->GetGameObject()->GetComponentInParent<KeloGameObj>();
+    if (!k || k == obj || obj->ContainChild(k) || !k->IsPutable(obj)) continue;
+    SurfaceResult result;
+    result.point = PointOnCarrier(obj, k, b);
+    if (!IsFinite(result.point)) continue;
+    result.carrier = k;
+    result.action = EAction::FallTo;
+    return result;
+  }
+  return none;
 }
 
 glm::vec2 FlatSurface::ComputePositionOnSurface(KeloGameObj* obj, KeloGameObj* carrier, glm::vec2 rayPoint) {

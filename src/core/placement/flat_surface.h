@@ -52,6 +52,10 @@ class FlatSurface : public Behaviour {
   // The carrier under the released object, the point its collider's bottom rests on and whether
   // it snaps or falls there. No carrier (or one refusing the object): carrier nullptr.
   static SurfaceResult FindFlatSurface(KeloGameObj* obj);
+  // The first carrier whose top line lies straight below the released object and takes it, with
+  // the point its collider's bottom falls to: a thing let go high over a table falls onto the
+  // table, not through it to the floor behind. No such carrier: carrier nullptr.
+  static SurfaceResult FindSurfaceBelow(KeloGameObj* obj);
   // The resting point on the floor band below the object; infinite with None when there is none.
   static FloorResult FindPositionOnFloor(KeloGameObj* obj);
   // True when a's bounds are at least as wide as b's (false when either is missing).
@@ -65,6 +69,8 @@ class FlatSurface : public Behaviour {
   static glm::vec2 ComputePositionOnSurface(KeloGameObj* obj, KeloGameObj* carrier, glm::vec2 rayPoint);
   // `point` pulled in from an overhanging edge of K's surface; `point` itself when none overhangs.
   static glm::vec2 AlignPositionOnSurface(KeloGameObj* obj, KeloGameObj* carrier, glm::vec2 point);
+  // Where on carrier K the object with collider bounds `b` rests, as K answers it.
+  static glm::vec2 PointOnCarrier(KeloGameObj* obj, KeloGameObj* k, const Bounds& b);
   // The point that puts the right edge of bounds `b` on surface `f`'s right edge, found by a ray
   // leftwards from p; infinite when the ray meets f nowhere strictly left of p.
   static glm::vec2 AlignRight(const Bounds& b, const Collider2D* f, glm::vec2 p, float length, std::string_view layer);

@@ -316,7 +316,8 @@ Routine BottledWaterObj::Resetting() {
 
 void BottledWaterObj::MyReset() {
   ObjectStateSave::RestoreTransform(m_initialTrans, GetTransform());
-  if (m_gsOrder) m_gsOrder->UpdateSortingOrder();
+  // Back on its shelf it sorts by where it stands again, no longer in front of the room.
+  if (m_gsOrder) m_gsOrder->ReleaseForcedOrder();
   m_action = EAction::None;
   m_colliderInContact.Reset();
   SetState(EState::Liquid);

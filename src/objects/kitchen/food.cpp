@@ -2,6 +2,7 @@
 
 #include "audio/audio_manager.h"
 #include "characters/character_obj.h"
+#include "core/object/group_sorting_order.h"
 #include "core/object/sprite_switch.h"
 #include "core/persistence/object_save_mgr.h"
 #include "core/persistence/object_state_save.h"
@@ -265,10 +266,18 @@ void FoodObj::MyReset() {
     if (ps.x != 0.0f && ps.y != 0.0f && ps.z != 0.0f) scale /= ps;
   }
   t.SetLocalScale(scale);
-  if (DragStuff* drag = GetGameObject()->GetComponent<DragStuff>())
+  // Back at its place it is a thing of the room again: sorted by where it stands, not drawn in
+  // front of everyone as it was while carried to the mouth or the bin.
+  if (GroupSortingOrder* order = GetGameObject()->GetComponent<GroupSortingOrder>()) order->ReleaseForcedOrder();
+  if (DragStuff* drag = GetGameObject()->GetComponent<DragStuff>()) {
     drag->SaveKvsData();
-  else if (IsAlive())
+    // It rests on whatever held it there (a plate, a table) as after a release, so it is drawn on
+    // it and not behind it.
+    m_activeFall = true;
+    if (IsActiveAndEnabled() && drag->IsActiveAndEnabled()) drag->SettleWhereItIs();
+  } else if (IsAlive()) {
     ObjectStateSave::Save(Name(), TransformRecord::Of(t), ESaveType::Transform);
+  }
 }
 
 void FoodObj::QuestComplete() { KeloGameObj::QuestComplete(); }
@@ -276,6 +285,14 @@ void FoodObj::QuestComplete() { KeloGameObj::QuestComplete(); }
 void FoodObj::ShowSprite(SwitchableSprite* sprite, int id) {
   if (sprite) sprite->Switch(id, true);
 }
+
+int FoodObj::LoadedState(int fallback) const {
+  int saved = fallback;
+  ObjectStateSave::Load(Name(), saved, fallback, ESaveType::State);
+  return saved;
+}
+
+void FoodObj::SaveState(int state) const { ObjectStateSave::Save(Name(), state, ESaveType::State); }
 
 void FoodObj::DumpState(nlohmann::json& out) const {
   out["type"] = static_cast<int>(m_type);
@@ -317,11 +334,17 @@ void FruitObj::ReadFields(FieldReader& r) {
 void FruitObj::Awake() {
   FoodObj::Awake();
   SetType(EType::Fruit);
-  m_state = EState::Original;
+  // A fruit cut before the room was left is still cut: its picture (the tap's switcher) says so
+  // too.
+  m_state = LoadedState(static_cast<int>(EState::Original)) == static_cast<int>(EState::Cut) ? EState::Cut
+                                                                                             : EState::Original;
 }
 
 void FruitObj::Despatch(const std::any& msg) {
-  if (AsMsgType(msg) == EMsgType::Tap && m_state == EState::Original) m_state = EState::Cut;
+  if (AsMsgType(msg) == EMsgType::Tap && m_state == EState::Original) {
+    m_state = EState::Cut;
+    SaveState(static_cast<int>(m_state));
+  }
   FoodObj::Despatch(msg);
 }
 
@@ -354,6 +377,7 @@ bool FruitObj::DoOnRelease() {
 void FruitObj::MyReset() {
   FoodObj::MyReset();
   m_state = EState::Original;
+  SaveState(static_cast<int>(m_state));
   UpdateState();
 }
 
@@ -379,17 +403,22 @@ void VegetableObj::ReadFields(FieldReader& r) {
 void VegetableObj::Awake() {
   FoodObj::Awake();
   SetType(EType::Vegetable);
-  m_state = EState::Original;
+  m_state = LoadedState(static_cast<int>(EState::Original)) == static_cast<int>(EState::Cut) ? EState::Cut
+                                                                                             : EState::Original;
 }
 
 void VegetableObj::Despatch(const std::any& msg) {
-  if (AsMsgType(msg) == EMsgType::Tap && m_state == EState::Original) m_state = EState::Cut;
+  if (AsMsgType(msg) == EMsgType::Tap && m_state == EState::Original) {
+    m_state = EState::Cut;
+    SaveState(static_cast<int>(m_state));
+  }
   FoodObj::Despatch(msg);
 }
 
 void VegetableObj::MyReset() {
   FoodObj::MyReset();
   m_state = EState::Original;
+  SaveState(static_cast<int>(m_state));
   ShowSprite(_switchableSprite.Get(), 0);
 }
 
@@ -412,8 +441,7 @@ void FoodPackObj::ReadFields(FieldReader& r) {
 void FoodPackObj::Awake() {
   FoodObj::Awake();
   SetType(EType::PackOfFood);
-  int saved = static_cast<int>(_initialState);
-  ObjectStateSave::Load(Name(), saved, static_cast<int>(_initialState), ESaveType::State);
+  const int saved = LoadedState(static_cast<int>(_initialState));
   m_state = (saved >= 0 && saved <= static_cast<int>(EState::Cooked)) ? static_cast<EState>(saved) : _initialState;
 }
 
@@ -452,7 +480,7 @@ void FoodPackObj::UpdateState() {
       if (main) main->SetColor(glm::vec4(1.0f));
       break;
   }
-  ObjectStateSave::Save(Name(), static_cast<int>(m_state), ESaveType::State);
+  SaveState(static_cast<int>(m_state));
 }
 
 void FoodPackObj::MyReset() {

@@ -111,6 +111,10 @@ class FoodObj : public KeloGameObj {
   void SetType(EType type) { m_type = type; }
   // The food's own sprite switcher step `id`, drawn at once (nothing without one).
   static void ShowSprite(SwitchableSprite* sprite, int id);
+  // The food's second state (cut, unpacked, cooked) as its State record holds it, or `fallback`.
+  int LoadedState(int fallback) const;
+  // Records that state under the food's name.
+  void SaveState(int state) const;
 
   EName _name = EName::None;
   bool _isTopping = false;

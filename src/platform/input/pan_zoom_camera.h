@@ -41,6 +41,8 @@ class PanZoomCamera : public Component {
   // Moves the camera so its view stays inside the bounds; nothing when the screen has no height.
   void ClampToBounds();
   bool IsPanning() const { return m_dragging; }
+  // The collider the view is kept inside (the room's box), or nullptr.
+  const BoxCollider2D* BoundsCollider() const { return m_bounds.Get(); }
 
   // One step, called by PanZoomSystem after LateUpdate.
   void Step(float dt);
