@@ -12,18 +12,10 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-out="${1:-$here/../assets/sounds}"
 catalogue="$here/../assets/Prefabs/Quests/QuestMgr.json"
-for tool in python3 sox espeak-ng; do
-  command -v "$tool" >/dev/null || { echo "make_quest_voices: $tool is not installed" >&2; exit 1; }
-done
-mkdir -p "$out"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-
-rate=44100
-out_rate=22050
-SOX=(sox -R -q -V1)
+# shellcheck source=tools/sound_kit.sh
+source "$here/sound_kit.sh"
+sound_kit make_quest_voices "${1:-$here/../assets/sounds}" python3 sox espeak-ng
 # A warm, unhurried voice: a child hears every word.
 voice=en+f3
 pitch=58
@@ -44,9 +36,8 @@ EOF
 made=()
 while IFS=$'\t' read -r clip words; do
   # A little quiet after the words, so the clip does not end on a click.
-  espeak-ng -v "$voice" -p "$pitch" -s "$speed" --stdout "$words" |
-    "${SOX[@]}" -t wav - -r "$rate" -c 1 "$tmp/said.wav" pad 0 0.3
-  "${SOX[@]}" "$tmp/said.wav" -r "$out_rate" -c 1 -C 0 "$out/$clip.ogg" norm -3
+  say said "$voice" "$pitch" "$speed" "$words" pad 0 0.3
+  emit "$clip" said
   made+=("$clip.ogg")
 done <"$tmp/quests.tsv"
 

@@ -11,18 +11,9 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-out="${1:-$here/../assets/sounds}"
-for tool in sox espeak-ng; do
-  command -v "$tool" >/dev/null || { echo "make_sounds: $tool is not installed" >&2; exit 1; }
-done
-mkdir -p "$out"
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-
-# Parts are made at 44.1 kHz (sox's plucked string needs it) and the clips written at 22.05 kHz.
-rate=44100
-out_rate=22050
-SOX=(sox -R -q -V1)
+# shellcheck source=tools/sound_kit.sh
+source "$here/sound_kit.sh"
+sound_kit make_sounds "${1:-$here/../assets/sounds}" sox espeak-ng
 
 # ---------------------------------------------------------------------------------------------
 # Building blocks. Every part is a mono WAV in $tmp.
@@ -51,18 +42,7 @@ mix() {
   for p in "$@"; do args+=("$tmp/$p.wav"); done
   "${SOX[@]}" -m "${args[@]}" "$tmp/$file.wav"
 }
-# say FILE VOICE PITCH SPEED TEXT [EFFECTS...]: espeak-ng speaking.
-say() {
-  local file="$1" voice="$2" pitch="$3" speed="$4" text="$5"
-  shift 5
-  espeak-ng -v "$voice" -p "$pitch" -s "$speed" --stdout "$text" |
-    "${SOX[@]}" -t wav - -r "$rate" -c 1 "$tmp/$file.wav" "$@"
-}
-# emit NAME PART [LEVEL-dB]: encodes a part as the clip NAME, peak-normalised to LEVEL.
-emit() {
-  local name="$1" file="$2" level="${3:--3}"
-  "${SOX[@]}" "$tmp/$file.wav" -r "$out_rate" -c 1 -C 0 "$out/$name.ogg" norm "$level"
-}
+# say and emit come from sound_kit.sh.
 # fx NAME SECONDS SYNTH-AND-EFFECTS...: a one-part effect.
 fx() {
   local name="$1"

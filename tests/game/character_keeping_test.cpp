@@ -211,3 +211,26 @@ INSTANTIATE_TEST_SUITE_P(Labs, LabPeople,
                          });
 
 }  // namespace
+
+namespace {
+
+// The doctor's mask taken from the clinic's shelf into the boy's hand is in the town once: after
+// a visit to the map and after a restart, in his hand and not also back on the shelf.
+class HeldOnce : public pt::test::GameRun {};
+
+TEST_F(HeldOnce, TheMaskInTheBoysHandIsInTheClinicOnce) {
+  const std::string script = "wait 10\n"
+                             "down -6.1 1.4\nwait 3\n"
+                             "move -3 0\nmove 0 -1.5\nmove 3 -3\nmove 6.0 -3.9\nmove 6.6 -3.94\nwait 10\nup\nwait 60\n"
+                             "tap -7.94 4.1\nwait 40\nscene Room7\nwait 30\n";
+  for (const std::string& run : {script, std::string("wait 20\n")}) {  // played and left, then started again
+    const json d = Play(run, "Room7");
+    ASSERT_FALSE(d.is_discarded());
+    size_t masks = 0;
+    for (const json* o : Matching(d, "R7_mask_4_Doctor")) masks += (*o)["name"] == "R7_mask_4_Doctor";
+    EXPECT_EQ(masks, 1u);
+    EXPECT_NE(Object(d, "R7_Boy/R7_mask_4_Doctor"), nullptr) << "in the boy's hand";
+  }
+}
+
+}  // namespace
