@@ -234,3 +234,48 @@ TEST_F(HeldOnce, TheMaskInTheBoysHandIsInTheClinicOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The town reset destroys the character bar among everything else: a character carried and let
+// go afterwards must not ask the gone bar anything (run under the sanitizers, a stale bar is a
+// use after free).
+struct AfterReset {
+  const char* scene;
+  const char* person;
+  const char* drag;  // the person taken and let go on the floor
+  float x;           // where it stands then
+};
+
+class TownReset : public pt::test::GameRun, public ::testing::WithParamInterface<AfterReset> {};
+
+TEST_P(TownReset, ACharacterCarriedAfterItIsLetGoSafely) {
+  const AfterReset& c = GetParam();
+  const json d = Play(std::string("wait 10\n"
+                                  "tap -7.94 -4.11              # the bar shown: it exists\n"
+                                  "wait 10\n"
+                                  "scene MainMenu\n"
+                                  "wait 20\n"
+                                  "tap -7.6 -3.9                # reset the town\n"
+                                  "wait 10\n"
+                                  "down 1.806 -1.25             # a grown-up holds yes\n"
+                                  "waitsec 2.2\n"
+                                  "up\n"
+                                  "wait 20\n"
+                                  "scene ") + c.scene + "\n"
+                          "wait 20\n"
+                          "drag " + c.drag + " 20\n"
+                          "wait 60\n",
+                      "Room5");
+  ASSERT_FALSE(d.is_discarded()) << "the game ran on";
+  const json* person = Named(d, c.person);
+  ASSERT_NE(person, nullptr);
+  EXPECT_NEAR((*person)["position"][0].get<float>(), c.x, 1e-3f) << "carried and let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(Town, TownReset,
+                         ::testing::Values(AfterReset{"Room5", "R5_Mum", "-4.3 -3.7 -3.0 -3.9", -3.0f},
+                                           AfterReset{"Sandbox", "Girl", "8.6 -3.6 6.5 -3.9", 6.5f}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
