@@ -94,19 +94,20 @@ def worn(path, pos):
 
 
 tray = tray_of("Tray", (-0.5, 2.2), [cup("Cup_1", (-0.6, 0.2), "Red"), cup("Cup_2", (0.5, 0.2), "Blue")])
-plate1 = plate("Plate_1", (1.4, 2.35),
+# The Sandbox's own names where a room has the same thing: names are kept town-wide.
+plate1 = plate("SB_Plate_1", (1.4, 2.35),
                [noodles("Noodles_1", (0, 0.05))])
 # The radio: a tap steps its animation (off, on), the step is kept, and the music and notes follow it.
-radio = prop("Radio", (7.5, -3.3), "Radio", (1.6, 1.3), (0, 0.65), OBJ_DECO, obj="StaticObj",
+radio = prop("SB_Radio", (7.5, -3.3), "Radio", (1.6, 1.3), (0, 0.65), OBJ_DECO, obj="StaticObj",
              children=[{"name": "Notes", "id": "Notes", "position": [0, 1.5, 0],
                         "components": [{"type": "ParticleSystem", "sprite": "Note", "rate": 2.5, "lifetime": 2.2,
                                         "speed": [0.6, 1.0], "direction": 90, "spread": 70, "gravity": 0,
                                         "startSize": 1.0, "endSize": 0.6, "loop": True, "playOnAwake": False,
                                         "sortingOrder": 30500}]}],
              extra=[{"type": "Animator", "controller": "animators/Radio.json"},
-                    {"type": "PlayableAnim", "_animator": "Radio", "_stateCount": 2},
-                    {"type": "Tap2D", "_playable": "Radio", "_keloGameObject": "Radio", "_sound": SND_TAP},
-                    {"type": "SoundToy", "_playable": "Radio", "_sound": 48, "_effect": "Notes"}])
+                    {"type": "PlayableAnim", "_animator": "SB_Radio", "_stateCount": 2},
+                    {"type": "Tap2D", "_playable": "SB_Radio", "_keloGameObject": "SB_Radio", "_sound": SND_TAP},
+                    {"type": "SoundToy", "_playable": "SB_Radio", "_sound": 48, "_effect": "Notes"}])
 
 
 def switcher(name, pos, sprites, size, offset, sound):
@@ -133,7 +134,7 @@ chair = prop("Chair", (11.4, -3.4), "Chair", (1.1, 1.9), (0, 0.95), OBJ_CHAIR,
 dance_rug = {"name": "DanceRug", "position": [7.6, -4.45, 0],
              "components": [{"type": "SpriteRenderer", "sprite": "DanceRug", "sortingOrder": -30900},
                             {"type": "BoxCollider2D", "isTrigger": True, "size": [2.6, 0.9]},
-                            {"type": "DancingArea", "_discoController": "Radio"}]}
+                            {"type": "DancingArea", "_discoController": "SB_Radio"}]}
 # The three characters.
 characters = [{"name": n, "template": "Prefabs/Characters/" + n, "position": [x, y, 0]}
               for n, x, y in (("Girl", 8.6, -4.7), ("Boy", 10.0, -4.7), ("Grownup", 12.8, -4.7))]
@@ -188,7 +189,7 @@ scene = {"objects": [
     table("Table", (-3.5, -3.0), [tray, plate1]),
     cup("Cup_3", (2.4, -3.9), "Green"),
     cup("Cup_4", (2.7, -3.4), "Red"),
-    plate("Plate_2", (5.0, -4.0)),
+    plate("SB_Plate_2", (5.0, -4.0)),
     plate("Plate_3", (5.3, -3.8)),
     towel("Towel", (0.4, -4.4)),
     hook("Hook_1", (1.2, 2.2)),

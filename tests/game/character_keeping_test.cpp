@@ -205,7 +205,7 @@ TEST_P(LabPeople, StayInTheirSceneAfterARoomWasVisited) {
 
 INSTANTIATE_TEST_SUITE_P(Labs, LabPeople,
                          ::testing::Values(LabCase{"Sandbox", "Grownup", 12.8f, -4.7f}, LabCase{"Sandbox", "Girl", 8.6f, -4.7f},
-                                           LabCase{"BagLab", "Boy", 1.8f, -4.2f}, LabCase{"PopupLab", "LabGirl", 1.5f, -4.2f}),
+                                           LabCase{"BagLab", "LabBoy", 1.8f, -4.2f}, LabCase{"PopupLab", "LabGirl", 1.5f, -4.2f}),
                          [](const auto& info) {
                            return std::string(info.param.scene) + "_" + info.param.person;
                          });
@@ -277,5 +277,28 @@ INSTANTIATE_TEST_SUITE_P(Town, TownReset,
                          ::testing::Values(AfterReset{"Room5", "R5_Mum", "-4.3 -3.7 -3.0 -3.9", -3.0f},
                                            AfterReset{"Sandbox", "Girl", "8.6 -3.6 6.5 -3.9", 6.5f}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
+
+namespace {
+
+// The fisher's sun hat taken off by the river stays there after a visit to the market, whose
+// seller wears a sun hat of his own, and after a restart.
+class OwnHat : public pt::test::GameRun {};
+
+TEST_F(OwnHat, TheFishersHatTakenOffStaysByTheRiver) {
+  const std::string script = "wait 10\n"
+                             "drag -1.2 -1.5 -5.0 -4.3 20   # the hat off his head onto the grass\n"
+                             "wait 90\n"
+                             "tap -7.94 4.1\nwait 40\nscene Room4\nwait 40\nscene Room8\nwait 40\n";
+  for (const std::string& run : {script, std::string("wait 20\n")}) {  // played and back, then started again
+    const json d = Play(run, "Room8");
+    ASSERT_FALSE(d.is_discarded());
+    const json* hat = Object(d, "R8_Fisher_Hat_Sun");
+    ASSERT_NE(hat, nullptr) << "on the grass, not on his head and not gone";
+    EXPECT_NEAR((*hat)["position"][0].get<float>(), -5.0f, 1e-3f);
+    EXPECT_EQ(Named(d, "R8_Fisher")->at("state").at("CharacterObj").at("hat"), "");
+  }
+}
 
 }  // namespace

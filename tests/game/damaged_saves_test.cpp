@@ -50,7 +50,7 @@ const Damage kDamages[] = {
      [](const fs::path& p) { std::ofstream(p) << "{\"Hearts\":" << std::string(100000, '[') << std::string(100000, ']') << "}"; },
      "SaveFile.kvs\" nests deeper", true},
     {"RoomStepsLargerThanAnySaveFile", "Deleteable/Sandbox_AnimId.save",
-     [](const fs::path& p) { std::ofstream(p) << "{\"Radio\":\"" << std::string(5u << 20, 'x') << "\"}"; },
+     [](const fs::path& p) { std::ofstream(p) << "{\"SB_Radio\":\"" << std::string(5u << 20, 'x') << "\"}"; },
      "Sandbox_AnimId.save\" is larger", true},
     {"ACupMovedBeyondAnyRoom", "Deleteable/Sandbox_Transform.save",
      [](const fs::path& p) {
@@ -61,8 +61,8 @@ const Damage kDamages[] = {
      [](const fs::path& p) { Edit(p, [](json& j) { j["QuestDate"] = std::numeric_limits<int64_t>::min(); }); },
      "is no date; a new day is dealt", false},
     {"ARadioStepPastItsStates", "Deleteable/Sandbox_AnimId.save",
-     [](const fs::path& p) { Edit(p, [](json& j) { j["Radio"] = std::numeric_limits<int32_t>::max(); }); },
-     "Radio: saved animation step 2147483647 is outside the 2 states", false},
+     [](const fs::path& p) { Edit(p, [](json& j) { j["SB_Radio"] = std::numeric_limits<int32_t>::max(); }); },
+     "SB_Radio: saved animation step 2147483647 is outside the 2 states", false},
 };
 
 class DamagedSave : public pt::test::GameRun, public ::testing::WithParamInterface<Damage> {};

@@ -33,9 +33,9 @@ TEST_F(SandboxPlay, ThingsCarriedOntoTheTableTheTrayTheFloorAndAHookRestThere) {
   ASSERT_FALSE(d.is_discarded());
   ExpectAt(d, "Table/Tray/Cup_3", -4.0f, -0.6f, 600);   // fallen onto the tray's line
   ExpectAt(d, "Table/Tray/Cup_4", -3.0f, -0.6f, 600);   // pulled in: its right edge at the tray's
-  ExpectAt(d, "Table/Plate_2", -1.8f, -0.65f, 800);     // pulled in: its right edge at the table's
-  ExpectAt(d, "Plate_1", -0.6f, -3.3f, 3450);           // standing in the floor band, where let go
-  ExpectAt(d, "Plate_1/Noodles_1", -0.6f, -3.25f, 600); // the food came along
+  ExpectAt(d, "Table/SB_Plate_2", -1.8f, -0.65f, 800);  // pulled in: its right edge at the table's
+  ExpectAt(d, "SB_Plate_1", -0.6f, -3.3f, 3450);        // standing in the floor band, where let go
+  ExpectAt(d, "SB_Plate_1/Noodles_1", -0.6f, -3.25f, 600); // the food came along
   ExpectAt(d, "Hook_1/Towel", 1.2f, 1.1f, 30000);       // its top edge at the hook, drawn in front
   ExpectAt(d, "Table/Tray/Cup_1", -4.6f, -0.6f, 600);   // the rest of the tray is untouched
 }

@@ -38,7 +38,7 @@ class RoomKeeping : public pt::test::GameRun {
     ASSERT_NE(Named(d, "Lamp"), nullptr);
     EXPECT_EQ((*Named(d, "Lamp"))["sprite"], "Lamp_On");
     EXPECT_EQ((*Named(d, "Door"))["sprite"], "Door_Open");
-    const json& radio = *Named(d, "Radio");
+    const json& radio = *Named(d, "SB_Radio");
     EXPECT_EQ(radio["state"]["PlayableAnim"]["curId"], 1);
     EXPECT_EQ(radio["state"]["SoundToy"]["on"], true) << "the radio plays again";
     EXPECT_NE(Named(d, "Cup_4"), nullptr) << "the other cups are untouched";
