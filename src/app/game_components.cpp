@@ -136,6 +136,9 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<HatObj>();
   ComponentRegistry::Register<GlassesObj>();
   ComponentRegistry::Register<MaskObj>();
+  ComponentRegistry::Register<FaceMaskObj>();
+  ComponentRegistry::Register<SalonCloth>();
+  ComponentRegistry::Register<ClotheStoreManager>();
   ComponentRegistry::Register<ClothesCollider>();
   ComponentRegistry::Register<ShoesCollider>();
   ComponentRegistry::Register<ChairObj>();

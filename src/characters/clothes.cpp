@@ -2,11 +2,18 @@
 
 #include "characters/character_obj.h"
 #include "core/object/sprite_switch.h"
+#include "core/persistence/object_creator_mgr.h"
 #include "core/placement/drag_stuff.h"
 #include "core/placement/hit_surface.h"
+#include "platform/anim/bone_follower.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/log.h"
 #include "platform/physics/physics2d.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace pt {
 
@@ -116,6 +123,64 @@ void MaskObj::ReadFields(FieldReader& r) {
 
 void MaskObj::Start() { KeloGameObj::Start(); }
 
+// Face cream ---------------------------------------------------------------------------------------------
+
+FaceMaskObj::FaceMaskObj() { SetObjectType(EGameObjType::Deco); }
+
+void FaceMaskObj::ReadFields(FieldReader& r) {
+  KeloGameObj::ReadFields(r);
+  SetObjectType(EGameObjType::Deco);
+  r.Field("creamPrefabObj", creamPrefabObj);
+}
+
+GameObject* FaceMaskObj::Cream() {
+  // A cream on somebody's face stays there: the next face gets a cream of its own.
+  if (GameObject* kept = currentCreamObj.Get(); kept && !kept->GetComponent<BoneFollower>()) return kept;
+  if (creamPrefabObj.Empty()) {
+    log::Warning(Name() + ": no cream template to apply");
+    return nullptr;
+  }
+  const std::string path = std::string("Prefabs/") + k_CreamFolder + creamPrefabObj.Name();
+  if (!Engine::Get().TemplateExists(path)) {
+    log::Warning(Name() + ": no cream template at " + path);
+    return nullptr;
+  }
+  // Every cream has a name of its own: the wearer's record brings it back under that name.
+  const glm::vec3 at = GetTransform().Position();
+  GameObject* cream = ObjectCreatorMgr::CreateNamed(path, ObjectCreatorMgr::CreatedName(creamPrefabObj.Name()), &at);
+  currentCreamObj.Reset(cream);
+  return cream;
+}
+
+void FaceMaskObj::OnTriggerStay2D(Collider2D* other) {
+  if (!other) return;
+  if (const DragStuff* drag = DragOf(GetGameObject()); drag && !drag->GetDragg()) return;
+  GameObject* go = other->GetGameObject();
+  if (!go->CompareTag("Tap_Touch_Collider")) return;
+  CharacterObj* c = go->GetComponentInParent<CharacterObj>();
+  // A locked character takes nothing, and does no quest: no cream is made to lie about unworn.
+  if (!c || c->GetCharaterGlasses() || c->IsLocked()) return;
+  if (GameObject* cream = Cream()) c->AttachObjToCharacter(cream, "");
+  if (QuestIndentity() != EQuestId::None) QuestComplete(GetTransform().Position());
+}
+
+// Salon cape ----------------------------------------------------------------------------------------------
+
+SalonCloth::SalonCloth() { SetObjectType(EGameObjType::SalonCloth); }
+
+void SalonCloth::ReadFields(FieldReader& r) {
+  KeloGameObj::ReadFields(r);
+  SetObjectType(EGameObjType::SalonCloth);
+  r.Field("_switchable", _switchable);
+}
+
+bool SalonCloth::IsWorn() const { return GetGameObject()->GetComponent<BoneFollower>() != nullptr; }
+
+void SalonCloth::Update() {
+  KeloGameObj::Update();
+  if (SwitchableSprite* s = _switchable.Get()) s->Switch(IsWorn() ? 1 : 0, false);
+}
+
 // The zones -----------------------------------------------------------------------------------------------
 
 void ClothesCollider::OnTriggerStay2D(Collider2D* other) {
@@ -151,6 +216,44 @@ void ShoesCollider::OnTriggerStay2D(Collider2D* other) {
   if (DragStuff* drag = DragOf(go)) drag->StopAllRoutines();
   go->GetTransform().SetPosition({0.0f, -10.0f, 0.0f});
   c->ChangeShoes(shoes->GetShoes(), go);
+}
+
+// The clothes store ------------------------------------------------------------------------------------------
+
+void ClotheStoreManager::ReadFields(FieldReader& r) {
+  r.Field("shelvesObjs", shelvesObjs);
+  r.Field("currentShelves", currentShelves);
+  r.Field("previousShelvel", previousShelvel);
+}
+
+int ClotheStoreManager::Clamped(int id) const {
+  if (shelvesObjs.empty()) return 0;
+  return std::clamp(id, 0, int(shelvesObjs.size()) - 1);
+}
+
+void ClotheStoreManager::Awake() {
+  currentShelves = Clamped(currentShelves);
+  previousShelvel = Clamped(previousShelvel);
+  if (shelvesObjs.empty()) return;
+  if (GameObject* shelf = shelvesObjs[size_t(currentShelves)].Get()) shelf->SetActive(true);
+}
+
+void ClotheStoreManager::SetShelves(int id) {
+  previousShelvel = currentShelves;
+  currentShelves = Clamped(id);
+}
+
+void ClotheStoreManager::Update() {
+  if (currentShelves == previousShelvel || shelvesObjs.empty()) return;
+  // Every other shelf is hidden, not only the previous one: two arrow taps within one frame
+  // must not leave the first shelf showing behind the third.
+  for (size_t i = 0; i < shelvesObjs.size(); ++i)
+    if (GameObject* shelf = shelvesObjs[i].Get()) shelf->SetActive(int(i) == currentShelves);
+}
+
+void ClotheStoreManager::DumpState(nlohmann::json& out) const {
+  out["currentShelves"] = currentShelves;
+  out["previousShelvel"] = previousShelvel;
 }
 
 }  // namespace pt

@@ -1,10 +1,13 @@
 #pragma once
 // Garments and accessories: the outfit and shoe records a skeleton is dressed in, the outfits, shoes,
-// hats, glasses and masks lying in rooms, and a character's two zones that take outfits and shoes.
+// hats, glasses and masks lying in rooms, the face-cream applicator, the salon cape, a character's
+// two zones that take outfits and shoes, and the clothes store's shelves.
 #include "core/object/kelo_game_obj.h"
+#include "platform/engine/fields.h"
 #include "platform/engine/ref.h"
 
 #include <string>
+#include <vector>
 
 namespace pt {
 
@@ -125,6 +128,52 @@ class MaskObj : public KeloGameObj {
   void ReadFields(FieldReader& r) override;
 };
 
+// The face-cream applicator (a jar carried by the finger). Dragged over a face's tap area, it
+// puts a cream made from its template on that character, unless the character wears glasses or
+// a cream already, and reports its quest goal.
+class FaceMaskObj : public KeloGameObj {
+  PT_COMPONENT(FaceMaskObj)
+ public:
+  // Where the cream templates live: "Prefabs/" + this + the template's name.
+  static constexpr const char* k_CreamFolder = "FaceMask/";
+
+  FaceMaskObj();
+  // Ignored.
+  void Despatch(const std::any& msg) override { (void)msg; }
+  // While dragged over a character's face tap area, as above.
+  void OnTriggerStay2D(Collider2D* other) override;
+  // The cream made last, while it exists.
+  GameObject* GetCurrentCream() const { return currentCreamObj.Get(); }
+  // Reads "creamPrefabObj" and the base fields; the kind stays Deco.
+  void ReadFields(FieldReader& r) override;
+
+ private:
+  // The cream to put on: the one made last while it lies unworn, else a new one at the applicator.
+  GameObject* Cream();
+
+  TemplateRef creamPrefabObj;
+  Ref<GameObject> currentCreamObj;
+};
+
+// The salon cape: put on a character's shirt bone by the outfit zone; shows its worn look (image
+// 1 of "_switchable") while on a character and its folded look (image 0) otherwise. Ignores messages.
+class SalonCloth : public KeloGameObj {
+  PT_COMPONENT(SalonCloth)
+ public:
+  SalonCloth();
+  // Ignored.
+  void Despatch(const std::any& msg) override { (void)msg; }
+  // The look, as above.
+  void Update() override;
+  // True while it follows a character's bone.
+  bool IsWorn() const;
+  // Reads "_switchable" and the base fields; the kind stays SalonCloth.
+  void ReadFields(FieldReader& r) override;
+
+ private:
+  Ref<SwitchableSprite> _switchable;
+};
+
 // A character's outfit zone (a trigger): an outfit let go on it is put on; the salon cape is put
 // on or, when dragged away, taken off.
 class ClothesCollider : public Behaviour {
@@ -140,6 +189,35 @@ class ShoesCollider : public Behaviour {
  public:
   // The shoes staying in the zone, as above.
   void OnTriggerStay2D(Collider2D* other) override;
+};
+
+// The clothes store's shelf switcher: one shelf of "shelvesObjs" is shown at a time; the store's
+// arrow buttons move it one shelf left or right.
+class ClotheStoreManager : public Behaviour {
+  PT_COMPONENT(ClotheStoreManager)
+ public:
+  // Shows the shelf at currentShelves.
+  void Awake() override;
+  // After a change, shows the current shelf and hides the others.
+  void Update() override;
+  // Makes shelf `id`, clamped to the shelves there are, the current one; the shown one until now
+  // becomes the previous. Shown at the next frame.
+  void SetShelves(int id);
+  // The current shelf's index.
+  int GetShelves() const { return currentShelves; }
+  // The shelf objects.
+  const std::vector<Ref<GameObject>>& Shelves() const { return shelvesObjs; }
+  // Reads "shelvesObjs", "currentShelves", "previousShelvel".
+  void ReadFields(FieldReader& r) override;
+  // {currentShelves, previousShelvel} for --dump.
+  void DumpState(nlohmann::json& out) const override;
+
+ private:
+  int Clamped(int id) const;
+
+  std::vector<Ref<GameObject>> shelvesObjs;
+  int currentShelves = 0;
+  int previousShelvel = 0;
 };
 
 }  // namespace pt

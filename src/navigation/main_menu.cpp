@@ -1,6 +1,7 @@
 #include "navigation/main_menu.h"
 
 #include "characters/character_manager.h"
+#include "characters/clothes.h"
 #include "core/persistence/object_state_save.h"
 #include "economy/inventory.h"
 #include "economy/inventory_bar.h"
@@ -74,20 +75,16 @@ void MainMenuControl::ReadFields(FieldReader& r) {
 
 // The shelf arrows -----------------------------------------------------------------------------------------
 
-IClothShelves* ArrowBtn::ClothStore() const {
+ClotheStoreManager* ArrowBtn::ClothStore() const {
   const GameObject* store = clothStore.Get();
-  if (!store) return nullptr;
-  for (const auto& c : store->Components())
-    if (c->IsAlive())
-      if (auto* shelves = dynamic_cast<IClothShelves*>(c.get())) return shelves;
-  return nullptr;
+  return store ? store->GetComponent<ClotheStoreManager>() : nullptr;
 }
 
 void ArrowBtn::Despatch(const std::any& msg) {
   if (AsMsgType(msg) != EMsgType::Touch) return;
-  IClothShelves* store = ClothStore();
+  ClotheStoreManager* store = ClothStore();
   if (!store) return;
-  store->SetShelves(store->CurrentShelves() + (is_LeftBtn ? -1 : 1));
+  store->SetShelves(store->GetShelves() + (is_LeftBtn ? -1 : 1));
   if (_sound != AudioManager::Sounds::None) AudioManager::GetInstance()->PlaySFX(_sound);
 }
 

@@ -11,6 +11,7 @@
 namespace pt {
 
 class Button;
+class ClotheStoreManager;
 
 class MainMenuControl : public Behaviour {
   PT_COMPONENT(MainMenuControl)
@@ -46,18 +47,8 @@ class MainMenuControl : public Behaviour {
   Ref<Button> _btnResetNo;
 };
 
-// What the shelf arrows move: the clothes store's shelves.
-class IClothShelves {
- public:
-  virtual ~IClothShelves() = default;
-  // The shelf shown now.
-  virtual int CurrentShelves() const = 0;
-  // Shows shelf `shelf` (the store decides what a shelf out of range does).
-  virtual void SetShelves(int shelf) = 0;
-};
-
 // A left or right arrow of the clothes store's shelves. On a Touch message it moves "clothStore"
-// (an object with a component that is an IClothShelves) one shelf left ("is_LeftBtn") or right,
+// (the object carrying the store's ClotheStoreManager) one shelf left ("is_LeftBtn") or right,
 // then plays "_sound" unless it is None or effects are off. Other messages are ignored.
 class ArrowBtn : public KeloGameObj {
   PT_COMPONENT(ArrowBtn)
@@ -65,7 +56,7 @@ class ArrowBtn : public KeloGameObj {
   void Despatch(const std::any& msg) override;
 
   // The store moved, or nullptr when "clothStore" is unset or has no shelves.
-  IClothShelves* ClothStore() const;
+  ClotheStoreManager* ClothStore() const;
   // Whether this is the left arrow, and the sound it plays.
   bool IsLeftBtn() const { return is_LeftBtn; }
   AudioManager::Sounds Sound() const { return _sound; }

@@ -1,6 +1,7 @@
 // The character on a tiny rig of its own: state derivation, the animation start rules, dressing
 // the skeleton, hands, face accessories and their save record, the fall of a returned garment,
-// expressions, the duplicate check and the stand-in seat, dance floor and character bar.
+// expressions, the duplicate check and the stand-in seat, dance floor and character bar; the face
+// cream, the salon cape and the clothes store's shelves.
 #include "audio/audio_manager.h"
 #include "audio/sound_flag.h"
 #include "characters/character_anim_handler.h"
@@ -237,13 +238,7 @@ class Characters : public GameFixture {
     ComponentRegistry::Register<MsgProp>();
     MsgProp::s_lines = &m_lines;
     WriteFile("sprites/sprites.json", SpriteTableJson());
-    GetEngine().AddSystem(std::make_unique<AnimationSystem>());
-    GetEngine().AddSystem(std::make_unique<RenderSystem>());
-    GetEngine().AddSystem(std::make_unique<SaveSystem>((Dir() / "data").string()));
-    AudioOptions audio;
-    audio.backend = AudioBackend::Silent;
-    audio.soundsDir = std::string(PLAYTOWN_ASSETS_DIR) + "/sounds";
-    GetEngine().AddSystem(std::make_unique<AudioSystem>(audio));
+    AddSystems();
     WriteTemplate("Prefabs/Clothes/Outfit_Red", Outfit("Outfit_Red", k_Red));
     WriteTemplate("Prefabs/Clothes/Outfit_Blue", Outfit("Outfit_Blue", k_Blue));
     WriteTemplate("Prefabs/Shoes/Shoes_Red", ShoePair("Shoes_Red", "RedShoe"));
@@ -266,6 +261,21 @@ class Characters : public GameFixture {
     CharacterBar::Set(nullptr);
     SetQuestReporter({});
     SoundFlag::Set(true);
+  }
+
+  void AddSystems() {
+    GetEngine().AddSystem(std::make_unique<AnimationSystem>());
+    GetEngine().AddSystem(std::make_unique<RenderSystem>());
+    GetEngine().AddSystem(std::make_unique<SaveSystem>((Dir() / "data").string()));
+    AudioOptions audio;
+    audio.backend = AudioBackend::Silent;
+    audio.soundsDir = std::string(PLAYTOWN_ASSETS_DIR) + "/sounds";
+    GetEngine().AddSystem(std::make_unique<AudioSystem>(audio));
+  }
+  // Quits the game and starts it again on the same folders.
+  void Restart() {
+    RestartEngine();
+    AddSystems();
   }
 
   // A room with a camera, the touch dispatcher, a floor band (y -4 .. -2, x -15 .. 15), the sound
@@ -1142,6 +1152,235 @@ TEST_F(Characters, OnTheFloorTheOldGarmentsLandBesideTheFeet) {
   EXPECT_NEAR(shirt->GetTransform().Position().x, 0.9f, 1e-3f);
   EXPECT_NEAR(shirt->GetTransform().Position().y, -2.7f, 1e-3f);
   EXPECT_FALSE(c->IsFallingObj());
+}
+
+}  // namespace
+}  // namespace pt::test
+
+namespace pt::test {
+namespace {
+
+// The face-cream jar: a box to pick it up by and a small trigger at its foot, where the finger
+// carries it, that finds faces.
+std::string Jar(glm::vec2 pos = {4, -3}, const std::string& fields = "") {
+  return R"({"name": "Jar", "id": "Jar", "position": )" + Pos3(pos) + R"(, "components": [
+      {"type": "FaceMaskObj", "creamPrefabObj": "Prefabs/FaceMask/Cream")" + fields + R"(},
+      {"type": "SortingGroup"}, {"type": "SpriteRenderer"},
+      {"type": "BoxCollider2D", "size": [0.6, 0.6], "offset": [0, 0.3]},
+      {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.1, "offset": [0, 0]},
+      {"type": "GroupSortingOrder", "_renderer": "Jar", "_sortingGroup": "Jar", "_collider": "Jar"}, {"type": "DragStuff"}]})";
+}
+
+class Creams : public Characters {
+ protected:
+  // Carries the jar from where it lies over the face of the character standing at `kid` and
+  // holds it there for a few frames; `release` carries it off the face and lets it go.
+  void Rub(glm::vec2 kid = {0, -1.5f}, bool release = true) {
+    const glm::vec2 from = glm::vec2(Named("Jar")->GetTransform().Position()) + glm::vec2(0, 0.3f);
+    const glm::vec2 face = kid + glm::vec2(0, 2.0f);
+    Down(from);
+    for (int i = 1; i <= 4; ++i) Move(from + (face - from) * (float(i) / 4.0f));
+    Frames(3);
+    if (!release) return;
+    // Away from every face before it is let go.
+    const glm::vec2 away(kid.x + 3.0f, -2.7f);
+    for (int i = 1; i <= 4; ++i) Move(face + (away - face) * (float(i) / 4.0f));
+    Up(away);
+    Frames(30);
+  }
+  GameObject* Glasses(const std::string& name = "Kid") { return C(name)->GetCharaterGlasses(); }
+  static bool IsCream(const GameObject* go) {
+    const auto* g = go ? go->GetComponent<GlassesObj>() : nullptr;
+    return g && g->IsFaceMask();
+  }
+  int CreamCount() {
+    int n = 0;
+    for (GameObject* go : GetEngine().AllObjects()) n += IsCream(go) && go->IsAlive();
+    return n;
+  }
+};
+
+struct CreamCase {
+  const char* name;
+  bool wearsGlasses;
+  bool locked;
+  bool dragged;  // false: the jar lies on the face, let go there by hand
+  bool creamed;
+};
+
+class CreamOnAFace : public Creams, public ::testing::WithParamInterface<CreamCase> {};
+
+TEST_P(CreamOnAFace, GoesOnOnlyABareFreeFaceWhileTheJarIsCarried) {
+  const CreamCase& c = GetParam();
+  std::vector<int> reports;
+  SetQuestReporter([&](EQuestId id, const glm::vec3&) { reports.push_back(int(id)); });
+  Room({Kid(), Jar({4, -3}, R"(, "m_questIdentity": 9)"),
+        Thing("Glasses_Sun", "GlassesObj", R"(, "m_pathPrefab": "Prefabs/Glasses/Glasses_Sun")", {8, -3})});
+  if (c.wearsGlasses) C()->AttachObjToCharacter(Named("Glasses_Sun"), "");
+  if (c.locked) ItemLock::SetQuery([](const GameObject& go) { return go.Name() == "Kid"; });
+  if (c.dragged) {
+    Rub();
+  } else {
+    Named("Jar")->GetTransform().SetPosition({0.0f, 0.2f, 0.0f});
+    Frames(3);
+  }
+  Frames(2);
+  if (c.creamed) {
+    GameObject* cream = Glasses();
+    ASSERT_TRUE(IsCream(cream));
+    EXPECT_EQ(cream->Name().rfind("Cream_created_", 0), 0u) << cream->Name();
+    EXPECT_EQ(cream->GetComponent<BoneFollower>()->BoneName(), "head");
+    EXPECT_EQ(Named("Jar")->GetComponent<FaceMaskObj>()->GetCurrentCream(), cream);
+    EXPECT_EQ(Saved().glassesName, "Prefabs/FaceMask/Cream");
+    EXPECT_EQ(Saved().glassesObject, cream->Name());
+    EXPECT_EQ(CreamCount(), 1) << "one cream, however long the jar stays on the face";
+    EXPECT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front(), 9);
+  } else {
+    EXPECT_FALSE(IsCream(Glasses()));
+    EXPECT_EQ(CreamCount(), 0) << "no cream is made to lie about";
+    EXPECT_TRUE(reports.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CreamOnAFace,
+                         ::testing::Values(CreamCase{"BareFace", false, false, true, true},
+                                           CreamCase{"WearingGlasses", true, false, true, false},
+                                           CreamCase{"Locked", false, true, true, false},
+                                           CreamCase{"JarNotCarried", false, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Creams, EachFaceGetsItsOwnCreamAndOneTakenOffIsUsedUp) {
+  Room({Kid(), Kid(KidSpec().Name("Other").At({-6, -1.5f})), Jar()});
+  Rub();
+  GameObject* first = Glasses();
+  ASSERT_TRUE(IsCream(first));
+  Rub({-6, -1.5f});
+  GameObject* second = Glasses("Other");
+  ASSERT_TRUE(IsCream(second));
+  EXPECT_NE(first, second);
+  EXPECT_NE(first->Name(), second->Name());
+  EXPECT_EQ(Glasses(), first) << "the first face keeps its own";
+  Rub();
+  EXPECT_EQ(Glasses(), first) << "a second cream is not put over the first";
+  EXPECT_EQ(CreamCount(), 2);
+
+  // Wiped off the face with a finger: gone for good.
+  const std::string name = first->Name();
+  const glm::vec2 on(first->GetTransform().Position());
+  Carry(on + glm::vec2(0, 0.3f), {4, -2.5f});
+  Frames(2);
+  EXPECT_EQ(Named(name), nullptr);
+  EXPECT_EQ(Glasses(), nullptr);
+  EXPECT_EQ(Saved().glassesName, "removed");
+  EXPECT_FALSE(ObjectSaveMgr::Instance()->IsCreated(name));
+  EXPECT_FALSE(ObjectSaveMgr::Instance()->IsDestroyed(name));
+}
+
+TEST_F(Creams, ACreamIsKeptAcrossARestartAndIsUsedUpAfterIt) {
+  Room({Kid(), Jar()});
+  Rub();
+  Frames(2);
+  ASSERT_TRUE(IsCream(Glasses()));
+  const std::string name = Glasses()->Name();
+
+  Restart();
+  Room({Kid(), Jar()});
+  GameObject* cream = Glasses();
+  ASSERT_TRUE(IsCream(cream)) << "the cream is on the face again";
+  EXPECT_EQ(cream->Name(), name);
+  EXPECT_EQ(ParentOf(cream), "Kid");
+  EXPECT_EQ(CreamCount(), 1) << "and nowhere else in the room";
+  EXPECT_EQ(Named("Jar")->GetComponent<FaceMaskObj>()->GetCurrentCream(), nullptr);
+
+  const glm::vec2 on(cream->GetTransform().Position());
+  Carry(on + glm::vec2(0, 0.3f), {4, -2.5f});
+  Frames(2);
+  EXPECT_EQ(Named(name), nullptr);
+  Restart();
+  Room({Kid(), Jar()});
+  EXPECT_EQ(Glasses(), nullptr) << "used up, it does not come back";
+  EXPECT_EQ(CreamCount(), 0);
+}
+
+// The salon cape --------------------------------------------------------------------------------------------
+
+std::string Cape(glm::vec2 pos = {4, -3}) {
+  return R"({"name": "Cape", "id": "Cape", "position": )" + Pos3(pos) + R"(, "components": [
+      {"type": "SalonCloth", "_switchable": "Cape"}, {"type": "SortingGroup"}, {"type": "SpriteRenderer", "sprite": "BlueShirt"},
+      {"type": "SwitchableSprite", "_isLooping": false, "_switchInfos": {"spriteTarget": "Cape",
+        "data": [{"spritesToSwitch": "BlueShirt"}, {"spritesToSwitch": "RedShirt"}]}},
+      {"type": "BoxCollider2D", "size": [0.6, 0.6], "offset": [0, 0.3]},
+      {"type": "GroupSortingOrder", "_renderer": "Cape", "_sortingGroup": "Cape", "_collider": "Cape"}, {"type": "DragStuff"}]})";
+}
+
+TEST_F(Characters, TheCapeGoesOnTheShirtBoneWithItsWornLookAndComesOffWhenDragged) {
+  Room({Kid(), Cape()});
+  GameObject* cape = Named("Cape");
+  auto* look = cape->GetComponent<SwitchableSprite>();
+  EXPECT_EQ(look->GetCurrentId(), 0);
+  Carry({4, -2.7f}, {0, -0.6f});
+  Frames(2);
+  ASSERT_NE(cape->GetComponent<BoneFollower>(), nullptr) << "let go on the outfit zone";
+  EXPECT_EQ(cape->GetComponent<BoneFollower>()->BoneName(), "body");
+  EXPECT_TRUE(cape->GetComponent<SalonCloth>()->IsWorn());
+  EXPECT_EQ(look->GetCurrentId(), 1);
+  EXPECT_EQ(Shows("Shirt"), "KidShirt") << "the outfit stays as it was";
+
+  const glm::vec2 on(cape->GetTransform().Position());
+  Carry(on + glm::vec2(0, 0.3f), {4, -2.5f});
+  Frames(2);
+  EXPECT_EQ(cape->GetComponent<BoneFollower>(), nullptr);
+  EXPECT_EQ(look->GetCurrentId(), 0);
+  EXPECT_NE(ParentOf(cape), "Kid");
+}
+
+// The clothes store's shelves ---------------------------------------------------------------------------------
+
+class Store : public GameFixture {
+ protected:
+  void Open(int start = 0) {
+    ASSERT_TRUE(LoadScene("Store", R"({"objects": [
+        {"name": "Shelf0", "id": "Shelf0"}, {"name": "Shelf1", "id": "Shelf1", "active": false},
+        {"name": "Shelf2", "id": "Shelf2", "active": false},
+        {"name": "Store", "id": "Store", "components": [{"type": "ClotheStoreManager", "currentShelves": )" +
+                                      std::to_string(start) + R"(, "previousShelvel": )" + std::to_string(start) +
+                                      R"(, "shelvesObjs": ["Shelf0", "Shelf1", "Shelf2"]}]}]})"));
+    Frames(1);
+  }
+  ClotheStoreManager* M() { return Named("Store")->GetComponent<ClotheStoreManager>(); }
+  std::string Shown() {
+    std::string s;
+    for (int i = 0; i < 3; ++i)
+      if (Named("Shelf" + std::to_string(i))->ActiveSelf()) s += std::to_string(i);
+    return s;
+  }
+};
+
+TEST_F(Store, OneShelfShowsAtATimeAndTheIndexStaysInRange) {
+  Open();
+  EXPECT_EQ(Shown(), "0");
+  struct Step {
+    int set;
+    int current;
+    std::string shown;
+  };
+  for (const Step& s : {Step{1, 1, "1"}, Step{-1, 0, "0"}, Step{7, 2, "2"}, Step{2, 2, "2"}, Step{0, 0, "0"}}) {
+    M()->SetShelves(s.set);
+    EXPECT_EQ(M()->GetShelves(), s.current) << "SetShelves(" << s.set << ")";
+    Frames(1);
+    EXPECT_EQ(Shown(), s.shown) << "SetShelves(" << s.set << ")";
+  }
+  // Two arrow taps before the next frame: only the last shelf shows.
+  M()->SetShelves(1);
+  M()->SetShelves(2);
+  Frames(1);
+  EXPECT_EQ(Shown(), "2");
+}
+
+TEST_F(Store, TheStartingShelfIsShownWhenTheStoreOpens) {
+  Open(1);
+  EXPECT_NE(Shown().find('1'), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "audio/audio_manager.h"
 #include "audio/sound_flag.h"
 #include "characters/character_manager.h"
+#include "characters/clothes.h"
 #include "core/input/touch_event_manager.h"
 #include "core/object/constant.h"
 #include "core/persistence/data_manager.h"
@@ -53,15 +54,6 @@ class TouchCounter : public Touchable {
   }
 };
 
-// The clothes store's shelves, as the arrows see them.
-class ShelvesStandIn : public Behaviour, public IClothShelves {
-  PT_COMPONENT(ShelvesStandIn)
- public:
-  int CurrentShelves() const override { return m_shelf; }
-  void SetShelves(int shelf) override { m_shelf = shelf; }
-  int m_shelf = 0;
-};
-
 std::string GameFile(const std::string& relative) {
   std::ifstream in(std::string(PLAYTOWN_ASSETS_DIR) + "/" + relative, std::ios::binary);
   std::ostringstream text;
@@ -77,7 +69,6 @@ class SceneFlow : public GameFixture {
     DataManager::isLaunchedGame = false;
     TouchCounter::s_touches = 0;
     ComponentRegistry::Register<TouchCounter>();
-    ComponentRegistry::Register<ShelvesStandIn>();
     SetInternetReachable(true);
     m_ads = std::make_shared<ScriptedAdProvider>();
     SetAdProvider(m_ads);
@@ -517,18 +508,20 @@ TEST_P(ShelfArrows, MoveTheShelfOneWayAndPlayTheirSoundWhenThereIsOne) {
   const ArrowCase& c = GetParam();
   SoundFlag::Set(c.effectsOn);
   ASSERT_TRUE(LoadScene("Store", R"({"objects": [{"name": "Audio", "components": [{"type": "AudioManager"}]},
-      {"name": "Store", "id": "Store", "components": [{"type": "ShelvesStandIn"}]},
+      {"name": "Shelf0", "id": "Shelf0"}, {"name": "Shelf1", "id": "Shelf1"}, {"name": "Shelf2", "id": "Shelf2"},
+      {"name": "Shelf3", "id": "Shelf3"}, {"name": "Shelf4", "id": "Shelf4"}, {"name": "Shelf5", "id": "Shelf5"},
+      {"name": "Store", "id": "Store", "components": [{"type": "ClotheStoreManager", "currentShelves": 3,
+        "previousShelvel": 3, "shelvesObjs": ["Shelf0", "Shelf1", "Shelf2", "Shelf3", "Shelf4", "Shelf5"]}]},
       {"name": "Arrow", "components": [{"type": "ArrowBtn", "clothStore": "Store", "is_LeftBtn": )" +
                                            std::string(c.left ? "true" : "false") + R"(, "_sound": )" +
                                            std::to_string(int(c.sound)) + "}]}]}"));
   Frames(1);
-  auto* store = Named("Store")->GetComponent<ShelvesStandIn>();
-  store->m_shelf = 3;
+  auto* store = Named("Store")->GetComponent<ClotheStoreManager>();
   auto* arrow = Named("Arrow")->GetComponent<ArrowBtn>();
   arrow->Despatch(EMsgType::Tap);
-  EXPECT_EQ(store->m_shelf, 3) << "only a touch moves the shelf";
+  EXPECT_EQ(store->GetShelves(), 3) << "only a touch moves the shelf";
   arrow->Despatch(EMsgType::Touch);
-  EXPECT_EQ(store->m_shelf, c.shelfAfter);
+  EXPECT_EQ(store->GetShelves(), c.shelfAfter);
   AudioManager* audio = Named("Audio")->GetComponent<AudioManager>();
   EXPECT_EQ(!audio->AudioSources().empty(), c.plays);
   if (c.plays) {
