@@ -2,7 +2,8 @@
 """Writes the town's people, one look each (girls and boys of every age, a toddler, women and men,
 a grandmother and a grandfather): their pictures (the "Chr_" entries of assets/sprites/sprites.json), their rigs (assets/skeletons/<Name>.json, bones, slots, skins and
 animations), their object templates (assets/Prefabs/Characters/) and the garments and accessories
-they wear (assets/Prefabs/Clothes/, Shoes/, Hats/, Glasses/, Masks/).
+they wear (assets/Prefabs/Clothes/, Shoes/, Hats/, Glasses/, Masks/, FaceMask/), the face-cream jar and
+the salon cape (assets/Prefabs/Salon/).
 
 Every rig comes from one function, rig(), given a character's proportions, skin tone, hair and
 outfit. Pictures are drawn in the frame of the bone they sit on, upright, in "body units": a
@@ -23,6 +24,7 @@ from assetlib import merged_table
 # ----------------------------------------------------------------------------------------------
 # Game constants the templates carry.
 OBJ_CHARACTER, OBJ_CLOTHES, OBJ_SHOES, OBJ_HAT, OBJ_GLASSES, OBJ_MASK = 1, 2, 3, 4, 5, 6
+OBJ_DECO, OBJ_SALON_CLOTH = 8, 48
 HIT_POINT = 1
 PLACE_ROOM5 = 5
 
@@ -664,6 +666,35 @@ def accessory_pictures():
     add("Chr_Mask_Doctor", comp([part("Chr_Mask_Doctor.Loop", -0.26, 0), part("Chr_Mask_Doctor.Loop", 0.26, 0, scale=(-1, 1)),
                                  part("Chr_Mask_Doctor.Cloth"), part("Chr_Mask_Doctor.Pleat", 0, 0.05),
                                  part("Chr_Mask_Doctor.Pleat", 0, -0.04)]))
+    # A mint face cream with cucumber slices on the eyes; worn on the glasses bone, so the
+    # eyes' line at the origin.
+    add("Chr_FaceCream.Cream", ellipse(0.74, 0.6, "#C9F0C2", "#8CCB83", 0.03))
+    add("Chr_FaceCream.Cucumber", {"shape": "circle", "size": [0.2, 0.2], "fill": "#DFF5B8",
+                                   "outline": "#4E9A3A", "outlineWidth": 0.035})
+    add("Chr_FaceCream.Dab", ellipse(0.09, 0.06, "#F4FFF1"))
+    add("Chr_FaceCream", comp([part("Chr_FaceCream.Cream", 0, -0.06),
+                               part("Chr_FaceCream.Cucumber", -0.19, 0), part("Chr_FaceCream.Cucumber", 0.19, 0),
+                               part("Chr_FaceCream.Dab", 0, -0.2), part("Chr_FaceCream.Dab", -0.2, -0.22),
+                               part("Chr_FaceCream.Dab", 0.21, -0.21)]))
+    # The jar the cream is rubbed on with; the finger holds it by the middle.
+    add("Chr_CreamJar.Pot", rbox(0.5, 0.36, "#FFB3C7", "#C2577A", radius=0.08))
+    add("Chr_CreamJar.Lid", rbox(0.56, 0.12, "#FFFFFF", "#C2577A", 0.035, radius=0.05))
+    add("Chr_CreamJar.Cream", ellipse(0.4, 0.16, "#C9F0C2", "#8CCB83", 0.03))
+    add("Chr_CreamJar.Leaf", emoji("🥒", 0.2))
+    add("Chr_CreamJar", comp([part("Chr_CreamJar.Cream", 0, 0.2), part("Chr_CreamJar.Pot", 0, -0.06),
+                              part("Chr_CreamJar.Lid", 0, 0.1), part("Chr_CreamJar.Leaf", 0, -0.08)]))
+    # The salon cape: folded on the shelf, and worn from the neck down over the shirt (the shirt
+    # bone, a little under the shoulders, at the origin).
+    add("Chr_SalonCape_Folded.Cloth", rbox(0.7, 0.3, "#7FC8F8", "#2F7FB5", radius=0.07))
+    add("Chr_SalonCape_Folded.Stripe", line([(-0.3, 0), (0.3, 0)], "#FFFFFF", 0.04))
+    add("Chr_SalonCape_Folded", comp([part("Chr_SalonCape_Folded.Cloth"), part("Chr_SalonCape_Folded.Stripe", 0, 0.05),
+                                      part("Chr_SalonCape_Folded.Stripe", 0, -0.06)]))
+    add("Chr_SalonCape_Worn.Cloth", poly([(-0.16, 0.27), (0.16, 0.27), (0.52, -0.6), (-0.52, -0.6)],
+                                         "#7FC8F8", "#2F7FB5"))
+    add("Chr_SalonCape_Worn.Collar", rbox(0.38, 0.1, "#FFFFFF", "#2F7FB5", 0.03, radius=0.04))
+    add("Chr_SalonCape_Worn.Stripe", line([(-0.4, 0), (0.4, 0)], "#FFFFFF", 0.04))
+    add("Chr_SalonCape_Worn", comp([part("Chr_SalonCape_Worn.Cloth"), part("Chr_SalonCape_Worn.Stripe", 0, -0.42),
+                                    part("Chr_SalonCape_Worn.Collar", 0, 0.26)]))
 
 
 # ----------------------------------------------------------------------------------------------
@@ -1330,6 +1361,21 @@ def main():
                            folder="Glasses"))
     write_json(assets, "Prefabs/Masks/Mask_Doctor.json",
                sprite_prop("Mask_Doctor", OBJ_MASK, "MaskObj", "Chr_Mask_Doctor", (0.7, 0.34), (0, 0), folder="Masks"))
+    write_json(assets, "Prefabs/FaceMask/FaceCream.json",
+               sprite_prop("FaceCream", OBJ_GLASSES, "GlassesObj", "Chr_FaceCream", (0.74, 0.6), (0, -0.06),
+                           extra_fields={"isFaceMask": True}, folder="FaceMask"))
+    # The jar finds a face with a small trigger where the finger holds it, after the box it is
+    # picked up by (the object's first collider).
+    jar = sprite_prop("FaceCreamJar", OBJ_DECO, "FaceMaskObj", "Chr_CreamJar", (0.56, 0.5), (0, 0.02),
+                      extra_fields={"creamPrefabObj": "Prefabs/FaceMask/FaceCream"}, folder="Salon")
+    jar["components"].append({"type": "CircleCollider2D", "isTrigger": True, "radius": 0.12})
+    write_json(assets, "Prefabs/Salon/FaceCreamJar.json", jar)
+    cape_look = {"type": "SwitchableSprite", "_isLooping": False,
+                 "_switchInfos": {"spriteTarget": "SalonCape", "data": [{"spritesToSwitch": "Chr_SalonCape_Folded"},
+                                                                        {"spritesToSwitch": "Chr_SalonCape_Worn"}]}}
+    write_json(assets, "Prefabs/Salon/SalonCape.json",
+               sprite_prop("SalonCape", OBJ_SALON_CLOTH, "SalonCloth", "Chr_SalonCape_Folded", (0.7, 0.4), (0, 0),
+                           extra_fields={"_switchable": "SalonCape"}, extra=[cape_look], folder="Salon"))
 
 
 if __name__ == "__main__":
