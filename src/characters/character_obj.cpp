@@ -142,7 +142,8 @@ void to_json(nlohmann::json& j, const CharacterObj::RoomRecord& r) {
                      {"seat", r.seat},
                      {"state", static_cast<int32_t>(r.state)},
                      {"heldLeft", r.heldLeft},
-                     {"heldRight", r.heldRight}};
+                     {"heldRight", r.heldRight},
+                     {"cape", r.cape}};
 }
 
 void from_json(const nlohmann::json& j, CharacterObj::RoomRecord& r) {
@@ -157,6 +158,7 @@ void from_json(const nlohmann::json& j, CharacterObj::RoomRecord& r) {
                                                                      : static_cast<ECharacterStates>(state);
   r.heldLeft = j.value("heldLeft", std::string());
   r.heldRight = j.value("heldRight", std::string());
+  r.cape = j.value("cape", std::string());
 }
 
 void from_json(const nlohmann::json& j, CharacterObj::SaveData& d) {
@@ -270,6 +272,7 @@ void CharacterObj::DumpState(nlohmann::json& out) const {
   out["hat"] = NameOf(characterHat);
   out["glasses"] = NameOf(characterGlasses);
   out["mask"] = NameOf(characterMask);
+  out["cape"] = NameOf(m_salonCloth);
   out["clothes"] = _clothesName;
   out["shoes"] = _shoeName;
   out["isFallingObj"] = isFallingObj;
@@ -503,6 +506,8 @@ void CharacterObj::AttachObjToCharacter(GameObject* obj, const std::string& bone
       break;
     case EGameObjType::SalonCloth:
       AttachToBone(obj, boneShirt);
+      m_salonCloth.Reset(obj);
+      m_roomRecordDirty = true;
       break;
     default:
       AttachToBone(obj, boneName);
@@ -605,6 +610,10 @@ void CharacterObj::RemoveAttachObject(GameObject* obj) {
   if (!obj) return;
   BoneFollower* follower = obj->GetComponent<BoneFollower>();
   if (!follower) return;
+  if (m_salonCloth.Get() == obj) {
+    m_salonCloth.Reset();
+    m_roomRecordDirty = true;
+  }
   Engine& engine = Engine::Get();
   engine.Destroy(follower);
   Transform& t = obj->GetTransform();
@@ -908,6 +917,7 @@ CharacterObj::RoomRecord CharacterObj::CurrentRoomRecord(const std::string& room
   r.state = !m_seatName.empty() && IsSeatedState(characterState) ? characterState : ECharacterStates::None;
   r.heldLeft = NameOf(pickupObjectL);
   r.heldRight = NameOf(pickupObjectR);
+  r.cape = NameOf(m_salonCloth);
   return r;
 }
 
@@ -924,6 +934,7 @@ void CharacterObj::SaveRoomRecord() {
     r.state = ECharacterStates::None;
     r.heldLeft.clear();
     r.heldRight.clear();
+    r.cape.clear();
   } else {
     // In the finger it is on its way: the room keeps where it was last left.
     if (m_isTouching || !ShownInActiveScene(&room)) return;
@@ -950,7 +961,8 @@ void CharacterObj::RestoreRoomRecord() {
     GetTransform().SetPosition(r.position);
     m_position = r.position;
   }
-  if (!r.heldLeft.empty() || !r.heldRight.empty()) StartRoutine(this, TakeBackHeld(r.heldLeft, r.heldRight));
+  if (!r.heldLeft.empty() || !r.heldRight.empty() || !r.cape.empty())
+    StartRoutine(this, TakeBackHeld(r.heldLeft, r.heldRight, r.cape));
 }
 
 bool CharacterObj::ReSeat(ECharacterStates state) {
@@ -1004,7 +1016,7 @@ void CharacterObj::DropRoomCopiesOfHeld() {
   }
 }
 
-Routine CharacterObj::TakeBackHeld(std::string left, std::string right) {
+Routine CharacterObj::TakeBackHeld(std::string left, std::string right, std::string cape) {
   // The room makes the things it made during play at the end of its first frame; they start in
   // the next one.
   co_await EndOfFrame();
@@ -1024,6 +1036,14 @@ Routine CharacterObj::TakeBackHeld(std::string left, std::string right) {
     }
     TakeInHand(obj, *h.hand, *h.bone, h.shift);
   }
+  if (cape.empty() || m_salonCloth) co_return;
+  GameObject* worn = FindInActiveScene(cape);
+  const KeloGameObj* k = worn ? worn->GetComponent<KeloGameObj>() : nullptr;
+  if (!k || k->ObjectType() != EGameObjType::SalonCloth || InsideCharacter(*worn) || worn->GetComponent<BoneFollower>()) {
+    log::Info(Name() + ": the cape " + cape + " is not in the room to put back on");
+    co_return;
+  }
+  AttachObjToCharacter(worn, "");
 }
 
 // Triggers ------------------------------------------------------------------------------------------------------

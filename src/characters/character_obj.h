@@ -90,7 +90,8 @@ class CharacterObj : public KeloGameObj {
   };
   // Where the character was left in a room, kept between launches: the room (the scene it was
   // shown in), its position there, the seat or bed it is on with its seated or lying state, and
-  // the scene names of what its hands hold (the room keeps those things in its own lists).
+  // the scene names of what its hands hold and of the salon cape it wears (the room keeps those
+  // things in its own lists).
   struct RoomRecord {
     std::string room;
     glm::vec3 position{0.0f};
@@ -98,6 +99,7 @@ class CharacterObj : public KeloGameObj {
     ECharacterStates state = ECharacterStates::None;
     std::string heldLeft;
     std::string heldRight;
+    std::string cape;
     bool operator==(const RoomRecord&) const = default;
   };
 
@@ -313,8 +315,9 @@ class CharacterObj : public KeloGameObj {
   void RestoreRoomRecord();
   // Puts the character back on the seat named m_seatName in the room shown; false without one.
   bool ReSeat(ECharacterStates state);
-  // The room's things named in the record go back into the hands once the room has made them.
-  Routine TakeBackHeld(std::string left, std::string right);
+  // The room's things named in the record go back into the hands, and its cape back on, once the
+  // room has made them.
+  Routine TakeBackHeld(std::string left, std::string right, std::string cape);
   void DropRoomCopiesOfHeld();
   void PickDown(GameObject* obj, Ref<GameObject>& hand);
   glm::vec3 FingerWorldPoint() const;
@@ -338,6 +341,7 @@ class CharacterObj : public KeloGameObj {
   Ref<GameObject> characterHat;
   Ref<GameObject> characterGlasses;
   Ref<GameObject> characterMask;
+  Ref<GameObject> m_salonCloth;  // the cape worn
   Ref<PlayableParticleSystem> _eatingPS;
   Ref<PlayableParticleSystem> _hairCuttingPS;
   Ref<PlayableParticleSystem> _changeClothesPS;

@@ -1335,6 +1335,34 @@ TEST_F(Characters, TheCapeGoesOnTheShirtBoneWithItsWornLookAndComesOffWhenDragge
   EXPECT_NE(ParentOf(cape), "Kid");
 }
 
+TEST_F(Characters, AWornCapeIsStillWornAfterARestartAndOneTakenOffIsNot) {
+  Room({Kid(), Cape()});
+  Carry({4, -2.7f}, {0, -0.6f});
+  Frames(2);
+  ASSERT_NE(Named("Cape")->GetComponent<BoneFollower>(), nullptr);
+  nlohmann::json dump;
+  C()->DumpState(dump);
+  EXPECT_EQ(dump["cape"], "Cape");
+
+  Restart();
+  Room({Kid(), Cape()});
+  Frames(3);
+  GameObject* cape = Named("Cape");
+  ASSERT_NE(cape->GetComponent<BoneFollower>(), nullptr) << "on again";
+  EXPECT_EQ(cape->GetComponent<BoneFollower>()->BoneName(), "body");
+  EXPECT_EQ(cape->GetComponent<SwitchableSprite>()->GetCurrentId(), 1);
+
+  const glm::vec2 on(cape->GetTransform().Position());
+  Carry(on + glm::vec2(0, 0.3f), {4, -2.5f});
+  Frames(30);
+  ASSERT_EQ(Named("Cape")->GetComponent<BoneFollower>(), nullptr);
+  Restart();
+  Room({Kid(), Cape()});
+  Frames(3);
+  EXPECT_EQ(Named("Cape")->GetComponent<BoneFollower>(), nullptr) << "left off";
+  EXPECT_NE(ParentOf(Named("Cape")), "Kid");
+}
+
 // The clothes store's shelves ---------------------------------------------------------------------------------
 
 class Store : public GameFixture {
