@@ -856,8 +856,14 @@ TEST_F(Characters, ADraggedGarmentIsNotTakenAndALockedCharacterRefusesOne) {
   EXPECT_GT(Named("Outfit_Blue")->GetTransform().Position().y, -4.0f) << "left in sight, not moved away";
   EXPECT_EQ(Shows("Shirt"), "KidShirt");
   EXPECT_EQ(Starting("Outfit_Red_created_"), nullptr);
-  ItemLock::SetQuery({});
   Carry({6, -2.7f}, {0, -1.5f});
+  Frames(40);
+  ASSERT_NE(Named("Shoes_Blue"), nullptr) << "shoes are refused the same way";
+  EXPECT_GT(Named("Shoes_Blue")->GetTransform().Position().y, -4.0f);
+  EXPECT_EQ(Shows("ShoeR"), "KidShoe");
+  ItemLock::SetQuery({});
+  const glm::vec2 shoes(Named("Shoes_Blue")->GetTransform().Position());
+  Carry(shoes + glm::vec2(0, 0.1f), {0, -1.5f});
   Frames(1);
   EXPECT_EQ(Named("Shoes_Blue"), nullptr);
   EXPECT_EQ(Shows("ShoeR"), "BlueShoe");
