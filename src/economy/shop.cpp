@@ -30,12 +30,6 @@ std::optional<std::vector<ShopInventoryItem>>& CatalogueCache() {
   return cache;
 }
 
-std::string ActiveSceneName() {
-  Engine* engine = Engine::Current();
-  const Scene* scene = engine ? engine->ActiveScene() : nullptr;
-  return scene ? scene->Name() : std::string();
-}
-
 }  // namespace
 
 void ShopInventoryItem::ReadFields(FieldReader& r) {
@@ -179,7 +173,7 @@ void SlotShop::BuyItem() {
 void SlotShop::MoveToRoom() {
   if (!hasBought || m_placed) return;
   // Only a room keeps what is put in it; the shop's own screen and the map do not.
-  if (!ChangeScene::IsRoomScene(ActiveSceneName()) || !ObjectSaveMgr::HasInstance()) {
+  if (!ChangeScene::IsRoomScene(ChangeScene::ActiveSceneName()) || !ObjectSaveMgr::HasInstance()) {
     log::Info("Shop: " + shopItem.nameItem + " waits in the shop until a room is shown");
     return;
   }
