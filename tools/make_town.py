@@ -440,6 +440,7 @@ free_hearts = hud_button("FreeHeartsButton", "Shop_Gift", (-150, 40), anchor=(0.
 free_hearts["components"][1]["sprite"] = "Shop_BtnFree"
 free_hearts["components"][0]["sizeDelta"] = [260, 100]
 free_hearts["children"] = []
+grown_up_gate(free_hearts, 100)
 shop = {"objects": [
     camera("#FFE3EE"),
     *managers(),

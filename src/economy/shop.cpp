@@ -7,6 +7,7 @@
 #include "core/persistence/object_save_mgr.h"
 #include "economy/inventory.h"
 #include "navigation/change_scene.h"
+#include "navigation/grown_up_gate.h"
 #include "navigation/pop_up_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -208,7 +209,8 @@ void Shop::ReadFields(FieldReader& r) {
 }
 
 void Shop::Start() {
-  if (Button* b = _btnFreeHeart.Get()) b->OnClick().Add([this] { GetFreeHeart(); }, this);
+  // Watching an ad for hearts is a grown-up's decision: the button must be held through.
+  ListenHeld(_btnFreeHeart.Get(), this, [this] { GetFreeHeart(); });
   m_heartId = DataManager::Instance()->heartAction.Add([this] { UpdateHeart(); }, this);
   m_subscribed = true;
   LoadShopInfo();

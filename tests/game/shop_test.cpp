@@ -303,5 +303,25 @@ TEST_F(ShopRun, BoughtAtTheMapsShopPlacedInTheHomeAndThereAfterARestart) {
   EXPECT_EQ(PanelState(again)["shop"][0], (json{{"name", "ShopItem_Bread"}, {"unlock", true}, {"place", 2}}));
 }
 
+TEST_F(ShopRun, AFreeHeartsAdWatchedInTheShopPaysFiftyOnce) {
+  m_extraArgs = "";  // ads load
+  const json d = Play("wait 90\n"
+                      "tap -2.08 -3.75        # a child's tap: only the hint\n"
+                      "wait 10\n"
+                      "down -2.08 -3.75       # free hearts, held as a grown-up does\n"
+                      "waitsec 2.2\n"
+                      "up\n"
+                      "wait 30\n"
+                      "waitsec 6\n"
+                      "tap 5.28 3.75          # the ad's close button\n"
+                      "wait 30\n",
+                      "Shop");
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(Hearts(d), 2550) << "paid once, by the pop-up manager alone";
+  ASSERT_NE(Object(d, "HeartBar/Bar"), nullptr);
+  EXPECT_EQ((*Object(d, "HeartBar/Bar"))["state"]["Heart"]["shown"], "2550") << "the shop shows the balance";
+  EXPECT_TRUE(Matching(d, "Ad_Card").empty()) << "the card is gone";
+}
+
 }  // namespace
 }  // namespace pt::test
