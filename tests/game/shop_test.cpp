@@ -11,6 +11,7 @@
 #include "navigation/pop_up_manager.h"
 #include "game_fixture.h"
 #include "platform/save/save_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/ui_event_system.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ class ShopRoom : public GameFixture {
     GetEngine().AddSystem(std::make_unique<UiEventSystem>());
     for (const char* t : {"Prefabs/UI/InventoryPanel", "Prefabs/UI/Slot", "Prefabs/UI/ItemInventory",
                           "Prefabs/UI/SlotShop", "Prefabs/UI/PopUpManager", "Prefabs/Toys/Toy_Ball",
-                          "Prefabs/Pets/Pet_Cat"})
+                          "Prefabs/Pets/Pet_Cat", "Prefabs/UI/BagButton", "Prefabs/UI/ShopButton"})
       UseGameTemplate(t);
     WriteTemplate(ShopCatalogue::k_TemplatePath, kCatalogue);
   }
@@ -59,7 +60,9 @@ class ShopRoom : public GameFixture {
                           R"(, {"name": "DataManager", "components": [{"type": "DataManager"}]},
         {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]},
         {"name": "PopUpManager", "template": "Prefabs/UI/PopUpManager"},
-        {"name": "InventoryPanel", "template": "Prefabs/UI/InventoryPanel"}]})";
+        {"name": "InventoryPanel", "template": "Prefabs/UI/InventoryPanel"},
+        {"name": "BagButton", "template": "Prefabs/UI/BagButton"},
+        {"name": "ShopButton", "template": "Prefabs/UI/ShopButton"}]})";
     ASSERT_TRUE(LoadScene("Room1", s)) << log::LastLines();
     Frames(2);
   }
@@ -133,6 +136,32 @@ INSTANTIATE_TEST_SUITE_P(Hearts, ShopBuying,
                                            BuyCase{"TooFew", 99, 1, 99, false},
                                            BuyCase{"TwiceInARow", 250, 2, 150, true}),
                          [](const ::testing::TestParamInfo<BuyCase>& i) { return std::string(i.param.name); });
+
+// The room's two buttons ---------------------------------------------------------------------------
+
+TEST_F(ShopRoom, TheCartAndTheBagButtonsTurnThePanelFromOneToTheOther) {
+  Room(1000);
+  auto press = [&](const char* button) {
+    Named(button)->GetComponent<Button>()->Press();
+    Frames(1);
+  };
+  ASSERT_FALSE(Inventory::IsInventoryShown());
+  press("ShopButton_Button");
+  EXPECT_TRUE(Inventory::IsInventoryShown());
+  EXPECT_EQ(Panel().Mode(), Inventory::MODE::SHOP);
+  EXPECT_EQ(Panel().ShopSlots().size(), 3u);
+  EXPECT_TRUE(Panel().Slots().empty()) << "the bag's slots make way for the shop's";
+  press("BagButton_Button");
+  EXPECT_TRUE(Inventory::IsInventoryShown());
+  EXPECT_EQ(Panel().Mode(), Inventory::MODE::BAG);
+  EXPECT_EQ(Panel().Slots().size(), size_t(Inventory::SLOTS_BAG));
+  EXPECT_TRUE(Panel().ShopSlots().empty());
+  EXPECT_TRUE(Inventory::isAvailableToAddItem) << "the bag takes things again";
+  press("ShopButton_Button");
+  EXPECT_EQ(Panel().Mode(), Inventory::MODE::SHOP);
+  press("ShopButton_Button");
+  EXPECT_FALSE(Inventory::IsInventoryShown()) << "the cart closes the shop it shows";
+}
 
 // Placing and the town's reset -----------------------------------------------------------------------
 
