@@ -158,10 +158,7 @@ void SlotShop::BuyItem() {
     if (PopUpManager* popups = PopUpManager::GetInstance()) popups->BuyObj(shopItem.price);
     return;
   }
-  if (GameObject* glow = _glowAnim.Get()) {
-    glow->SetActive(true);
-    if (PlayableParticleSystem* ps = glow->GetComponent<PlayableParticleSystem>()) ps->Play();
-  }
+  if (_glowAnim) StartRoutine(this, Glow());
   if (AudioManager::HasInstance()) AudioManager::GetInstance()->PlaySFX(AudioManager::Sounds::Effect_change2);
   log::Info("Buy item with .... " + std::to_string(shopItem.price) + "Heart");
   DataManager::Instance()->SubHeart(shopItem.price);
@@ -169,6 +166,12 @@ void SlotShop::BuyItem() {
     panel->RemoveShopItem(shopItem);
   else
     SetItemHasBought();
+}
+
+Routine SlotShop::Glow() {
+  if (GameObject* glow = _glowAnim.Get()) glow->SetActive(true);
+  co_await Seconds(k_GlowSeconds);
+  if (GameObject* glow = _glowAnim.Get()) glow->SetActive(false);
 }
 
 void SlotShop::MoveToRoom() {

@@ -93,6 +93,10 @@ class SlotShop : public Behaviour {
   void MoveToRoom();
   // The button: buys, or places what was bought.
   void OnClick();
+  // How long the glow of a purchase shows.
+  static constexpr float k_GlowSeconds = 1.0f;
+  // Shows the glow for k_GlowSeconds.
+  Routine Glow();
 
   const ShopInventoryItem& Item() const { return shopItem; }
   bool HasBought() const { return hasBought; }
