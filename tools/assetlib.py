@@ -129,7 +129,7 @@ def room_shell(width, background, music=None, left=ROOM_LEFT):
 def room_pieces():
     """What every room has besides its own things, after its HUD: the heart counter and the
     dialogs, the quest giver with its bubble, the character bar and the bag with their buttons."""
-    carry = [{"name": n, "template": "Prefabs/UI/" + n} for n in ("CharacterBar", "InventoryPanel", "BagButton",
+    carry = [{"name": n, "template": "Prefabs/UI/" + n} for n in ("CharacterBar", "InventoryPanel", "BagButton", "ShopButton",
                                                                    "BarButton")]
     return hearts_and_dialogs() + quest_giver() + carry
 

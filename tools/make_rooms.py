@@ -1227,7 +1227,7 @@ def room7():
         backdrop("R7_Wall", (-8.9 + clinic_w / 2, 0), p + "Wall", -31000),
         backdrop("R7_Garage", (-8.9 + clinic_w + (width - clinic_w) / 2, 0), p + "Garage", -31000),
         backdrop("R7_Sign", (-4.5, 4.1), p + "Sign", -30990),
-        backdrop("R7_Sign2", (12.0, 4.0), p + "Sign2", -30990),
+        backdrop("R7_Sign2", (12.0, 2.9), p + "Sign2", -30990),  # below the shop button at the right end
         backdrop("R7_Cross", (-7.6, 2.7), p + "Cross", -30990),
         {"name": "R7_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
          "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},

@@ -433,14 +433,25 @@ sprites["Town_ShopFront"] = comp(("Town_ShopFront.Body", (0, 0)), ("Town_ShopFro
                                  ("Town_Sign", (0, 4.7), (1.5, 1.5)), ("Town_Icon_Shop", (0, 4.7), (0.9, 0.9)),
                                  pivot=(0.5, 0.0))
 
+# The shop's screen is the inventory panel in its shop mode (its slots and catalogue come from
+# tools/make_shop.py); the heart counter shows the balance and the big yellow button earns free hearts
+# with an ad, paid by the scene's pop-up manager.
+free_hearts = hud_button("FreeHeartsButton", "Shop_Gift", (-150, 40), anchor=(0.5, 0), pivot=(0.5, 0), size=150)
+free_hearts["components"][1]["sprite"] = "Shop_BtnFree"
+free_hearts["components"][0]["sizeDelta"] = [260, 100]
+free_hearts["children"] = []
+grown_up_gate(free_hearts, 100)
 shop = {"objects": [
     camera("#FFE3EE"),
     *managers(),
+    {"name": "ReferrenceObjsManager", "components": [{"type": "ReferrenceObjsManager"}]},
     backdrop("Floor", (0, -4.0), "Town_ShopFloor", -31000),
-    backdrop("ShopFront", (0, -3.4), "Town_ShopFront", -30900),
-    hud(back_to_map_button()),
+    backdrop("ShopFront", (-1.5, -3.4), "Town_ShopFront", -30900),
+    hud(back_to_map_button(), free_hearts),
     scene_changer(),
     *hearts_and_dialogs(),
+    {"name": "InventoryPanel", "template": "Prefabs/UI/InventoryPanel"},
+    {"name": "Shop", "components": [{"type": "Shop", "_btnFreeHeart": "FreeHeartsButton"}]},
     loading_bar(),
 ]}
 

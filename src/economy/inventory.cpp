@@ -127,8 +127,10 @@ void Inventory::Awake() {
 }
 
 void Inventory::Start() {
-  // The shop's default list belongs to the shop, which is not built yet. The bag lives in its own
-  // file: an entry left in the default file by an older version goes.
+  bool saved = false;
+  m_itemShopInfos = LoadShopInfos(ShopCatalogue::Items().size(), &saved);
+  if (!saved) SaveShopInfos(m_itemShopInfos);
+  // The bag lives in its own file: an entry left in the default file by an older version goes.
   if (ExistSaveKey(BagKey())) DeleteSaveKey(BagKey());
   // It wakes open so it is known by name; a room's bag then waits closed for its button.
   if (!_shownAtStart) HideInventory();
@@ -143,6 +145,7 @@ void Inventory::OnDisable() {
   isAvailableToAddItem = false;
   ClearContent();
   listSlots.clear();
+  listShopSlots.clear();
   inventoryMode = MODE::NONE;
 }
 
@@ -179,7 +182,9 @@ void Inventory::ClearContent() {
   const std::vector<Transform*> children = content->Children();
   for (Transform* child : children) {
     GameObject* go = child->GetGameObject();
-    std::erase_if(listShopSlots, [go](const Ref<GameObject>& r) { return r.Get() == go; });
+    auto same = [go](const Ref<GameObject>& r) { return r.Get() == go; };
+    std::erase_if(listShopSlots, same);
+    std::erase_if(listSlots, same);
     if (go->IsAlive()) engine.Destroy(go);
   }
 }
@@ -220,9 +225,6 @@ void Inventory::OpenInventoryBag() {
   if (static_cast<int>(mItems.size()) > k_OpenLimitToAdd) isAvailableToAddItem = false;
 }
 
-void Inventory::OpenShopInventory() {
-  log::Info(Name() + ": the shop is not open yet; the bag stays as it is");
-}
 
 GameObject* Inventory::FirstEmptyContainer() const {
   for (const Ref<GameObject>& r : listSlots) {
@@ -375,10 +377,9 @@ bool Inventory::IsInventoryShown() {
   return scrollView && scrollView->ActiveInHierarchy();
 }
 
-void Inventory::ResetAllItemsShopSave() { log::Info("Inventory: the shop has no saved list yet"); }
-
 void Inventory::DeleteSave() {
   if (SaveStore* s = SaveSystem::Current()) s->DeleteKey(BagKey(), BagFile());
+  ResetAllItemsShopSave();
 }
 
 bool Inventory::ExistSaveKey(const std::string& key) {
@@ -404,6 +405,16 @@ void Inventory::DumpState(nlohmann::json& out) const {
     if (const InventorySlot* s = r ? r->GetComponent<InventorySlot>() : nullptr)
       if (const GameObject* c = s->item(); c && c->GetTransform().ChildCount() > 0) ++filled;
   out["slotsFilled"] = filled;
+  const std::vector<ShopInventoryItem>& catalogue = ShopCatalogue::Items();
+  nlohmann::json shop = nlohmann::json::array();
+  for (size_t i = 0; i < m_itemShopInfos.size(); ++i)
+    shop.push_back({{"name", i < catalogue.size() ? catalogue[i].name : std::string()},
+                    {"unlock", m_itemShopInfos[i].unlock},
+                    {"place", static_cast<int>(m_itemShopInfos[i].place)}});
+  out["shop"] = std::move(shop);
+  nlohmann::json slots = nlohmann::json::array();
+  for (const SlotShop* slot : ShopSlots()) slots.push_back({{"item", slot->Item().name}, {"hasBought", slot->HasBought()}});
+  out["shopSlots"] = std::move(slots);
 }
 
 // Slots and pictures -------------------------------------------------------------------------------
@@ -559,6 +570,7 @@ void RegisterInventoryComponents() {
   ComponentRegistry::Register<InventoryUIEvent>();
   ComponentRegistry::Register<InventoryBagUIEvent>();
   ComponentRegistry::Register<CharacterManager>();
+  RegisterShopComponents();
 }
 
 }  // namespace pt

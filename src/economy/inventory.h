@@ -2,9 +2,10 @@
 // The inventory bag: a screen panel with a scrolling grid of 30 slots that carries room objects
 // from one room to another. A room object let go over the panel goes into the bag (and leaves the
 // room); a picture dragged out of the panel becomes a new object in the room shown at that moment.
-// The bag's content is saved in its own file. The same panel is meant to show the shop too; that
-// mode is not built yet (see OpenShopInventory).
+// The bag's content is saved in its own file. The same panel shows the shop in its other mode
+// (economy/shop.h): the things on sale, bought ones without their price.
 #include "core/placement/drag_stuff.h"
+#include "economy/shop.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/routine.h"
@@ -83,8 +84,17 @@ class Inventory : public Behaviour, public InventoryBag {
   // Shows the bag: loads the saved list, makes 30 empty slots and a picture per entry. Nothing
   // when it is shown already.
   void OpenInventoryBag();
-  // The shop's mode of the panel is not built yet: logs and leaves the panel as it is.
+  // Shows the shop: a slot per catalogue item still listed (bought ones placed in a room are not),
+  // bought ones without their price. Nothing when it is shown already.
   void OpenShopInventory();
+  // A shop item was bought: its slot is marked bought and the saved entry too (its place kept).
+  void RemoveShopItem(const ShopInventoryItem& item);
+  // A bought shop item was placed in a room: its saved place becomes Room.
+  void MoveItemToRoom(const ShopInventoryItem& item);
+  // The saved shop list as read last, one entry per catalogue item.
+  const std::vector<ItemShopInfo>& ShopInfos() const { return m_itemShopInfos; }
+  // The shop slots shown now.
+  std::vector<SlotShop*> ShopSlots() const;
 
   // InventoryBag: the drag system's questions on a release.
   bool IsAvailableToAddItem() const override { return isAvailableToAddItem; }
@@ -107,8 +117,8 @@ class Inventory : public Behaviour, public InventoryBag {
   static GameObject* ScrollView();
   // Whether the bag's scroll view is shown now.
   static bool IsInventoryShown();
-  // The shop's saved list and the bag's file: the shop is not built yet, so only the bag's file
-  // goes (DeleteSave) and ResetAllItemsShopSave does nothing.
+  // The town's reset: every bought shop item placed in a room is back in the shop list, still
+  // bought. DeleteSave also empties the bag.
   static void ResetAllItemsShopSave();
   static void DeleteSave();
 
@@ -140,7 +150,8 @@ class Inventory : public Behaviour, public InventoryBag {
 
   // Registers itself as the drag system's bag and as "InventoryScrollView", and the drop zone.
   void Awake() override;
-  // The bag's old home in the default file is cleared.
+  // A first start writes the shop list (one new entry per item); the bag's old home in the
+  // default file is cleared.
   void Start() override;
   // Shown: the bag opens and takes items. Hidden: it takes none and its slots go.
   void OnEnable() override;
@@ -149,7 +160,8 @@ class Inventory : public Behaviour, public InventoryBag {
   // Reads "scrollRectInventory", "prefabSlot", "prefabItemInventory", "prefabSlotShopInventory",
   // "_zoneDropItem".
   void ReadFields(FieldReader& r) override;
-  // {"mode", "available", "items": [{"prefabPath", "objNameInRoom"}], "slotsFilled"} for --dump.
+  // {"mode", "available", "items": [{"prefabPath", "objNameInRoom"}], "slotsFilled",
+  //  "shop": [{"name", "unlock", "place"}], "shopSlots"} for --dump.
   void DumpState(nlohmann::json& out) const override;
 
  private:
@@ -173,10 +185,13 @@ class Inventory : public Behaviour, public InventoryBag {
   Ref<ScrollRect> scrollRectInventory;
   TemplateRef prefabSlot;
   TemplateRef prefabItemInventory;
-  // The shop's mode (not built yet): its slot template and its lists stay empty.
-  TemplateRef prefabSlotShopInventory;
+  // The shop's mode: its slot template, the slots shown, the saved list by catalogue index.
+  TemplateRef prefabSlotShopInventory{"Prefabs/UI/SlotShop"};
   std::vector<Ref<GameObject>> listShopSlots;
+  std::vector<ItemShopInfo> m_itemShopInfos;
   bool checkHasDataShopInventory = false;
+  // The catalogue index of the item whose record is named `name`, or -1.
+  int ShopIndex(const std::string& name) const;
   Ref<GameObject> _zoneDropItem;
   // Whether the panel stays open when the scene starts; closed, the bag button opens it.
   bool _shownAtStart = true;

@@ -310,6 +310,13 @@ void InventoryBagUIEvent::Start() {
 }
 
 void InventoryBagUIEvent::OnClick() {
+  Inventory* panel = Inventory::GetInstance();
+  if (Inventory::IsInventoryShown() && panel && panel->Mode() == Inventory::MODE::SHOP) {
+    // The panel shows the shop: the bag's button turns it back to the bag.
+    Inventory::isAvailableToAddItem = true;
+    panel->OpenInventoryBag();
+    return;
+  }
   if (Inventory::IsInventoryShown()) {
     Inventory::HideInventory();
     return;

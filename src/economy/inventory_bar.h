@@ -144,7 +144,8 @@ class InventoryUIEvent : public Behaviour {
   bool ShowBar = false;
 };
 
-// On the bag's button: shows the bag's scroll view (hiding the bar), or hides it when shown.
+// On the bag's button: shows the bag's scroll view (hiding the bar), turns the shop shown back to the
+// bag, or hides the bag when shown.
 class InventoryBagUIEvent : public Behaviour {
   PT_COMPONENT(InventoryBagUIEvent)
  public:

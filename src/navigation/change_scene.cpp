@@ -18,12 +18,13 @@ namespace {
 
 constexpr std::array<std::string_view, 4> k_ScenesWithoutRoomObjects = {"Map", "Shop", "Logo", "MainMenu"};
 
-std::string ActiveSceneName() {
-  Scene* scene = Engine::Get().ActiveScene();
+}  // namespace
+
+std::string ChangeScene::ActiveSceneName() {
+  Engine* engine = Engine::Current();
+  const Scene* scene = engine ? engine->ActiveScene() : nullptr;
   return scene ? scene->Name() : std::string();
 }
-
-}  // namespace
 
 bool ChangeScene::IsRoomScene(std::string_view sceneName) {
   for (std::string_view s : k_ScenesWithoutRoomObjects)

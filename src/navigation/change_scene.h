@@ -25,6 +25,8 @@ class ChangeScene : public Behaviour {
   // Whether `sceneName` is a room, whose objects are saved when it is left: every scene but
   // "Map", "Shop", "Logo" and "MainMenu".
   static bool IsRoomScene(std::string_view sceneName);
+  // The active scene's name; "" when no scene runs.
+  static std::string ActiveSceneName();
 
   // Leaves the active scene for `name`: records the previous and current scene in the progress
   // store, lets the character manager (when there is one) carry the room's characters, saves the

@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "core/object/sprite_switch.h"
 #include "core/persistence/data_manager.h"
+#include "navigation/change_scene.h"
 #include "navigation/grown_up_gate.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -22,14 +23,6 @@ void RegisterPopUpComponents() {
   ComponentRegistry::Register<PopUpManager>();
   ComponentRegistry::Register<QuestPopup>();
 }
-
-namespace {
-std::string ActiveSceneName() {
-  Engine* engine = Engine::Current();
-  const Scene* scene = engine ? engine->ActiveScene() : nullptr;
-  return scene ? scene->Name() : std::string();
-}
-}  // namespace
 
 // QuestPopup ----------------------------------------------------------------------------------------
 
@@ -232,7 +225,7 @@ void PopUpManager::BuyConfirmation() {
 // Free hearts ----------------------------------------------------------------------------------------
 
 void PopUpManager::GetFreeHeart() {
-  if (ActiveSceneName() != "Map") Hide_Popup_NotEnoughMoney();
+  if (ChangeScene::ActiveSceneName() != "Map") Hide_Popup_NotEnoughMoney();
   if (!IsInternetReachable()) {
     Show_Popup_NotInternet_Connectivity();
     return;
@@ -286,7 +279,7 @@ Routine PopUpManager::HeartCollectAction() {
 // Ads -------------------------------------------------------------------------------------------------
 
 void PopUpManager::ShowInterstitialAd() {
-  if (m_interstitialShown || ActiveSceneName().find("Room") == std::string::npos) return;
+  if (m_interstitialShown || ChangeScene::ActiveSceneName().find("Room") == std::string::npos) return;
   GoogleAdMobManager* ads = m_ads.Get();
   if (!ads || !ads->IsInterstitialLoaded()) return;
   m_interstitialShown = true;

@@ -169,7 +169,8 @@ TEST_P(HudOverRoom, NoSignOrTouchableThingLiesUnderTheHud) {
   // The Sandbox has no way to the map and carries nothing between rooms.
   const bool town = std::string(rv.room) != "Sandbox";
   std::vector<std::string> expected = {"Hud/SoundButton", "HeartBar/Bar"};
-  if (town) expected.insert(expected.end(), {"Hud/BackToMap", "BagButton/BagButton_Button", "BarButton/BarButton_Button"});
+  if (town) expected.insert(expected.end(), {"Hud/BackToMap", "BagButton/BagButton_Button", "BarButton/BarButton_Button",
+                                       "ShopButton/ShopButton_Button"});
   for (const std::string& piece : expected)
     EXPECT_NE(std::find(names.begin(), names.end(), piece), names.end()) << rv.room << " shows no " << piece;
 

@@ -9,6 +9,19 @@ namespace pt {
 
 namespace {
 
+GameObject* Make(const std::string& path, const CreateParams& params) {
+  Engine& engine = Engine::Get();
+  if (!engine.TemplateExists(path)) {
+    log::Error("CreateObject is not successfull: " + path);
+    return nullptr;
+  }
+  GameObject* go = engine.Instantiate(path, params);
+  if (!go) log::Error("CreateObject is not successfull: " + path);
+  return go;
+}
+
+}  // namespace
+
 const char* ItemTypeName(ItemType t) {
   switch (t) {
     case ItemType::CHARACTER: return "CHARACTER";
@@ -22,19 +35,6 @@ const char* ItemTypeName(ItemType t) {
   }
   return "UNKNOWN";
 }
-
-GameObject* Make(const std::string& path, const CreateParams& params) {
-  Engine& engine = Engine::Get();
-  if (!engine.TemplateExists(path)) {
-    log::Error("CreateObject is not successfull: " + path);
-    return nullptr;
-  }
-  GameObject* go = engine.Instantiate(path, params);
-  if (!go) log::Error("CreateObject is not successfull: " + path);
-  return go;
-}
-
-}  // namespace
 
 std::string ObjectCreatorMgr::GetPath(ItemType t) {
   log::Info(std::string("Type of item shop: ") + ItemTypeName(t));
@@ -50,8 +50,13 @@ std::string ObjectCreatorMgr::GetPath(ItemType t) {
 }
 
 GameObject* ObjectCreatorMgr::CreateObject(ItemType t, const std::string& name, glm::vec3 position) {
+  return CreateObject(t, name, position, name);
+}
+
+GameObject* ObjectCreatorMgr::CreateObject(ItemType t, const std::string& name, glm::vec3 position,
+                                           const std::string& objectName) {
   log::Info("Name prefab ----: " + name);
-  GameObject* go = CreateNamed(GetPath(t) + name, name, &position);
+  GameObject* go = CreateNamed(GetPath(t) + name, objectName, &position);
   if (!go) return nullptr;
   if (auto* order = go->GetComponent<GroupSortingOrder>()) order->ForceSortingOrder(true, k_BuyItem_SortingOrder);
   return go;

@@ -12,6 +12,9 @@ namespace pt {
 
 class GameObject;
 
+// The kind's name as the shop logs it ("HATS").
+const char* ItemTypeName(ItemType t);
+
 class ObjectCreatorMgr {
  public:
   static constexpr const char* k_GlassAndCups = "Prefabs/Kitchen/GlassAndCups/";
@@ -34,6 +37,8 @@ class ObjectCreatorMgr {
   // A shop item brought into the room: the template GetPath(t) + name at `position`, named
   // `name`, drawn in front of everything (order 27000) until it is first put down.
   static GameObject* CreateObject(ItemType t, const std::string& name, glm::vec3 position = glm::vec3(0.0f));
+  // The same, the object named `objectName` instead (a copy placed from the shop has a name of its own).
+  static GameObject* CreateObject(ItemType t, const std::string& name, glm::vec3 position, const std::string& objectName);
   // The template at `path` where the template says, named as the template; nullptr (logged)
   // when there is none.
   static GameObject* CreateObject(const std::string& path);
