@@ -4,6 +4,7 @@
 #include "audio/sound_flag.h"
 #include "characters/character_obj.h"
 #include "characters/character_stand_ins.h"
+#include "core/object/quest_report.h"
 #include "core/object/sprite_switch.h"
 #include "core/placement/drag_stuff.h"
 #include "fixtures/case_name.h"
@@ -110,8 +111,12 @@ class Salon : public GameFixture {
     SoundFlag::Set(true);
     GetEngine().AddSystem(std::make_unique<AnimationSystem>());
     AddStoreAndSound(GetEngine());
+    SetQuestReporter([this](EQuestId id, const glm::vec3&) { m_reports.push_back(int(id)); });
   }
-  ~Salon() override { m_next.reset(); }
+  ~Salon() override {
+    SetQuestReporter({});
+    m_next.reset();
+  }
 
   void AddStoreAndSound(Engine& engine) {
     auto save = std::make_unique<SaveSystem>(m_data.string());
@@ -174,10 +179,7 @@ class Salon : public GameFixture {
 
   // Ends this launch and starts the next on the same save folder, in the same room.
   void Relaunch() {
-    for (GameObject* go : Engine::Get().AllObjects())
-      if (!go->GetTransform().Parent()) Engine::Get().Destroy(go);
-    Engine::Get().Frame(kFrame);
-    ASSERT_TRUE(m_store->Flush());
+    ASSERT_TRUE(EndLaunch(*m_store));
     m_next.reset();
     m_next = std::make_unique<Engine>(Dir().string());
     m_next->AddSystem(std::make_unique<PhysicsSystem>());
@@ -190,6 +192,7 @@ class Salon : public GameFixture {
   std::filesystem::path m_data;
   SaveStore* m_store = nullptr;
   std::unique_ptr<Engine> m_next;
+  std::vector<int> m_reports;  // the quest goals reported, by identity
 };
 
 // Cutting -----------------------------------------------------------------------------------------
@@ -232,6 +235,7 @@ TEST_F(Salon, ASeatedCharacterIsCutInTwoSecondsToTheBoardsStyle) {
   Seconds(0.3);
   EXPECT_FALSE(Machine()->IsRunning()) << "switched itself off";
   EXPECT_EQ(Girl()->GetHairStyle(), 2) << "the board's style";
+  EXPECT_EQ(m_reports, std::vector<int>{int(EQuestId::UseHairMachine)}) << "one goal for one cut";
   Frames(1);
   EXPECT_FALSE(Cutting()) << "the next frame stops the particles";
   EXPECT_FALSE(Playing(Sounds::Hair_cutting));
@@ -254,6 +258,7 @@ TEST_F(Salon, AHattedCharacterIsNotCutEvenWithTheMachineRunning) {
   Seconds(2.5);
   EXPECT_TRUE(Machine()->IsRunning()) << "it runs on, cutting nothing";
   EXPECT_EQ(Girl()->GetHairStyle(), -1);
+  EXPECT_TRUE(m_reports.empty());
 
   // Hat off in the chair: the cut begins.
   Girl()->SetCharacterHat(nullptr);
