@@ -305,6 +305,24 @@ TEST_F(Salon, ACharacterGoneBeforeTheCutEndsStillSwitchesTheMachineOff) {
   EXPECT_FALSE(Machine()->IsRunning());
 }
 
+// Hidden mid-cut (its routines end with it), the machine cuts again once shown.
+TEST_F(Salon, AMachineHiddenMidCutCutsAgainOnceShown) {
+  Room({SalonGirl({4, -2}), CuttingCorner()});
+  Get<HairModel>("Board")->OnNextButton();
+  Seat();
+  SwitchOn();
+  Seconds(0.5);
+  Obj("Machine")->SetActive(false);
+  Seconds(2.0);
+  EXPECT_EQ(Girl()->GetHairStyle(), -1) << "the hidden machine's cut ended with it";
+  Obj("Machine")->SetActive(true);
+  Frames(1);
+  ASSERT_TRUE(Machine()->IsRunning());
+  Seconds(2.1);
+  EXPECT_FALSE(Machine()->IsRunning());
+  EXPECT_EQ(Girl()->GetHairStyle(), 1);
+}
+
 TEST_F(Salon, ACutIsKeptWhenTheRoomIsLeftAndAcrossARestart) {
   Room({SalonGirl({4, -2}), CuttingCorner()});
   Get<HairModel>("Board")->OnNextButton();

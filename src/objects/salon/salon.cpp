@@ -128,10 +128,9 @@ void HairCuttingMachine::HairCuttingUpdate() {
     StartSound(Sounds::Hair_cutting);
     characterObjClone.Reset(seated);
     isCutting = true;
-    if (!m_pending) {
-      m_pending = true;
+    if (!m_cut.Running()) {
       m_pendingFor.Reset(seated);
-      StartRoutine(this, StopCutting(m_pendingFor));
+      m_cut = StartRoutine(this, StopCutting(m_pendingFor));
     }
   } else if ((!seated || !running) && characterObjClone) {
     characterObjClone->StopHairCuttingPS();
@@ -149,7 +148,6 @@ Routine HairCuttingMachine::StopCutting(Ref<CharacterObj> character) {
     else log::Warning(Name() + ": no hair-model board; the hair stays as it was");
   }
   if (m_questIdentity != EQuestId::None) QuestComplete(GetTransform().Position());
-  m_pending = false;
   m_pendingFor.Reset();
   StopAllRoutines();
 }
@@ -166,7 +164,7 @@ void HairCuttingMachine::DumpState(nlohmann::json& out) const {
   out["running"] = IsRunning();
   out["isCutting"] = isCutting;
   out["character"] = NameOf(characterObjClone ? characterObjClone->GetGameObject() : nullptr);
-  out["pendingFor"] = NameOf(m_pendingFor ? m_pendingFor->GetGameObject() : nullptr);
+  out["pendingFor"] = m_cut.Running() ? NameOf(m_pendingFor ? m_pendingFor->GetGameObject() : nullptr) : std::string();
 }
 
 // CombObj ----------------------------------------------------------------------------------------

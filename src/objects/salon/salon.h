@@ -102,10 +102,10 @@ class HairCuttingMachine : public KeloGameObj {
   Ref<HairModel> currentHairModel;
   AudioManager::Sounds _sound = AudioManager::Sounds::None;
   bool isCutting = false;
-  // The character the pending cut was started for: every cut started after it would be ended
-  // unfinished by it, so one pending cut stands for them all.
+  // The cut under way and the character it was started for: every cut started after it would
+  // be ended unfinished by it, so one cut under way stands for them all.
+  RoutineHandle m_cut;
   Ref<CharacterObj> m_pendingFor;
-  bool m_pending = false;
 };
 
 // The comb: combs (animation index 1) while the child holds it on a face, still (index 0)
