@@ -166,6 +166,13 @@ class Salon : public GameFixture {
     Get<SwitchableSprite>("Machine")->Switch(1, false);
     Frames(1);
   }
+  // The salon with the girl seated, the board on `style` and the machine switched on.
+  void CuttingTo(int style) {
+    Room({SalonGirl({4, -2}), CuttingCorner()});
+    for (int i = 0; i < style; ++i) Get<HairModel>("Board")->OnNextButton();
+    Seat();
+    SwitchOn();
+  }
   void Seconds(double s) { Frames(int(s / kFrame + 0.5)); }
   void MoveTo(const std::string& name, glm::vec2 at) {
     Obj(name)->GetTransform().SetPosition(glm::vec3(at, 0.0f));
@@ -269,10 +276,7 @@ TEST_F(Salon, AHattedCharacterIsNotCutEvenWithTheMachineRunning) {
 // Lifted out of the chair by the finger during the cut: the particles and the sound stop that
 // frame, and the cut started for her still ends: the machine goes off and she has the new hair.
 TEST_F(Salon, ACharacterLiftedOutOfTheChairMidCutStopsAtOnceAndIsStillCut) {
-  Room({SalonGirl({4, -2}), CuttingCorner()});
-  Get<HairModel>("Board")->OnNextButton();
-  Seat();
-  SwitchOn();
+  CuttingTo(1);
   Seconds(0.5);
   ASSERT_TRUE(Cutting());
   const glm::vec2 body(Girl()->GetTransform().Position() + glm::vec3(0.0f, 0.8f, 0.0f));
@@ -296,9 +300,7 @@ TEST_F(Salon, ACharacterLiftedOutOfTheChairMidCutStopsAtOnceAndIsStillCut) {
 }
 
 TEST_F(Salon, ACharacterGoneBeforeTheCutEndsStillSwitchesTheMachineOff) {
-  Room({SalonGirl({4, -2}), CuttingCorner()});
-  Seat();
-  SwitchOn();
+  CuttingTo(0);
   Seconds(0.5);
   Engine::Get().Destroy(Obj("Girl"));
   Seconds(1.7);
@@ -307,10 +309,7 @@ TEST_F(Salon, ACharacterGoneBeforeTheCutEndsStillSwitchesTheMachineOff) {
 
 // Hidden mid-cut (its routines end with it), the machine cuts again once shown.
 TEST_F(Salon, AMachineHiddenMidCutCutsAgainOnceShown) {
-  Room({SalonGirl({4, -2}), CuttingCorner()});
-  Get<HairModel>("Board")->OnNextButton();
-  Seat();
-  SwitchOn();
+  CuttingTo(1);
   Seconds(0.5);
   Obj("Machine")->SetActive(false);
   Seconds(2.0);
@@ -324,11 +323,7 @@ TEST_F(Salon, AMachineHiddenMidCutCutsAgainOnceShown) {
 }
 
 TEST_F(Salon, ACutIsKeptWhenTheRoomIsLeftAndAcrossARestart) {
-  Room({SalonGirl({4, -2}), CuttingCorner()});
-  Get<HairModel>("Board")->OnNextButton();
-  Get<HairModel>("Board")->OnNextButton();
-  Seat();
-  SwitchOn();
+  CuttingTo(2);
   Seconds(2.2);
   ASSERT_EQ(Girl()->GetHairStyle(), 2);
 
