@@ -41,6 +41,7 @@
 #include "objects/kitchen/trash_bin.h"
 #include "objects/kitchen/trash_corner.h"
 #include "objects/kitchen/water_tap.h"
+#include "objects/salon/salon.h"
 #include "platform/engine/component_registry.h"
 #include "quests/quest_mgr.h"
 #include "quests/quest_triggers.h"
@@ -153,6 +154,12 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<WaterTapObj>();
   ComponentRegistry::Register<WaterTap_Water>();
   ComponentRegistry::Register<Water>();
+  ComponentRegistry::Register<HairCuttingMachine>();
+  ComponentRegistry::Register<HairModel>();
+  ComponentRegistry::Register<HaiCutingMachineBtn>();
+  ComponentRegistry::Register<CombObj>();
+  ComponentRegistry::Register<SprayerObj>();
+  ComponentRegistry::Register<DrayerObj>();
 }
 
 }  // namespace pt

@@ -133,7 +133,8 @@ void to_json(nlohmann::json& j, const CharacterObj::SaveData& d) {
                      {"maskName", d.maskName},
                      {"hatObject", d.hatObject},
                      {"glassesObject", d.glassesObject},
-                     {"maskObject", d.maskObject}};
+                     {"maskObject", d.maskObject},
+                     {"hairIndex", d.hairIndex}};
 }
 
 void to_json(nlohmann::json& j, const CharacterObj::RoomRecord& r) {
@@ -172,6 +173,8 @@ void from_json(const nlohmann::json& j, CharacterObj::SaveData& d) {
   d.hatObject = j.value("hatObject", std::string());
   d.glassesObject = j.value("glassesObject", std::string());
   d.maskObject = j.value("maskObject", std::string());
+  // Records written before the salon have no hair model.
+  if (const auto h = j.find("hairIndex"); h != j.end() && h->is_number_integer()) d.hairIndex = h->get<int>();
 }
 
 // Lifecycle ------------------------------------------------------------------------------------------
@@ -275,6 +278,7 @@ void CharacterObj::DumpState(nlohmann::json& out) const {
   out["cape"] = NameOf(m_salonCloth);
   out["clothes"] = _clothesName;
   out["shoes"] = _shoeName;
+  out["hairStyle"] = m_currentSave.hairIndex;
   out["isFallingObj"] = isFallingObj;
 }
 
@@ -719,14 +723,20 @@ void CharacterObj::BringBackGarment(const std::string& path, glm::vec3 createAt,
   StartToFall(old, Dragable::VerifyPosition(glm::vec2(to)));
 }
 
-void CharacterObj::ChangeHairModel(int index) {
-  if (IsLocked()) return;
+bool CharacterObj::ShowHairModel(int index) {
   if (index < 0 || index >= int(currentHairSprite.size()) || currentHairSprite[size_t(index)].hairSprite.size() < 2) {
     log::Warning(Name() + ": no hair model " + std::to_string(index));
-    return;
+    return false;
   }
   const auto& hair = currentHairSprite[size_t(index)].hairSprite;
   if (CharacterAnimHandler* h = GetAnimHandler()) h->ChangeHairModel(hair[0], hair[1]);
+  return true;
+}
+
+void CharacterObj::ChangeHairModel(int index) {
+  if (IsLocked() || !ShowHairModel(index)) return;
+  m_currentSave.hairIndex = index;
+  Serialize();
 }
 
 // Falling garments ------------------------------------------------------------------------------------------
@@ -874,6 +884,8 @@ void CharacterObj::Deserialize() {
     _clothesName = loaded.clothesName;
   if (!loaded.shoesName.empty() && loaded.shoesName != _shoeName && ApplySavedGarment(loaded.shoesName, false))
     _shoeName = loaded.shoesName;
+  // A saved hair model the character no longer has is forgotten: it keeps the hair it came with.
+  if (loaded.hairIndex >= 0 && !ShowHairModel(loaded.hairIndex)) m_currentSave.hairIndex = -1;
 }
 
 void CharacterObj::Initial() {

@@ -76,7 +76,8 @@ class CharacterObj : public KeloGameObj {
  public:
   // The save record of one character: template paths, "removed" or empty; and the scene names of
   // the hat, glasses and mask it wears, so each comes back under the name the room records know
-  // it by (empty: the wearer's own, "<wearer>_<template>").
+  // it by (empty: the wearer's own, "<wearer>_<template>"); and the hair model the salon gave it
+  // (-1: the hair it came with).
   struct SaveData {
     std::string clothesName;
     std::string shoesName;
@@ -86,6 +87,7 @@ class CharacterObj : public KeloGameObj {
     std::string hatObject;
     std::string glassesObject;
     std::string maskObject;
+    int hairIndex = -1;
     bool operator==(const SaveData&) const = default;
   };
   // Where the character was left in a room, kept between launches: the room (the scene it was
@@ -128,7 +130,7 @@ class CharacterObj : public KeloGameObj {
   // Reads the editor's fields (bones, default outfit, shoes and accessories, effects, place).
   void ReadFields(FieldReader& r) override;
   // {state, previousState, place, seat, holdingLeft, holdingRight, hat, glasses, mask, clothes,
-  // shoes, isFallingObj} for --dump.
+  // shoes, hairStyle, isFallingObj} for --dump.
   void DumpState(nlohmann::json& out) const override;
 
   // KeloGameObj ----------------------------------------------------------------------------------
@@ -243,8 +245,11 @@ class CharacterObj : public KeloGameObj {
   bool ChangeClothers(const Clothes& clothes, GameObject* clothesObject);
   // The same for shoes, without effects.
   bool ChangeShoes(const Shoes& shoes, GameObject* shoesObject);
-  // Gives the hair model at `index` of currentHairSprite, unless locked.
+  // Gives the hair model at `index` of currentHairSprite and saves it, unless locked; an index
+  // with no hair model is logged and changes nothing.
   void ChangeHairModel(int index);
+  // The index of the hair model given last (kept between launches), -1 for the hair it came with.
+  int GetHairStyle() const { return m_currentSave.hairIndex; }
   // Shows expression `n`; with `isOnStart` without the voice.
   void ChangeEmojiState(int n, bool isOnStart);
 
@@ -297,6 +302,8 @@ class CharacterObj : public KeloGameObj {
   template <class Zone>
   glm::vec3 DropPoint(glm::vec3 fallback) const;
   void BringBackGarment(const std::string& path, glm::vec3 createAt, std::optional<glm::vec3> target);
+  // Shows hair model `index` on the skeleton; false (logged) when there is no such model.
+  bool ShowHairModel(int index);
   // Applies a saved outfit or shoes from a temporary instance; true when it was applied.
   bool ApplySavedGarment(const std::string& path, bool isOutfit);
   bool PickedUp(const GameObject* obj) const;
@@ -371,7 +378,7 @@ class CharacterObj : public KeloGameObj {
   RoomRecord m_savedRoom;
 };
 
-// The save record as stored: an object with the five names.
+// The save record as stored: an object with the names and "hairIndex" (absent: -1).
 void to_json(nlohmann::json& j, const CharacterObj::SaveData& d);
 // Reads that object (absent names read as empty); throws for anything that is not an object.
 void from_json(const nlohmann::json& j, CharacterObj::SaveData& d);

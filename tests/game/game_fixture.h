@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
+#include "platform/save/save_store.h"
 
 #include <glm/glm.hpp>
 
@@ -79,6 +80,15 @@ class GameFixture : public EngineFixture {
     std::ostringstream text;
     text << in.rdbuf();
     WriteTemplate(path, text.str());
+  }
+
+  // Ends the running launch as quitting would: every object goes within one last frame, and the
+  // store's writes reach the disk. False when they could not be written.
+  static bool EndLaunch(SaveStore& store) {
+    for (GameObject* go : Engine::Get().AllObjects())
+      if (!go->GetTransform().Parent()) Engine::Get().Destroy(go);
+    Engine::Get().Frame(kFrame);
+    return store.Flush();
   }
 
   // One frame in which `feed` gives the finger its events (screen pixels).

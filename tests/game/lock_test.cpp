@@ -119,10 +119,7 @@ class Locks : public GameFixture {
 
   // Ends this launch and starts the next on the same save folder, with the same scene.
   void Relaunch() {
-    for (GameObject* go : Engine::Get().AllObjects())
-      if (!go->GetTransform().Parent()) Engine::Get().Destroy(go);
-    Engine::Get().Frame(kFrame);
-    ASSERT_TRUE(m_store->Flush());
+    ASSERT_TRUE(EndLaunch(*m_store));
     m_next.reset();
     DataManager::isLaunchedGame = false;
     m_next = std::make_unique<Engine>(Dir().string());
