@@ -110,7 +110,7 @@ QUESTS = [
 
 # Quests whose thing the room draws itself: the icon is that picture, made to fit the bubble.
 ROOM_PICTURES = {
-    "TurnOnRedRadio": "R1_Radio", "ReadConan": "R2_Comic", "UseHairMachine": "R2_Dryer_Off",
+    "TurnOnRedRadio": "R1_Radio", "ReadConan": "R2_Comic", "UseHairMachine": "R2_HairMachine_Off",
     "ReadBlueBook": "R3_BlueBook", "TapBlackBoard": "R3_Board_1",
     "TurnOnGreenRadio": "R4_Radio", "UseBlender": "R4_Blender_Off", "LieOnHammock": "R5_Hammock",
     "TapTumblerToy": "R5_Tumbler", "TapBowlToy": "R7_BowlToy", "TurnOnGreyRadio": "R8_Radio",

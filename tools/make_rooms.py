@@ -390,6 +390,66 @@ def scene_file(room, width, background, music, objects):
 # Room2: the tailor and salon, with the sticky-rice stall ------------------------------------------
 
 
+def salon_tool(path, cls, look, size, states, air=None):
+    """The template of a comb, spray bottle or hand dryer: held to a face, it plays state i of its
+    animation (0 at rest; the dryer turns to the face's side and back)."""
+    tname = path.split("/")[-1]
+    w, h = size
+    turns = {1: -1, 2: 1, 3: 1, 4: 1, 5: 1, 6: -1}  # which way the dryer points after each turn
+    anim_states = []
+    for i in states:
+        if cls == "CombObj" and i == 1:
+            keys = [{"time": 0, "rotationZ": 0}, {"time": 0.2, "rotationZ": 15}, {"time": 0.4, "rotationZ": 0}]
+            anim_states.append({"name": "Combing", "index": 1, "loop": True, "length": 0.4, "keys": keys})
+        elif i:
+            sx = turns[i]
+            anim_states.append({"name": "Turn%d" % i, "index": i, "loop": False, "length": 0.2,
+                                "keys": [{"time": 0, "scale": [1, 1, 1]}, {"time": 0.2, "scale": [sx, 1, 1]}]})
+        else:
+            anim_states.append({"name": "Still", "index": 0, "loop": True, "length": 1.0,
+                                "keys": [{"time": 0, "rotationZ": 0, "scale": [1, 1, 1]}]})
+    anim_field = "playableAnim" if cls == "CombObj" else "playAbleAnim"
+    body = {"type": cls, anim_field: tname, "m_pathPrefab": path}
+    children = None
+    if air:
+        body["_PSDusty"] = tname + "_Air"
+        children = [{"name": tname + "_Air", "id": tname + "_Air", "position": [-0.4, 0.42, 0],
+                     "components": [{"type": "ParticleSystem", "sprite": air, "rate": 6, "lifetime": 0.5,
+                                     "speed": [0.8, 1.2], "direction": 180, "spread": 30, "gravity": 0,
+                                     "startSize": 0.5, "endSize": 0.2, "loop": True, "playOnAwake": False,
+                                     "sortingOrder": 30600},
+                                    {"type": "PlayableParticleSystem", "_particleSytem": tname + "_Air"}]}]
+    TEMPLATES[path] = thing(tname, (0, 0), look, size, body, children=children,
+                            extra=[{"type": "Animator", "states": anim_states, "default": "Still"},
+                                   {"type": "PlayableAnim", "_animator": tname, "_stateCount": len(states)}],
+                            trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [w, h],
+                                     "offset": [0, round(h / 2, 2)]})
+    return path
+
+
+def hair_machine(name, pos, chair_name, board):
+    """The machine over the salon chair: a tap switches it on, and it cuts the hair of whoever sits
+    in the chair into the board's style (which reports the haircut), then switches itself off."""
+    return thing(name, pos, "R2_HairMachine_Off", (1.4, 3.1),
+                 {"type": "HairCuttingMachine", "currentSprite": name, "_Chair": chair_name, "currentHairModel": board,
+                  "_sound": SND["Button_machines"], "m_questIdentity": Q["UseHairMachine"]}, drag=False,
+                 extra=[looks(name, ["R2_HairMachine_Off", "R2_HairMachine_On"]),
+                        {"type": "SwitchableSpriteOnTap", "_switchable": name}])
+
+
+def style_board(name, pos):
+    return {"name": name, "id": name, "position": [pos[0], pos[1], 0],
+            "components": [{"type": "HairModel", "_switchableModel": name},
+                           {"type": "SpriteRenderer", "sprite": "R2_Style_0", "sortingOrder": -30950},
+                           looks(name, ["R2_Style_0", "R2_Style_1", "R2_Style_2"])]}
+
+
+def style_button(name, pos, kind, board, look):
+    return thing(name, pos, look, (0.5, 0.5),
+                 {"type": "HaiCutingMachineBtn", "_type": kind, "_hairModel": board, "_sound": SND["Tap"]},
+                 offset=(0, 0), drag=False, extra=[{"type": "Tap2D", "_keloGameObject": name}])
+
+
 def room2():
     p = "R2_"
     width = 24.0
@@ -422,7 +482,8 @@ def room2():
     sprite(p + "Rail.Pole", box(0.12, 4.2, "#B0B7C0", "#6E7781", 0.03, 0.05, (0.5, 0.0)))
     sprite(p + "Rail.Foot", box(0.9, 0.12, "#6E7781", radius=0.05, pivot=(0.5, 0.0)))
     sprite(p + "Rail", comp([(p + "Rail.Pole", (-1.9, 0)), (p + "Rail.Pole", (1.9, 0)), (p + "Rail.Foot", (-1.9, 0)),
-                             (p + "Rail.Foot", (1.9, 0)), (p + "Rail.Bar", (0, 4.1))], (4.6, 4.3), (0.5, 0.0)))
+                             (p + "Rail.Foot", (1.9, 0)), (p + "Rail.Bar", (0, 4.1)), (p + "Rail.Bar", (0, 2.3))],
+                            (4.6, 4.3), (0.5, 0.0)))
     sprite(p + "Mirror.Frame", ellipse(2.0, 2.8, "#E9C46A", "#A8802F", 0.08))
     sprite(p + "Mirror.Glass", ellipse(1.7, 2.5, "#DDF3FF"))
     sprite(p + "Mirror.Shine", box(0.15, 1.2, "#FFFFFFCC", radius=0.07))
@@ -435,13 +496,60 @@ def room2():
     sprite(p + "SalonChair", comp([(p + "SalonChair.Foot", (0, 0.1)), (p + "SalonChair.Pole", (0, 0.1)),
                                    (p + "SalonChair.Back", (0, 0.85)), (p + "SalonChair.Seat", (0, 0.95))],
                                   (1.3, 2.05), (0.5, 0.0)))
-    sprite(p + "Dryer.Hood", ellipse(1.2, 0.9, "#F4A3C1", "#B5577A", 0.05))
-    sprite(p + "Dryer.Pole", box(0.12, 2.0, "#9AA5AE", pivot=(0.5, 0.0)))
-    sprite(p + "Dryer.Foot", ellipse(0.9, 0.2, "#6E7781"))
-    sprite(p + "Dryer.Air", emoji("💨", 0.6, (0.5, 0.5)))
-    dryer = [(p + "Dryer.Foot", (0, 0.1)), (p + "Dryer.Pole", (0.3, 0.1)), (p + "Dryer.Hood", (0, 2.3))]
-    sprite(p + "Dryer_Off", comp(dryer, (1.4, 2.9), (0.5, 0.0)))
-    sprite(p + "Dryer_On", comp(dryer + [(p + "Dryer.Air", (-0.1, 1.55), {"rotation": -90})], (1.4, 2.9), (0.5, 0.0)))
+    # The hair cutting machine: a hood on a stand reaching over the salon chair; cutting, it buzzes.
+    sprite(p + "HairMachine.Hood", ellipse(1.2, 0.9, "#F4A3C1", "#B5577A", 0.05))
+    sprite(p + "HairMachine.Pole", box(0.12, 2.0, "#9AA5AE", pivot=(0.5, 0.0)))
+    sprite(p + "HairMachine.Arm", box(0.9, 0.1, "#9AA5AE", pivot=(0.5, 0.5)))
+    sprite(p + "HairMachine.Foot", ellipse(0.9, 0.2, "#6E7781"))
+    sprite(p + "HairMachine.Light", circle(0.18, "#7BD389", "#2F7F45"))
+    sprite(p + "HairMachine.Scissors", emoji("✂️", 0.5, (0.5, 0.5)))
+    machine = [(p + "HairMachine.Foot", (0.4, 0.1)), (p + "HairMachine.Pole", (0.4, 0.1)),
+               (p + "HairMachine.Arm", (-0.15, 2.1)), (p + "HairMachine.Hood", (-0.7, 2.55))]
+    sprite(p + "HairMachine_Off", comp(machine, (2.8, 3.2), (0.5, 0.0)))
+    sprite(p + "HairMachine_On", comp(machine + [(p + "HairMachine.Light", (-0.7, 2.6)),
+                                                 (p + "HairMachine.Scissors", (-0.75, 1.85), {"rotation": -30})],
+                                      (2.8, 3.2), (0.5, 0.0)))
+    # The style board: a face with each of the three hair styles, and its buttons.
+    sprite(p + "Style.Frame", box(1.6, 1.6, "#FFFFFF", "#9B5DE5", 0.08, 0.15))
+    sprite(p + "Style.Face", circle(0.6, "#F7D2B6", "#C79A7A"))
+    sprite(p + "Style.Short", ellipse(0.72, 0.34, "#5A3A22"))
+    sprite(p + "Style.Long", box(0.8, 0.9, "#8A4B2A", radius=0.3))
+    sprite(p + "Style.Bun", circle(0.34, "#2B2B2B"))
+    sprite(p + "Style.Top", ellipse(0.7, 0.3, "#2B2B2B"))
+    sprite(p + "Style_0", comp([(p + "Style.Frame", (0, 0)), (p + "Style.Face", (0, -0.05)),
+                                (p + "Style.Short", (0, 0.22))], (1.6, 1.6)))
+    sprite(p + "Style_1", comp([(p + "Style.Frame", (0, 0)), (p + "Style.Long", (0, -0.05)),
+                                (p + "Style.Face", (0, -0.05))], (1.6, 1.6)))
+    sprite(p + "Style_2", comp([(p + "Style.Frame", (0, 0)), (p + "Style.Bun", (0, 0.42)), (p + "Style.Top", (0, 0.2)),
+                                (p + "Style.Face", (0, -0.05))], (1.6, 1.6)))
+    sprite(p + "StyleBtn.Back", circle(0.5, "#9B5DE5", "#5A2E96", 0.05))
+    sprite(p + "StyleBtn.Next", text("▶", "#FFFFFF", 0.3))
+    sprite(p + "StyleBtn.Prev", text("◀", "#FFFFFF", 0.3))
+    sprite(p + "StyleBtn.Ok", text("✔", "#FFFFFF", 0.3))
+    for key in ("Next", "Prev", "Ok"):
+        sprite(p + "StyleBtn_" + key, comp([(p + "StyleBtn.Back", (0, 0)), (p + "StyleBtn." + key, (0, 0.01))],
+                                           (0.5, 0.5)))
+    # The comb, the spray bottle and the hand dryer a child holds to a face.
+    sprite(p + "Comb.Back", box(0.5, 0.1, "#F28AB2", "#B5577A", 0.03, 0.04))
+    sprite(p + "Comb.Tooth", box(0.035, 0.14, "#F28AB2", pivot=(0.5, 1.0)))
+    sprite(p + "Comb", comp([(p + "Comb.Tooth", (-0.21 + 0.06 * i, 0.02)) for i in range(8)] +
+                            [(p + "Comb.Back", (0, 0.12))], (0.5, 0.2), (0.5, 0.0)))
+    sprite(p + "Sprayer.Bottle", box(0.3, 0.45, "#7FC8F8", "#2F7FB5", 0.04, 0.08, (0.5, 0.0)))
+    sprite(p + "Sprayer.Head", box(0.16, 0.14, "#FFFFFF", "#2F7FB5", 0.03, 0.03, (0.5, 0.0)))
+    sprite(p + "Sprayer.Nozzle", box(0.12, 0.05, "#FFFFFF", "#2F7FB5", 0.02))
+    sprite(p + "Sprayer", comp([(p + "Sprayer.Bottle", (0, 0)), (p + "Sprayer.Head", (0, 0.45)),
+                                (p + "Sprayer.Nozzle", (-0.12, 0.54))], (0.4, 0.6), (0.5, 0.0)))
+    sprite(p + "HandDryer.Body", circle(0.34, "#F4A3C1", "#B5577A"))
+    sprite(p + "HandDryer.Nozzle", box(0.26, 0.16, "#F4A3C1", "#B5577A", 0.03, 0.04))
+    sprite(p + "HandDryer.Grip", box(0.12, 0.3, "#B5577A", radius=0.04, pivot=(0.5, 0.0)))
+    sprite(p + "HandDryer", comp([(p + "HandDryer.Grip", (0.05, 0)), (p + "HandDryer.Nozzle", (-0.22, 0.42)),
+                                  (p + "HandDryer.Body", (0.02, 0.42))], (0.6, 0.6), (0.5, 0.0)))
+    sprite(p + "HandDryer.Air", emoji("💨", 0.4, (0.5, 0.5)))
+    # The changing corner: a curtain on a rod.
+    sprite(p + "Curtain.Rod", box(2.0, 0.1, "#B0B7C0", "#6E7781", 0.03, 0.05))
+    sprite(p + "Curtain.Cloth", box(0.5, 4.4, "#9B5DE5", "#5A2E96", 0.04, 0.2, (0.5, 1.0)))
+    sprite(p + "Curtain", comp([(p + "Curtain.Cloth", (-0.7 + 0.45 * i, 0)) for i in range(4)] +
+                               [(p + "Curtain.Rod", (0, 0.02))], (2.0, 4.5), (0.5, 1.0)))
     # Wall shelf with the butterfly lamp and the comic; the extinguisher; the mai vàng tree.
     shelf_sprite(p + "Shelf", 3.2, "#C08552")
     sprite(p + "Butterfly", emoji("🦋", 0.8))
@@ -481,6 +589,10 @@ def room2():
                         FP_XOI, Q["PackStickyRice"])
     hotvit = food_template("Prefabs/Foods/Dishes/HotVit", "FoodObj", [p + "HotVit"], (0.46, 0.62), FT_NONE,
                            Q["EatHotVit"])
+    salon_tools = [salon_tool("Prefabs/Salon/Comb", "CombObj", p + "Comb", (0.5, 0.2), [0, 1]),
+                   salon_tool("Prefabs/Salon/Sprayer", "SprayerObj", p + "Sprayer", (0.4, 0.6), [0]),
+                   salon_tool("Prefabs/Salon/HandDryer", "DrayerObj", p + "HandDryer", (0.6, 0.6),
+                              list(range(7)), air=p + "HandDryer.Air")]
     stall_x = 10.2
     objects = [
         backdrop("R2_Wall", (cx, 0), p + "Wall", -31000),
@@ -491,17 +603,43 @@ def room2():
          "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
                         {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
          "children": [backdrop("R2_FloorTiles", (cx, 0), p + "Floor", -30980)]},
+        backdrop("R2_Curtain", (-7.9, 2.0), p + "Curtain", -30900),
         backdrop("R2_RailStand", (-0.9, -3.3), p + "Rail", -30900),
         rail("R2_Rail", (-0.9, 0.7), 3.6),
-        worn("Clothes/Tshirt_Blue", "R2_Tshirt_Blue", (-2.2, 0.7)),
-        worn("Clothes/Hoodie_Orange", "R2_Hoodie_Orange", (-0.9, 0.7)),
-        worn("Clothes/Pajamas_Stars", "R2_Pajamas_Stars", (0.4, 0.7)),
-        worn("Shoes/Boots_Yellow", "R2_Boots_Yellow", (-1.9, -3.35)),
-        worn("Shoes/Sneakers_Blue", "R2_Sneakers_Blue", (0.2, -3.35)),
+        rail("R2_RailLow", (-0.9, -1.1), 3.6),
+        worn("Clothes/Tshirt_Blue", "R2_Tshirt_Blue", (-2.5, 0.7)),
+        worn("Clothes/Hoodie_Orange", "R2_Hoodie_Orange", (-1.7, 0.7)),
+        worn("Clothes/Pajamas_Stars", "R2_Pajamas_Stars", (-0.9, 0.7)),
+        worn("Clothes/Dress_Yellow", "R2_Dress_Yellow", (-0.1, 0.7)),
+        worn("Clothes/Shirt_Check", "R2_Shirt_Check", (0.7, 0.7)),
+        worn("Clothes/Overalls_Blue", "R2_Overalls_Blue", (-2.4, -1.1)),
+        worn("Clothes/Dress_Teal", "R2_Dress_Teal", (-1.4, -1.1)),
+        worn("Clothes/Sweater_Navy", "R2_Sweater_Navy", (-0.4, -1.1)),
+        worn("Clothes/Cardigan_Purple", "R2_Cardigan_Purple", (0.6, -1.1)),
+        worn("Shoes/Boots_Yellow", "R2_Boots_Yellow", (-2.5, -3.35)),
+        worn("Shoes/Sneakers_Blue", "R2_Sneakers_Blue", (-1.4, -3.35)),
+        worn("Shoes/Shoes_Red", "R2_Shoes_Red", (-0.3, -3.35)),
+        worn("Shoes/Slippers_Purple", "R2_Slippers_Purple", (0.8, -3.35)),
+        shelf("R2_ClothesShelf_1", (2.3, -1.6), p + "Shelf", 1.7, [
+            worn("Clothes/Tshirt_Red", "R2_Tshirt_Red", (-0.35, 0)),
+            worn("Shoes/Shoes_Pink", "R2_Shoes_Pink", (0.5, 0))]),
+        shelf("R2_ClothesShelf_2", (2.3, -0.2), p + "Shelf", 1.7, [
+            worn("Clothes/Sweater_Green", "R2_Sweater_Green", (-0.35, 0)),
+            worn("Shoes/Sneakers_Green", "R2_Sneakers_Green", (0.5, 0))]),
+        shelf("R2_ClothesShelf_3", (2.3, 1.2), p + "Shelf", 1.7, [
+            worn("Clothes/Tunic_Orange", "R2_Tunic_Orange", (-0.3, 0)),
+            worn("Masks/Mask_Doctor", "R2_Mask_Doctor", (0.5, 0))]),
+        shelf("R2_ClothesShelf_4", (2.3, 2.6), p + "Shelf", 1.7, [
+            worn("Clothes/Hoodie_Green", "R2_Hoodie_Green", (-0.35, 0)),
+            worn("Clothes/Dress_Lilac", "R2_Dress_Lilac", (0.45, 0))]),
+        worn("Shoes/Boots_Brown", "R2_Boots_Brown", (-7.6, -3.35)),
+        worn("Shoes/Sneakers_Red", "R2_Sneakers_Red", (-6.8, -3.35)),
+        worn("Shoes/Shoes_Black", "R2_Shoes_Black", (-3.4, -3.35)),
         surface_thing("R2_TailorTable", (-5.6, -3.3), p + "Table", (3.6, 2.0), 2.0, [
-            switcher("R2_SewingMachine", (-0.6, 2.0), [p + "Machine_Idle", p + "Machine_Sewing"], (1.8, 1.6),
+            switcher("R2_SewingMachine", (-0.8, 2.0), [p + "Machine_Idle", p + "Machine_Sewing"], (1.8, 1.6),
                      "Sewingmachine", Q["UseSewingMachine"]),
-            worn("Hats/Hat_Sun", "R2_Hat_Sun", (1.1, 2.0)),
+            worn("Glasses/Glasses_Red", "R2_Glasses_Red", (0.6, 2.0)),
+            worn("Hats/Hat_Sun", "R2_Hat_Sun", (1.3, 2.0)),
         ]),
         shelf("R2_Shelf", (-5.6, 1.9), p + "Shelf", 3.2, [
             switcher("R2_ButterflyLamp", (-0.9, 0), [lamp_off, lamp_on], (0.8, 0.8), "Tap", Q["TapButterflyLamp"]),
@@ -511,8 +649,18 @@ def room2():
         switcher("R2_FireExtinguisher", (-8.2, -3.2), [p + "Extinguisher_Still", p + "Extinguisher_Spray"],
                  (0.8, 1.0), "Spray2", Q["TapFireExtinguisher"], offset=(0, 0.5)),
         chair("R2_SalonChair", (4.2, -3.4), p + "SalonChair", (1.3, 2.05), 0.95),
-        switcher("R2_HairDryer", (6.1, -3.35), [p + "Dryer_Off", p + "Dryer_On"], (1.4, 2.9), "Hair_drying",
-                 Q["UseHairMachine"]),
+        hair_machine("R2_HairMachine", (5.0, -3.35), "R2_SalonChair", "R2_StyleBoard"),
+        style_board("R2_StyleBoard", (6.9, 0.9)),
+        style_button("R2_StylePrevious", (6.3, -0.5), 0, "R2_StyleBoard", p + "StyleBtn_Prev"),
+        style_button("R2_StyleEnter", (6.9, -0.5), 2, "R2_StyleBoard", p + "StyleBtn_Ok"),
+        style_button("R2_StyleNext", (7.5, -0.5), 1, "R2_StyleBoard", p + "StyleBtn_Next"),
+        shelf("R2_SalonShelf", (6.8, 2.2), p + "Shelf", 3.0, [
+            from_template(salon_tools[0], "R2_Comb", (-1.2, 0)),
+            from_template(salon_tools[1], "R2_Sprayer", (-0.6, 0)),
+            from_template(salon_tools[2], "R2_HandDryer", (0.0, 0)),
+            from_template("Prefabs/Salon/FaceCreamJar", "R2_FaceCreamJar", (0.65, 0)),
+            from_template("Prefabs/Salon/SalonCape", "R2_SalonCape", (1.2, 0)),
+        ]),
         wobbler("R2_MaiVang", (14.0, -3.4), p + "MaiVang", (2.0, 3.4), Q["TapMaiVangTree"]),
         surface_thing("R2_Stall", (stall_x, -3.4), p + "Stall", (4.4, 2.1), 2.1, [
             from_template(xoi, "R2_StickyRice_1", (-1.5, 2.1)),
@@ -522,6 +670,11 @@ def room2():
         ]),
         character("R2_Tailor", "Grandma", (2.0, -4.6), "Room2", glasses="Glasses_Red"),
         character("R2_Girl", "Girl", (7.9, -4.75), "Room2"),
+        shelf("R2_StallShelf", (13.6, 1.6), p + "Shelf", 2.6, [
+            from_template(xoi, "R2_StickyRice_4", (-0.8, 0)),
+            from_template(xoi, "R2_StickyRice_5", (0.1, 0)),
+            from_template(hotvit, "R2_HotVit_2", (0.9, 0)),
+        ]),
     ]
     scene_file("Room2", width, "#FDE2EC", SND["MainScreen"], objects)
 
