@@ -5,7 +5,8 @@ the scene (assets/scenes/Room1.json) and the templates its things are made from 
 The counter holds the sink with its tap and the food trays; the shelf above it the bottled drinks,
 glasses, cups, the jar, the salt and the chopstick canister; the dining table plates and a bowl of
 soup; the cook stands behind the counter's end and a guest by the table; the bin is on the floor in
-front. Further right, past the table, the bread cart and the red radio."""
+front. Further right, past the table, the bread cart and the red radio; past the radio the stove
+corner (x 17 to 22.5), the soup makers' counter (x 22.5 to 31) and the coffee corner (x 31 to 36.5)."""
 import json
 
 from assetlib import SPRITE_TABLE
@@ -33,20 +34,20 @@ CANE_JUICE, WINTER_MELON = 6, 2  # ELiquid Yellow, DarkBrown
 
 sprites = {}
 # The wall: warm yellow with a row of tiles at the bottom, red lanterns and the shop's sign.
-sprites["R1_Wall.Paper"] = box(26.0, 10.0, "#FFE8B0")
+sprites["R1_Wall.Paper"] = box(46.0, 10.0, "#FFE8B0")
 sprites["R1_Wall.Stripe"] = box(0.35, 10.0, "#FCDC98")
 sprites["R1_Wall.Tile"] = box(0.62, 0.62, "#FFFFFF", "#8FC1B5", 0.05, 0.06)
-sprites["R1_Wall.TileBand"] = box(26.0, 1.5, "#CFE8E0", pivot=(0.5, 0.0))
+sprites["R1_Wall.TileBand"] = box(46.0, 1.5, "#CFE8E0", pivot=(0.5, 0.0))
 parts = [("R1_Wall.Paper", (0, 0))]
-parts += [("R1_Wall.Stripe", (-12.6 + 1.2 * i, 0)) for i in range(22)]
+parts += [("R1_Wall.Stripe", (-22.6 + 1.2 * i, 0)) for i in range(39)]
 parts += [("R1_Wall.TileBand", (0, -5.0))]
-parts += [("R1_Wall.Tile", (-12.7 + 0.7 * i, -4.6 + 0.7 * j)) for i in range(37) for j in range(2)]
-sprites["R1_Wall"] = comp(parts, (26.0, 10.0))
+parts += [("R1_Wall.Tile", (-22.7 + 0.7 * i, -4.6 + 0.7 * j)) for i in range(66) for j in range(2)]
+sprites["R1_Wall"] = comp(parts, (46.0, 10.0))
 sprites["R1_Floor.Tile"] = box(1.0, 1.0, "#E9D3B0", "#C9AD85", 0.03)
 sprites["R1_Floor.TileDark"] = box(1.0, 1.0, "#D9BE95", "#C9AD85", 0.03)
-floor = [("R1_Floor.Tile" if (i + j) % 2 == 0 else "R1_Floor.TileDark", (-12.5 + i, -0.5 - j)) for i in range(26)
+floor = [("R1_Floor.Tile" if (i + j) % 2 == 0 else "R1_Floor.TileDark", (-22.5 + i, -0.5 - j)) for i in range(46)
          for j in range(3)]
-sprites["R1_Floor"] = comp(floor, (26.0, 3.0), (0.5, 1.0))
+sprites["R1_Floor"] = comp(floor, (46.0, 3.0), (0.5, 1.0))
 sprites["R1_Lantern"] = emoji("🏮", (1.0, 1.0), (0.5, 1.0))
 sprites["R1_Sign.Board"] = box(5.2, 1.2, "#D7263D", "#8C1020", 0.08, 0.3)
 sprites["R1_Sign.Text"] = {"text": "Quán Ăn 🍜", "color": "#FFF4C2", "height": 0.62}
@@ -414,18 +415,21 @@ characters = [lives_here(from_template("Prefabs/Characters/Grownup", "R1_Cook", 
               lives_here(from_template("Prefabs/Characters/BigGirl", "R1_Guest", (6.4, -4.7))),
               locked(lives_here(from_template("Prefabs/Characters/Boy", "R1_Boy", (9.0, -4.7))), 300, (0, 3.1))]
 
-shell = room_shell(25.8, "#FFE8B0", SND_ROOM1)
+shell = room_shell(45.8, "#FFE8B0", SND_ROOM1)
 scene = room_scene(shell, [
-    backdrop("Wall", (4.0, 0), "R1_Wall", -31000),
+    backdrop("Wall", (14.0, 0), "R1_Wall", -31000),
     backdrop("Sign", (-4.5, 3.9), "R1_Sign", -30990),
     backdrop("Lantern_2", (2.6, 4.9), "R1_Lantern", -30985),
     backdrop("Lantern_3", (10.4, 4.9), "R1_Lantern", -30985),
+    backdrop("Lantern_4", (18.2, 4.9), "R1_Lantern", -30985),
+    backdrop("Lantern_5", (26.0, 4.9), "R1_Lantern", -30985),
+    backdrop("Lantern_6", (33.8, 4.9), "R1_Lantern", -30985),
     backdrop("Menu", (4.6, 2.4), "R1_Menu", -30990),
-    backdrop("Plant", (16.2, -4.6), "R1_Plant", -30900),
+    backdrop("Plant", (36.2, -4.6), "R1_Plant", -30900),
     {"name": "Floor", "layer": "Floor", "position": [0, -2.6, 0],
-     "components": [{"type": "BoxCollider2D", "size": [25.8, 2.4], "offset": [4.0, -1.2]},
+     "components": [{"type": "BoxCollider2D", "size": [45.8, 2.4], "offset": [14.0, -1.2]},
                     {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
-     "children": [backdrop("Floor_Tiles", (4.0, 0), "R1_Floor", -30980)]},
+     "children": [backdrop("Floor_Tiles", (14.0, 0), "R1_Floor", -30980)]},
     {"name": "ShelfBrackets", "position": [-4.5, 1.0, 0], "components": [],
      "children": [backdrop("Bracket_%d" % i, (x, 0), "R1_Shelf.Bracket", -30970) for i, x in
                   enumerate((-3.4, 0.0, 3.4))]},
