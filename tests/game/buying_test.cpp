@@ -18,7 +18,8 @@ class Buying : public pt::test::GameRun {
 
 TEST_F(Buying, AFriendBoughtWithHeartsStaysBought) {
   const json d = Play("wait 10\n"
-                      "drag 6.0 3.0 -2.0 3.0 30      # along the room to the bread cart\n"
+                      "down 6.0 3.0                  # along the room to the bread cart, held still before letting go\n"
+                      "move -2.0 3.0\nwait 5\nup\n"
                       "wait 60\n"
                       "tap 9.0 -1.6                  # the price over the boy\n"
                       "wait 10\n"

@@ -40,7 +40,8 @@ TEST_F(Newcomer, TheFirstVisitIsKeptWhenTheProgramStartsAgain) {
                         "tap -6.3 1.55                 # in\n"
                         "wait 10\n" +
                             Dump("room1.json") +
-                            "drag 6.0 3.0 -2.0 3.0 30      # along the room to the radio\n"
+                            "down 6.0 3.0                  # along the room to the radio, held still before letting go\n"
+                            "move -2.0 3.0\nwait 5\nup\n"
                             "wait 60\n"
                             "tap 15.0 1.2                  # the first quest: the red radio on\n"
                             "wait 10\n" +
