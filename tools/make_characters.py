@@ -659,6 +659,28 @@ def accessory_pictures():
     add("Chr_Glasses_Red", comp([part("Chr_Glasses_Red.Arm", 0.32, 0.02), part("Chr_Glasses_Red.Arm", -0.42, 0.02),
                                  part("Chr_Glasses_Red.Lens", -0.19, 0), part("Chr_Glasses_Red.Lens", 0.19, 0),
                                  part("Chr_Glasses_Red.Bridge", 0, 0)]))
+    # A red cap with its peak to the front; the band's middle at the origin.
+    add("Chr_Hat_Cap.Crown", ellipse(0.78, 0.5, "#E53935", "#9E1F1C", 0.04))
+    add("Chr_Hat_Cap.Peak", ellipse(0.62, 0.14, "#C62828", "#8A1715", 0.03))
+    add("Chr_Hat_Cap.Button", {"shape": "circle", "size": [0.1, 0.1], "fill": "#FFFFFF"})
+    add("Chr_Hat_Cap", comp([part("Chr_Hat_Cap.Crown", 0, 0.12), part("Chr_Hat_Cap.Peak", 0.34, -0.02),
+                             part("Chr_Hat_Cap.Button", 0, 0.36)]))
+    # A knitted winter hat with a pompom.
+    add("Chr_Hat_Beanie.Crown", rbox(0.76, 0.46, "#5C6BC0", "#303F9F", radius=0.24))
+    add("Chr_Hat_Beanie.Band", rbox(0.82, 0.16, "#FFCA28", "#C79100", 0.03, radius=0.06))
+    add("Chr_Hat_Beanie.Pompom", {"shape": "circle", "size": [0.22, 0.22], "fill": "#FFFFFF",
+                                  "outline": "#C5CAE9", "outlineWidth": 0.03})
+    add("Chr_Hat_Beanie", comp([part("Chr_Hat_Beanie.Crown", 0, 0.2), part("Chr_Hat_Beanie.Band", 0, 0.02),
+                                part("Chr_Hat_Beanie.Pompom", 0, 0.46)]))
+    # Dark sunglasses and round blue reading glasses; the bridge at the origin.
+    for name, lens, rim in (("Glasses_Sun", "#263238DD", "#111111"), ("Glasses_Blue", "#E3F2FD66", "#1E88E5")):
+        add(f"Chr_{name}.Lens", {"shape": "circle", "size": [0.28, 0.26], "fill": lens, "outline": rim,
+                                 "outlineWidth": 0.045})
+        add(f"Chr_{name}.Bridge", line(arc(0, -0.02, 0.06, 0.04, 160, 20, 5), rim, 0.04))
+        add(f"Chr_{name}.Arm", line([(0, 0), (0.1, 0.02)], rim, 0.04))
+        add(f"Chr_{name}", comp([part(f"Chr_{name}.Arm", 0.32, 0.02), part(f"Chr_{name}.Arm", -0.42, 0.02),
+                                 part(f"Chr_{name}.Lens", -0.19, 0), part(f"Chr_{name}.Lens", 0.19, 0),
+                                 part(f"Chr_{name}.Bridge", 0, 0)]))
     # A doctor's mask over nose and mouth; its middle at the origin.
     add("Chr_Mask_Doctor.Cloth", rbox(0.52, 0.32, "#B5E3F5", "#3F87AE", radius=0.1))
     add("Chr_Mask_Doctor.Pleat", line([(-0.18, 0), (0.18, 0)], "#7FBBD6", 0.025))
@@ -1359,6 +1381,12 @@ def main():
     write_json(assets, "Prefabs/Glasses/Glasses_Red.json",
                sprite_prop("Glasses_Red", OBJ_GLASSES, "GlassesObj", "Chr_Glasses_Red", (0.8, 0.3), (0, 0),
                            folder="Glasses"))
+    for name, size, offset in (("Hat_Cap", (0.9, 0.55), (0.05, 0.15)), ("Hat_Beanie", (0.85, 0.6), (0, 0.22))):
+        write_json(assets, f"Prefabs/Hats/{name}.json",
+                   sprite_prop(name, OBJ_HAT, "HatObj", f"Chr_{name}", size, offset, folder="Hats"))
+    for name in ("Glasses_Sun", "Glasses_Blue"):
+        write_json(assets, f"Prefabs/Glasses/{name}.json",
+                   sprite_prop(name, OBJ_GLASSES, "GlassesObj", f"Chr_{name}", (0.8, 0.3), (0, 0), folder="Glasses"))
     write_json(assets, "Prefabs/Masks/Mask_Doctor.json",
                sprite_prop("Mask_Doctor", OBJ_MASK, "MaskObj", "Chr_Mask_Doctor", (0.7, 0.34), (0, 0), folder="Masks"))
     write_json(assets, "Prefabs/FaceMask/FaceCream.json",

@@ -450,6 +450,26 @@ def style_button(name, pos, kind, board, look):
                  offset=(0, 0), drag=False, extra=[{"type": "Tap2D", "_keloGameObject": name}])
 
 
+def clothes_store(name, pos, arrows_y, pages):
+    """The store's stack of four shelves, shown a page at a time: each page is four shelves of
+    things, from the lowest up; the arrows over the stack turn to the page before or after."""
+    page_names = [f"{name}_Page_{i + 1}" for i in range(len(pages))]
+    children = []
+    for i, (page, shelves) in enumerate(zip(page_names, pages)):
+        rows = [shelf("R2_ClothesShelf_%d" % (k + 1) if i == 0 else "R2_ClothesShelf_%d_%d" % (i + 1, k + 1),
+                      (0, -1.6 + 1.4 * k), "R2_Shelf", 1.7, things) for k, things in enumerate(shelves)]
+        # Every page is active in the scene: the store hides all but the first when the room starts.
+        children.append({"name": page, "id": page, "position": [0, 0, 0], "components": [],
+                         "children": rows})
+    for left, x in ((True, -0.35), (False, 0.65)):
+        arrow = f"{name}_{'Left' if left else 'Right'}"
+        children.append(thing(arrow, (x, arrows_y), "R2_StyleBtn_" + ("Prev" if left else "Next"), (0.5, 0.5),
+                              {"type": "ArrowBtn", "clothStore": name, "is_LeftBtn": left, "_sound": SND["Tap"]},
+                              offset=(0, 0), drag=False, extra=[{"type": "Tap2D", "_keloGameObject": arrow}]))
+    return {"name": name, "id": name, "position": [pos[0], pos[1], 0],
+            "components": [{"type": "ClotheStoreManager", "shelvesObjs": page_names}], "children": children}
+
+
 def room2():
     p = "R2_"
     width = 24.0
@@ -620,18 +640,24 @@ def room2():
         worn("Shoes/Sneakers_Blue", "R2_Sneakers_Blue", (-1.4, -3.35)),
         worn("Shoes/Shoes_Red", "R2_Shoes_Red", (-0.3, -3.35)),
         worn("Shoes/Slippers_Purple", "R2_Slippers_Purple", (0.8, -3.35)),
-        shelf("R2_ClothesShelf_1", (2.3, -1.6), p + "Shelf", 1.7, [
-            worn("Clothes/Tshirt_Red", "R2_Tshirt_Red", (-0.35, 0)),
-            worn("Shoes/Shoes_Pink", "R2_Shoes_Pink", (0.5, 0))]),
-        shelf("R2_ClothesShelf_2", (2.3, -0.2), p + "Shelf", 1.7, [
-            worn("Clothes/Sweater_Green", "R2_Sweater_Green", (-0.35, 0)),
-            worn("Shoes/Sneakers_Green", "R2_Sneakers_Green", (0.5, 0))]),
-        shelf("R2_ClothesShelf_3", (2.3, 1.2), p + "Shelf", 1.7, [
-            worn("Clothes/Tunic_Orange", "R2_Tunic_Orange", (-0.3, 0)),
-            worn("Masks/Mask_Doctor", "R2_Mask_Doctor", (0.5, 0))]),
-        shelf("R2_ClothesShelf_4", (2.3, 2.6), p + "Shelf", 1.7, [
-            worn("Clothes/Hoodie_Green", "R2_Hoodie_Green", (-0.35, 0)),
-            worn("Clothes/Dress_Lilac", "R2_Dress_Lilac", (0.45, 0))]),
+        clothes_store("R2_ClothesStore", (2.3, 0), 3.3, [
+            [[worn("Clothes/Tshirt_Red", "R2_Tshirt_Red", (-0.35, 0)),
+              worn("Shoes/Shoes_Pink", "R2_Shoes_Pink", (0.5, 0))],
+             [worn("Clothes/Sweater_Green", "R2_Sweater_Green", (-0.35, 0)),
+              worn("Shoes/Sneakers_Green", "R2_Sneakers_Green", (0.5, 0))],
+             [worn("Clothes/Tunic_Orange", "R2_Tunic_Orange", (-0.3, 0)),
+              worn("Masks/Mask_Doctor", "R2_Mask_Doctor", (0.5, 0))],
+             [worn("Clothes/Hoodie_Green", "R2_Hoodie_Green", (-0.35, 0)),
+              worn("Clothes/Dress_Lilac", "R2_Dress_Lilac", (0.45, 0))]],
+            [[worn("Clothes/Sweater_Brown", "R2_Sweater_Brown", (-0.35, 0)),
+              worn("Hats/Hat_Beanie", "R2_Hat_Beanie", (0.45, 0))],
+             [worn("Clothes/Shirt_White", "R2_Shirt_White", (-0.35, 0)),
+              worn("Glasses/Glasses_Blue", "R2_Glasses_Blue", (0.45, 0.05))],
+             [worn("Clothes/Dress_Pink", "R2_Dress_Pink", (-0.35, 0)),
+              worn("Glasses/Glasses_Sun", "R2_Glasses_Sun", (0.45, 0.05))],
+             [worn("Clothes/Hoodie_Purple", "R2_Hoodie_Purple", (-0.35, 0)),
+              worn("Hats/Hat_Cap", "R2_Hat_Cap", (0.45, 0))]],
+        ]),
         worn("Shoes/Boots_Brown", "R2_Boots_Brown", (-7.6, -3.35)),
         worn("Shoes/Sneakers_Red", "R2_Sneakers_Red", (-6.8, -3.35)),
         worn("Shoes/Shoes_Black", "R2_Shoes_Black", (-3.4, -3.35)),

@@ -244,7 +244,12 @@ void ClotheStoreManager::SetShelves(int id) {
 }
 
 void ClotheStoreManager::Update() {
-  if (currentShelves == previousShelvel || shelvesObjs.empty()) return;
+  // The room is authored with every shelf showing, so each thing on them starts and finds the
+  // place it was left in, even one taken off a shelf that is not the current one; the first
+  // frame then hides all but the current shelf.
+  const bool first = !m_shownOnce;
+  m_shownOnce = true;
+  if ((!first && currentShelves == previousShelvel) || shelvesObjs.empty()) return;
   // Every other shelf is hidden, not only the previous one: two arrow taps within one frame
   // must not leave the first shelf showing behind the third.
   for (size_t i = 0; i < shelvesObjs.size(); ++i)

@@ -218,6 +218,7 @@ class ClotheStoreManager : public Behaviour {
   std::vector<Ref<GameObject>> shelvesObjs;
   int currentShelves = 0;
   int previousShelvel = 0;
+  bool m_shownOnce = false;
 };
 
 }  // namespace pt
