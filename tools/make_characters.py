@@ -641,6 +641,19 @@ def shoe_pictures(name, s):
     return shoe, pair
 
 
+# The state the character's sprayer effect plays (CharacterObj::k_SprayerEffectName).
+CharacterSprayerState = "SalonSprayer_Play"
+
+
+def effect_pictures():
+    add("Chr_Crumb", {"shape": "circle", "size": [0.12, 0.12], "fill": "#E8B65A", "outline": "#B07A2A",
+                      "outlineWidth": 0.02})
+    add("Chr_HairSnip", line([(-0.06, -0.03), (0.0, 0.03), (0.06, -0.02)], "#6D4C41", 0.035))
+    add("Chr_SprayMist.Drop", {"shape": "circle", "size": [0.16, 0.16], "fill": "#CFEFFFCC"})
+    add("Chr_SprayMist", comp([part("Chr_SprayMist.Drop", x, y) for x, y in
+                               ((-0.2, 0.05), (0.0, 0.18), (0.2, 0.04), (-0.08, -0.12), (0.14, -0.14), (0.3, 0.2))]))
+
+
 def accessory_pictures():
     add("Chr_HangerHook", line(arc(0.05, -0.05, 0.05, 0.05, 180, -60, 8) + [(0.0, -0.16)], "#7A7F88", 0.03))
     add("Chr_HangerBar", line([(-0.42, -0.32), (0.0, -0.16), (0.42, -0.32), (-0.42, -0.32)], "#B07A45", 0.045))
@@ -1239,6 +1252,8 @@ def character_template(name):
         "is_Male": c["male"], "skeletonAnimation": skel,
         "currentClothes": f"Prefabs/Clothes/{c['outfit']}", "currentShoes": f"Prefabs/Shoes/{c['shoes']}",
         "currentHairSprite": hair, "m_Place": PLACE_ROOM5,
+        "_eatingPS": name + "_EatingPS", "_hairCuttingPS": name + "_HairCutPS",
+        "_changeClothesPS": name + "_ChangeClothesPS", "sprayerEffect": name + "_SprayerEffect",
     }
     root.update(BONES)
 
@@ -1286,8 +1301,31 @@ def character_template(name):
              "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [r3(0.8 * S), r3(0.4 * S)],
                              "offset": [0, r3(0.18 * S - m["hip_y"])]},
                             {"type": "ShoesCollider"}, follower("hip")]},
-        ],
+        ] + effects(name, S, face, shirt, follower),
     }
+
+
+def effects(name, S, face, shirt, follower):
+    """What a character shows for what is done to it: crumbs at its mouth when it eats, snips of
+    hair round its head while the salon's machine cuts, sparkles when its outfit changes, and a
+    puff of mist when its hair is sprayed. All follow their bone, none plays until asked."""
+    def burst(suffix, at, bone, sprite, rate, burst_n, loop, spread, size):
+        n = name + suffix
+        return {"name": n, "id": n, "position": [r3(at[0]), r3(at[1]), 0],
+                "components": [{"type": "ParticleSystem", "sprite": sprite, "rate": rate, "burst": burst_n,
+                                "lifetime": 0.6, "speed": [0.6 * S, 1.3 * S], "direction": 90, "spread": spread,
+                                "gravity": 2.0, "startSize": size, "endSize": size * 0.3, "loop": loop,
+                                "playOnAwake": False, "sortingOrder": 30600},
+                               {"type": "PlayableParticleSystem", "_particleSytem": n}, follower(bone)]}
+    spray = name + "_SprayerEffect"
+    return [burst("_EatingPS", face, "face", "Chr_Crumb", 0, 6, False, 120, 1.6),
+            burst("_HairCutPS", face, "face", "Chr_HairSnip", 16, 0, True, 160, 2.6),
+            burst("_ChangeClothesPS", shirt, "shirt", "Sparkle", 0, 10, False, 180, 0.9),
+            {"name": spray, "id": spray, "position": [r3(face[0]), r3(face[1]), 0],
+             "components": [{"type": "Animator", "controller": "animators/SalonSprayer.json"}, follower("face")],
+             "children": [{"name": "Mist", "position": [0, 0, 0], "scale": [0, 0, 1],
+                           "components": [{"type": "SpriteRenderer", "sprite": "Chr_SprayMist",
+                                           "sortingOrder": 30600}]}]}]
 
 
 def setup_world(name):
@@ -1309,6 +1347,7 @@ def make_all():
     skin_pictures()
     face_pictures()
     accessory_pictures()
+    effect_pictures()
     for name, o in OUTFITS.items():
         OUTFIT_PICS[name] = outfit_pictures(name, o)
     for name, s in SHOES.items():
@@ -1376,6 +1415,14 @@ def main():
         write_json(assets, f"Prefabs/Shoes/{name}.json",
                    sprite_prop(name, OBJ_SHOES, "ShoesObj", pair, (0.74, 0.26), (0, 0.13),
                                extra_fields={"shoes": {"sprShoes": shoe}}, folder="Shoes"))
+    # The mist over a sprayed head: hidden, then it swells and fades back in under a second.
+    write_json(assets, "animators/SalonSprayer.json", {
+        "states": [{"name": "Idle", "index": 0, "loop": True, "length": 1.0, "target": "Mist",
+                    "keys": [{"time": 0, "scale": [0, 0, 1]}]},
+                   {"name": CharacterSprayerState, "index": 1, "length": 0.8, "next": "Idle", "target": "Mist",
+                    "keys": [{"time": 0, "scale": [0.3, 0.3, 1]}, {"time": 0.3, "scale": [1.2, 1.2, 1]},
+                             {"time": 0.8, "scale": [0, 0, 1]}]}],
+        "default": "Idle"})
     write_json(assets, "Prefabs/Hats/Hat_Sun.json",
                sprite_prop("Hat_Sun", OBJ_HAT, "HatObj", "Chr_Hat_Sun", (1.3, 0.6), (0, 0.2), folder="Hats"))
     write_json(assets, "Prefabs/Glasses/Glasses_Red.json",

@@ -829,7 +829,8 @@ void CharacterObj::SpawnEatingPS() {
 }
 
 void CharacterObj::PlayHairCuttingPS() {
-  if (PlayableParticleSystem* ps = _hairCuttingPS.Get()) ps->Play();
+  // The machine asks every frame it cuts: snips already flying keep flying.
+  if (PlayableParticleSystem* ps = _hairCuttingPS.Get(); ps && !ps->IsPlaying()) ps->Play();
 }
 
 void CharacterObj::StopHairCuttingPS() {
