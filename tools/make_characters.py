@@ -664,14 +664,6 @@ def accessory_pictures():
     add("Chr_Hat_Sun.Flower", emoji("🌼", 0.24))
     add("Chr_Hat_Sun", comp([part("Chr_Hat_Sun.Crown", 0, 0.2), part("Chr_Hat_Sun.Band", 0, 0.05),
                              part("Chr_Hat_Sun.Brim", 0, -0.02), part("Chr_Hat_Sun.Flower", 0.24, 0.08)]))
-    # Round red glasses; the bridge at the origin.
-    add("Chr_Glasses_Red.Lens", {"shape": "circle", "size": [0.27, 0.27], "fill": "#CFEFFF66",
-                                 "outline": "#E53935", "outlineWidth": 0.045})
-    add("Chr_Glasses_Red.Bridge", line(arc(0, -0.02, 0.06, 0.04, 160, 20, 5), "#E53935", 0.04))
-    add("Chr_Glasses_Red.Arm", line([(0, 0), (0.1, 0.02)], "#E53935", 0.04))
-    add("Chr_Glasses_Red", comp([part("Chr_Glasses_Red.Arm", 0.32, 0.02), part("Chr_Glasses_Red.Arm", -0.42, 0.02),
-                                 part("Chr_Glasses_Red.Lens", -0.19, 0), part("Chr_Glasses_Red.Lens", 0.19, 0),
-                                 part("Chr_Glasses_Red.Bridge", 0, 0)]))
     # A red cap with its peak to the front; the band's middle at the origin.
     add("Chr_Hat_Cap.Crown", ellipse(0.78, 0.5, "#E53935", "#9E1F1C", 0.04))
     add("Chr_Hat_Cap.Peak", ellipse(0.62, 0.14, "#C62828", "#8A1715", 0.03))
@@ -685,9 +677,11 @@ def accessory_pictures():
                                   "outline": "#C5CAE9", "outlineWidth": 0.03})
     add("Chr_Hat_Beanie", comp([part("Chr_Hat_Beanie.Crown", 0, 0.2), part("Chr_Hat_Beanie.Band", 0, 0.02),
                                 part("Chr_Hat_Beanie.Pompom", 0, 0.46)]))
-    # Dark sunglasses and round blue reading glasses; the bridge at the origin.
-    for name, lens, rim in (("Glasses_Sun", "#263238DD", "#111111"), ("Glasses_Blue", "#E3F2FD66", "#1E88E5")):
-        add(f"Chr_{name}.Lens", {"shape": "circle", "size": [0.28, 0.26], "fill": lens, "outline": rim,
+    # Round red glasses, dark sunglasses and blue reading glasses; the bridge at the origin.
+    for name, lens, rim, size in (("Glasses_Red", "#CFEFFF66", "#E53935", [0.27, 0.27]),
+                                  ("Glasses_Sun", "#263238DD", "#111111", [0.28, 0.26]),
+                                  ("Glasses_Blue", "#E3F2FD66", "#1E88E5", [0.28, 0.26])):
+        add(f"Chr_{name}.Lens", {"shape": "circle", "size": size, "fill": lens, "outline": rim,
                                  "outlineWidth": 0.045})
         add(f"Chr_{name}.Bridge", line(arc(0, -0.02, 0.06, 0.04, 160, 20, 5), rim, 0.04))
         add(f"Chr_{name}.Arm", line([(0, 0), (0.1, 0.02)], rim, 0.04))
@@ -1425,13 +1419,10 @@ def main():
         "default": "Idle"})
     write_json(assets, "Prefabs/Hats/Hat_Sun.json",
                sprite_prop("Hat_Sun", OBJ_HAT, "HatObj", "Chr_Hat_Sun", (1.3, 0.6), (0, 0.2), folder="Hats"))
-    write_json(assets, "Prefabs/Glasses/Glasses_Red.json",
-               sprite_prop("Glasses_Red", OBJ_GLASSES, "GlassesObj", "Chr_Glasses_Red", (0.8, 0.3), (0, 0),
-                           folder="Glasses"))
     for name, size, offset in (("Hat_Cap", (0.9, 0.55), (0.05, 0.15)), ("Hat_Beanie", (0.85, 0.6), (0, 0.22))):
         write_json(assets, f"Prefabs/Hats/{name}.json",
                    sprite_prop(name, OBJ_HAT, "HatObj", f"Chr_{name}", size, offset, folder="Hats"))
-    for name in ("Glasses_Sun", "Glasses_Blue"):
+    for name in ("Glasses_Red", "Glasses_Sun", "Glasses_Blue"):
         write_json(assets, f"Prefabs/Glasses/{name}.json",
                    sprite_prop(name, OBJ_GLASSES, "GlassesObj", f"Chr_{name}", (0.8, 0.3), (0, 0), folder="Glasses"))
     write_json(assets, "Prefabs/Masks/Mask_Doctor.json",
