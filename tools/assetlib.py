@@ -128,10 +128,13 @@ def room_shell(width, background, music=None, left=ROOM_LEFT):
 
 def room_pieces():
     """What every room has besides its own things, after its HUD: the heart counter and the
-    dialogs, the quest giver with its bubble, the character bar and the bag with their buttons."""
+    dialogs, the quest giver with its bubble, the character bar and the bag with their buttons,
+    and the missions' keeper."""
     carry = [{"name": n, "template": "Prefabs/UI/" + n} for n in ("CharacterBar", "InventoryPanel", "BagButton", "ShopButton",
                                                                    "BarButton")]
-    return hearts_and_dialogs() + quest_giver() + carry
+    # The missions' keeper: it notices the things the day's missions send the child to find.
+    missions = [{"name": "MissionManager", "template": "Prefabs/Mission/MissionManager"}]
+    return hearts_and_dialogs() + quest_giver() + carry + missions
 
 
 def room_scene(shell, objects):

@@ -394,6 +394,41 @@ town = [
     *scatter("Cloud", "Town_Cloud", [(-1.9, 4.3), (5.4, 4.4)], -30780),
 ]
 
+# The mission board: a button beside the shop's opens a panel of the day's ten things to find,
+# each slot the thing's picture, the number of its room, and a tick once it was found.
+sprites["Town_Icon_Missions"] = emoji("🔍", 1.0)
+sprites["Town_MissionSlot"] = shape("roundbox", 1.5, 1.5, "#FFF8E7", "#E0B774", 0.06, 0.25)
+sprites["Town_MissionBadge"] = shape("circle", 0.5, 0.5, "#FF7043", WHITE, 0.05)
+sprites["Town_MissionTick"] = emoji("✅", 0.6)
+sprites["Town_Icon_Close"] = emoji("✖️", 0.6)
+MISSION_SLOTS = 10
+
+
+def mission_slot(i):
+    name = "MissionSlot_%d" % (i + 1)
+    col, row = i % 5, i // 5
+    pos = (-340 + 170 * col, 70 - 180 * row)
+    return image(name, "Town_MissionSlot", pos, (150, 150), oid=name,
+                 extra=[{"type": "MissionObject"},
+                        {"type": "MissionSlot", "_mission": name, "_picture": name + "_Picture",
+                         "_room": name + "_Room", "_tick": name + "_Tick"}],
+                 children=[image(name + "_Picture", "Town_Icon_Missions", size=(110, 110), oid=name + "_Picture"),
+                           image(name + "_Badge", "Town_MissionBadge", (-52, 52), (48, 48),
+                                 children=[text(name + "_Room", "", size=(48, 48), font=30, colour=WHITE,
+                                                oid=name + "_Room")]),
+                           image(name + "_Tick", "Town_MissionTick", (50, -50), (56, 56), oid=name + "_Tick")])
+
+
+mission_panel = image("MissionBoard_Panel", "UI_Panel", (0, -30), (900, 470), raycast=True, oid="MissionBoard_Panel",
+                      children=[image("MissionBoard_Title", "Town_Icon_Missions", (0, 200), (70, 70)),
+                                hud_button("MissionBoard_Close", "Town_Icon_Close", (420, 205), anchor=(0.5, 0.5),
+                                           pivot=(0.5, 0.5), size=70)]
+                      + [mission_slot(i) for i in range(MISSION_SLOTS)])
+mission_board = {"name": "MissionBoard", "id": "MissionBoard",
+                 "components": [{"type": "MissionBoard", "_button": "MissionButton", "_close": "MissionBoard_Close",
+                                 "_panel": "MissionBoard_Panel",
+                                 "_slots": ["MissionSlot_%d" % (i + 1) for i in range(MISSION_SLOTS)]}]}
+
 houses = [room_house(i) for i in range(8)]
 # The free room's button: a gift on the corner of Room5's house; it goes once Room5 was visited.
 free_button = world_button("FreeRoomButton", "Town_Btn_Free", (-5.0, -0.75), (120, 120), order=20,
@@ -412,7 +447,11 @@ map_scene = {"objects": [
     free_button,
     hud(go_button("MenuButton", "Town_Icon_Back", (20, -16), "MainMenu"),
         go_button("ShopButton", "Town_Icon_Shop", (132, -16), "Shop"),
-        sound_button()),
+        hud_button("MissionButton", "Town_Icon_Missions", (244, -16)),
+        sound_button(),
+        mission_panel),
+    mission_board,
+    {"name": "MissionManager", "template": "Prefabs/Mission/MissionManager"},
     *hearts_and_dialogs(),
     loading_bar(),
 ]}

@@ -2,6 +2,8 @@
 
 #include "core/object/kelo_game_obj.h"
 #include "core/object/quest_report.h"
+#include "quests/mission_board.h"
+#include "quests/missions.h"
 #include "quests/quest_giver.h"
 
 namespace pt {
@@ -18,6 +20,10 @@ void RegisterQuestGiverComponents() {
   ComponentRegistry::Register<QuestOnTap>();
   ComponentRegistry::Register<QuestOnTouch>();
   ComponentRegistry::Register<TapQuestAction>();
+  ComponentRegistry::Register<MissionManager>();
+  ComponentRegistry::Register<MissionObject>();
+  ComponentRegistry::Register<MissionSlot>();
+  ComponentRegistry::Register<MissionBoard>();
 }
 
 void QuestOnTap::ReadFields(FieldReader& r) { r.Field("m_questIdentity", m_questIdentity); }

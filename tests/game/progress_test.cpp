@@ -251,14 +251,14 @@ TEST_F(Progress, SaveDataMapAsksForANewMissionDealOnlyForAnotherRoom) {
   }
 }
 
-TEST_F(Progress, ListRoomUnlockNamesRoomsOneToSevenAndCannotBeWritten) {
+TEST_F(Progress, ListRoomUnlockNamesEveryUnlockedRoomTheRiverBankTooAndCannotBeWritten) {
   DataManager* data = Data();
   data->SetMapRoomUnlock(Rooms({0, 4, 7}));
-  EXPECT_EQ(data->ListRoomUnlock(), (std::vector<std::string>{"Room1", "Room5"}));
+  EXPECT_EQ(data->ListRoomUnlock(), (std::vector<std::string>{"Room1", "Room5", "Room8"}));
   log::ClearCaptured();
   data->SetListRoomUnlock({"Room2"});
   EXPECT_EQ(log::ErrorCount(), 1);
-  EXPECT_EQ(data->ListRoomUnlock(), (std::vector<std::string>{"Room1", "Room5"}));
+  EXPECT_EQ(data->ListRoomUnlock(), (std::vector<std::string>{"Room1", "Room5", "Room8"}));
 }
 
 TEST_F(Progress, MissionStateHasItsDefaultsUntilSavedAndComesBackOnTheNextLaunch) {

@@ -245,7 +245,9 @@ TEST_P(ShopCatalogueChanged, TheSavedListIsFittedAndKeepsWhatWasBought) {
   Room(1000);
   ASSERT_EQ(Stored().size(), 3u) << "one entry per item on sale, saved so";
   EXPECT_EQ(Stored()[0], (ItemShopInfo{true, EShopPlace::Room}));
-  if (GetParam().storedEntries < 3) EXPECT_EQ(Stored()[2], ItemShopInfo{}) << "a new item comes as new";
+  if (GetParam().storedEntries < 3) {
+    EXPECT_EQ(Stored()[2], ItemShopInfo{}) << "a new item comes as new";
+  }
   OpenShop();
   EXPECT_EQ(Slot("ShopItem_Ball"), nullptr);
   ASSERT_NE(Slot("ShopItem_Kite"), nullptr) << "every item on sale is listed, none read past the list";

@@ -156,17 +156,27 @@ void TouchEventManager::FingerDown(const glm::vec3& screenPoint) {
   }
   if (!taken) return;
   m_hitSomething = true;
+  Ref<KeloGameObj> touched(KeloGameObj::ObjectOfCollider(taken->collider));
+  bool accepted = false;
   for (Touchable* t : touchables) {
     if (!t->IsAlive() || !t->Enabled()) continue;
     m_hitSomethingEnable = true;
     if (!t->OnTouch()) continue;
     m_touchAccepted = true;
+    accepted = true;
     if (auto* tr = dynamic_cast<TouchableAndRelease*>(t)) currentTouch.emplace_back(tr);
     if (auto* tap = dynamic_cast<Tapable*>(t)) {
       m_tapTimeWindow = k_TapTimeDelta;
       _currentTouchTap.emplace_back(tap);
     }
   }
+  if (accepted)
+    if (KeloGameObj* k = touched.Get()) ObjectTouched().Raise(*k);
+}
+
+Event<KeloGameObj&>& TouchEventManager::ObjectTouched() {
+  static Event<KeloGameObj&> event;
+  return event;
 }
 
 KeloGameObj* TouchEventManager::TakenObject(const std::vector<RaycastHit2D>& hits, const RaycastHit2D*& taken) {

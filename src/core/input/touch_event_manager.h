@@ -4,6 +4,7 @@
 // touched. Only one finger counts; a touch that begins over the UI, or while a scene loads, is
 // ignored.
 #include "core/input/touchable.h"
+#include "platform/engine/events.h"
 
 #include <glm/glm.hpp>
 
@@ -58,6 +59,10 @@ class TouchEventManager : public Behaviour {
   void UnregisterOnRelease(TouchableAndRelease* t);
   void RegisterOnTap(Tapable* t);
   void UnregisterOnTap(Tapable* t);
+
+  // Told once per finger-down whose touch some behaviour of the object under the finger
+  // accepted: a tap or a pick-up begins on that object.
+  static Event<KeloGameObj&>& ObjectTouched();
 
   // For tests and the dump.
   const std::vector<Ref<TouchableAndRelease>>& CurrentTouch() const { return currentTouch; }

@@ -14,6 +14,8 @@ inline constexpr std::string_view RMS_TIME_INIT_MISSION = "RMS_TIME_INIT_MISSION
 inline constexpr std::string_view RMS_IS_INIT_MISSION_24H = "RMS_IS_INIT_MISSION_24H";
 inline constexpr std::string_view RMS_MISSION_DATA = "RMS_MISSION_DATA";
 inline constexpr std::string_view RMS_LIST_MISSION_TODO = "RMS_LIST_MISSION_TODO";
+// The day's missions already found (a list of mission records), cleared by each deal.
+inline constexpr std::string_view RMS_LIST_MISSION_DONE = "RMS_LIST_MISSION_DONE";
 inline constexpr std::string_view RMS_NEED_FORCE_INIT_MISSION = "RMS_NEED_FORCE_INIT_MISSION";
 inline constexpr std::string_view DOWNLOAD_FIREBASE = "DOWNLOAD_FIREBASE";
 inline constexpr std::string_view RMS_QUEST_GOAL = "RMS_QuestGoal";

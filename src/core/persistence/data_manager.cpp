@@ -129,6 +129,7 @@ void DataManager::SaveMissionData(const IDataMission& data) {
   Put(Constant::RMS_TIME_INIT_MISSION, timeInitMission);
   Put(Constant::RMS_IS_INIT_MISSION_24H, isInitMissionOn24h);
   Put(Constant::RMS_LIST_MISSION_TODO, listMissionTodoOn24H);
+  Put(Constant::RMS_LIST_MISSION_DONE, listMissionDone);
 }
 
 IDataMission& DataManager::LoadMissionData() {
@@ -142,13 +143,16 @@ IDataMission& DataManager::LoadMissionData() {
   MissionList loaded = listMissionTodoOn24H;
   Read(Constant::RMS_LIST_MISSION_TODO, loaded, listMissionTodoOn24H);
   SetListMissionTodoOn24H(loaded);
+  MissionList done = listMissionDone;
+  Read(Constant::RMS_LIST_MISSION_DONE, done, listMissionDone);
+  SetListMissionDone(done);
   return *this;
 }
 
 std::vector<std::string> DataManager::ListRoomUnlock() const {
   std::vector<std::string> rooms;
-  // Flag 7 (Room8) has never been listed; the mission deal depends on this list as it is.
-  for (int i = 0; i < 7; ++i)
+  // The river bank takes part in the missions like every other room.
+  for (int i = 0; i < int(m_MapRoomUnlock.size()); ++i)
     if (m_MapRoomUnlock[size_t(i)]) rooms.push_back(RoomName(i));
   return rooms;
 }
@@ -157,11 +161,18 @@ void DataManager::SetListRoomUnlock(const std::vector<std::string>& /*rooms*/) {
   log::Error("DataManager: ListRoomUnlock cannot be written (not implemented); the unlocked rooms are unchanged");
 }
 
-void DataManager::SetListMissionTodoOn24H(const MissionList& missions) {
-  listMissionTodoOn24H.clear();
+namespace {
+MissionList WithoutNulls(const MissionList& missions) {
+  MissionList out;
   for (const std::shared_ptr<IMission>& m : missions)
-    if (m) listMissionTodoOn24H.push_back(m);
+    if (m) out.push_back(m);
+  return out;
 }
+}  // namespace
+
+void DataManager::SetListMissionTodoOn24H(const MissionList& missions) { listMissionTodoOn24H = WithoutNulls(missions); }
+
+void DataManager::SetListMissionDone(const MissionList& missions) { listMissionDone = WithoutNulls(missions); }
 
 bool DataManager::CurrentSoundStatus() {
   if (HasInstance()) return Instance()->IsSoundOn();

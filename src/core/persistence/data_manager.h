@@ -6,7 +6,8 @@
 //
 // Stored forms: "Hearts" and "RMS_LAST_ROOM_UNLOCK" int32, "MapRoom" an array of 8 booleans, the
 // flags booleans, "RMS_TIME_INIT_MISSION" int64 ticks of local time (100 ns since 0001-01-01, the
-// engine clock's, so --clock applies), "RMS_LIST_MISSION_TODO" a list of mission records.
+// engine clock's, so --clock applies), "RMS_LIST_MISSION_TODO" and "RMS_LIST_MISSION_DONE" lists of
+// mission records.
 // Without a save store (some unit tests) the values live in memory only: loads keep what is in
 // memory and saves do nothing (logged once).
 #include "core/object/constant.h"
@@ -101,7 +102,7 @@ class DataManager : public Singleton<DataManager>, public IDataMission {
   // IDataMission
   std::string LastRoomUnlock() const override { return _LastRoomUnlock; }
   void SetLastRoomUnlock(const std::string& room) override { _LastRoomUnlock = room; }
-  // "Room" + (i + 1) for each unlocked flag i from 0 to 6, in order; Room8 is never listed.
+  // "Room" + (i + 1) for each unlocked flag i, in order, the river bank (Room8) included.
   std::vector<std::string> ListRoomUnlock() const override;
   // Not supported: logs an error and changes nothing.
   void SetListRoomUnlock(const std::vector<std::string>& rooms) override;
@@ -112,6 +113,10 @@ class DataManager : public Singleton<DataManager>, public IDataMission {
   const MissionList& ListMissionTodoOn24H() const override { return listMissionTodoOn24H; }
   // Null entries are dropped.
   void SetListMissionTodoOn24H(const MissionList& missions) override;
+  // The day's missions already found, kept beside the list still to do so a board can show them
+  // ticked off; saved and loaded with the rest of the mission state.
+  const MissionList& ListMissionDone() const { return listMissionDone; }
+  void SetListMissionDone(const MissionList& missions);
 
   // The sound flag as the game sees it: the store's when one runs, else the stored "IS_SOUND_ON"
   // (on when there is none). Never makes a store.
@@ -147,6 +152,7 @@ class DataManager : public Singleton<DataManager>, public IDataMission {
   Ticks timeInitMission = 0;
   bool isInitMissionOn24h = false;
   MissionList listMissionTodoOn24H;
+  MissionList listMissionDone;
 };
 
 }  // namespace pt

@@ -39,6 +39,14 @@ std::string ObjectSaveMgr::RoomFile(ESaveType t) const {
          ObjectStateSave::k_fileNames[static_cast<size_t>(t)];
 }
 
+std::vector<std::string> ObjectSaveMgr::StoredDestroyedIn(const std::string& room) {
+  SaveStore* s = Store();
+  if (!s) return {};
+  const std::string file = std::string(ObjectStateSave::k_directoryName) + room +
+                           ObjectStateSave::k_fileNames[static_cast<size_t>(ESaveType::RemovingObjList)];
+  return s->Load(k_save_key, file, std::vector<std::string>{});
+}
+
 void ObjectSaveMgr::Awake() {
   Singleton<ObjectSaveMgr>::Awake();
   if (!IsAlive()) return;

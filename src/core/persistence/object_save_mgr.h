@@ -39,6 +39,10 @@ class ObjectSaveMgr : public Singleton<ObjectSaveMgr> {
   // ForgetRemovedObj for `go` through the room's manager, then destroys it.
   static void RemoveFromRoom(GameObject* go);
 
+  // The scene objects of `room` (a scene name) thrown away or bagged, as last saved; read from the
+  // store, so it answers for any room, shown or not.
+  static std::vector<std::string> StoredDestroyedIn(const std::string& room);
+
   bool IsCreated(const std::string& key) const { return m_addedObjList.contains(key); }
   bool IsDestroyed(const std::string& key) const;
   const std::map<std::string, std::string>& AddedObjList() const { return m_addedObjList; }
