@@ -416,7 +416,6 @@ counter_things = [
     tray("Tray_BunBo", "BunBo", (-1.95, 2.3), TRAY_AMOUNT),
     tray("Tray_ChaoLong", "ChaoLong", (-0.45, 2.3), TRAY_AMOUNT),
     tray("Tray_BanhBeo", "BanhBeo", (1.05, 2.3), TRAY_AMOUNT),
-    tray("Tray_FriedEgg", "FriedEgg", (2.55, 2.3), TRAY_AMOUNT),
 ]
 # A stack of three plates at the counter's end: only the top one takes food.
 plate_stack = plate("Plate_Stack1", (3.6, 2.45), [plate("Plate_Stack2", (0, 0.12), [plate("Plate_Stack3", (0, 0.12))])])
