@@ -583,7 +583,7 @@ templates["Prefabs/Kitchen/Plates/Plate"] = plate("Plate", (0, 0))
 for raw_name in RAW_FOODS:
     templates[RAW + raw_name] = raw_food(raw_name, RAW + raw_name)
 templates[COOKWARE + "FryingPan"] = cookware("FryingPan", 1, "R1_FryingPan", (1.1, 0.22), 0.16, COOKWARE + "FryingPan")
-templates[COOKWARE + "RedPot"] = cookware("RedPot", 0, "R1_RedPot", (0.95, 0.62), 0.14, COOKWARE + "RedPot")
+templates[COOKWARE + "RedPot"] = cookware("RedPot", 0, "R1_RedPot", (0.95, 0.62), 0.3, COOKWARE + "RedPot")
 templates[SKEWER] = skewer("Skewer", SKEWER)
 # The bag makes these again when a child takes them out in another room.
 templates["Prefabs/Kitchen/Salt"] = salt("Salt", (0, 0))
