@@ -258,6 +258,19 @@ TEST_F(Cooking, FoodOnAStoveIsCookedOnceTheStoveIsLitAndStaysCookedWhenItGoesOut
   EXPECT_TRUE(Cooked("Fish"));
 }
 
+// Heat works at the end of a frame, never at once: the stove from the frame after food arrives,
+// a hot pan in the frame it arrives.
+TEST_F(Cooking, CookingWaitsForTheEndOfTheFrame) {
+  Room({Stove(k_StoveAt, 1, Pan("Pan", {0.7f, 1.0f})), Food("Egg", k_EggAt), Food("Fish", {-4, -2})});
+  TheStove()->AttachChild(Obj("Egg")->GetTransform());
+  Get<CookwareObj>("Pan")->AttachChild(Obj("Fish")->GetTransform());
+  EXPECT_FALSE(Cooked("Egg"));
+  EXPECT_FALSE(Cooked("Fish"));
+  Frames(1);
+  EXPECT_TRUE(Cooked("Egg"));
+  EXPECT_TRUE(Cooked("Fish"));
+}
+
 TEST_F(Cooking, ACharcoalStoveIgnoresTapsAndCooksWhatArrives) {
   Room({Stove(k_StoveAt, 1), Food("Egg", k_EggAt)});
   EXPECT_EQ(TheStove()->State(), StoveObj::EState::On);
