@@ -178,6 +178,55 @@ sprites["R1_Steam"] = emoji("♨️", (0.5, 0.5), (0.5, 0.5))
 sprites["R1_Radio.Body"] = {"shape": "roundbox", "size": [1.5, 0.95], "radius": 0.18, "pivot": [0.5, 0],
                             "fill": "#E53935", "outline": "#8E1B18", "outlineWidth": 0.05}
 
+# The stove corner: a low counter, a gas stove whose knob turns and flames show when it is lit, a
+# frying pan, a red pot, a skewer and raw food on the shelf above.
+sprites["R1_LowCounter.Body"] = box(5.2, 1.45, "#8E9AA6", "#56616B", 0.05, 0.06, (0.5, 0.0))
+sprites["R1_LowCounter.Top"] = box(5.4, 0.22, "#C9D1D8", "#56616B", 0.04, 0.06, (0.5, 1.0))
+sprites["R1_LowCounter.Door"] = box(1.1, 0.95, "#9FAAB5", "#56616B", 0.04, 0.08)
+sprites["R1_LowCounter"] = comp([("R1_LowCounter.Body", (0, 0))] +
+                                [("R1_LowCounter.Door", (-1.9 + 1.27 * i, 0.65)) for i in range(4)] +
+                                [("R1_LowCounter.Top", (0, 1.6))], (5.4, 1.6), (0.5, 0.0))
+sprites["R1_Stove.Body"] = box(2.6, 0.62, "#3C3F44", "#1E2023", 0.05, 0.1, (0.5, 0.0))
+sprites["R1_Stove.Front"] = box(2.4, 0.28, "#55595F", radius=0.06)
+sprites["R1_Stove.Burner"] = box(0.8, 0.1, "#222222", radius=0.04, pivot=(0.5, 0.0))
+sprites["R1_Stove.Knob"] = {"shape": "circle", "size": [0.26, 0.26], "fill": "#D7263D", "outline": "#8C1020",
+                            "outlineWidth": 0.04}
+sprites["R1_Stove.KnobMark"] = box(0.05, 0.13, "#FFFFFF", pivot=(0.5, 0.0))
+sprites["R1_Stove.Flame"] = emoji("🔥", (0.42, 0.42), (0.5, 0.0))
+stove_parts = [("R1_Stove.Body", (0, 0)), ("R1_Stove.Front", (0, 0.24)),
+               ("R1_Stove.Burner", (-0.6, 0.62)), ("R1_Stove.Burner", (0.6, 0.62)),
+               ("R1_Stove.Knob", (-0.8, 0.24)), ("R1_Stove.Knob", (0.8, 0.24))]
+sprites["R1_Stove_Off"] = comp(stove_parts + [("R1_Stove.KnobMark", (-0.8, 0.24)), ("R1_Stove.KnobMark", (0.8, 0.24))],
+                               (2.6, 0.75), (0.5, 0.0))
+sprites["R1_Stove_On"] = comp(stove_parts + [("R1_Stove.KnobMark", (-0.8, 0.24), {"rotation": -90}),
+                                             ("R1_Stove.KnobMark", (0.8, 0.24), {"rotation": -90}),
+                                             ("R1_Stove.Flame", (-0.75, 0.6)), ("R1_Stove.Flame", (-0.45, 0.6)),
+                                             ("R1_Stove.Flame", (0.45, 0.6)), ("R1_Stove.Flame", (0.75, 0.6))],
+                              (2.6, 1.05), (0.5, 0.0))
+sprites["R1_FryingPan.Body"] = box(1.1, 0.22, "#2F3236", "#141517", 0.04, 0.1, (0.5, 0.0))
+sprites["R1_FryingPan.Handle"] = box(0.75, 0.1, "#7A4A22", radius=0.04, pivot=(0.0, 0.5))
+sprites["R1_FryingPan"] = comp([("R1_FryingPan.Handle", (0.5, 0.17)), ("R1_FryingPan.Body", (0, 0))],
+                               (1.85, 0.22), (0.3, 0.0))
+sprites["R1_RedPot.Body"] = box(0.95, 0.6, "#D7263D", "#8C1020", 0.04, 0.1, (0.5, 0.0))
+sprites["R1_RedPot.Rim"] = box(1.05, 0.1, "#E4572E", "#8C1020", 0.03, 0.04, (0.5, 0.0))
+sprites["R1_RedPot.Ear"] = box(0.16, 0.1, "#8C1020", radius=0.04)
+sprites["R1_RedPot"] = comp([("R1_RedPot.Ear", (-0.55, 0.45)), ("R1_RedPot.Ear", (0.55, 0.45)),
+                             ("R1_RedPot.Body", (0, 0)), ("R1_RedPot.Rim", (0, 0.56))], (1.26, 0.66), (0.5, 0.0))
+sprites["R1_Skewer.Stick"] = box(1.5, 0.06, "#E9C27A", "#9A7430", 0.01, pivot=(0.5, 0.5))
+sprites["R1_Skewer.Grip"] = box(0.3, 0.14, "#7A4A22", radius=0.04)
+sprites["R1_Skewer"] = comp([("R1_Skewer.Stick", (0, 0.07)), ("R1_Skewer.Grip", (-0.7, 0.07))], (1.6, 0.14),
+                            (0.5, 0.0))
+RAW_FOODS = {
+    # name: (emoji, size, cooked colour, quest)
+    "Egg": ("🥚", 0.6, "#F2C46D", Q_FRIEDEGG),
+    "Meat": ("🥩", 0.75, "#A0603A", -1),
+    "Fish": ("🐟", 0.75, "#C98A4B", -1),
+    "Shrimp": ("🦐", 0.65, "#F08A4B", -1),
+}
+for name, (ch, size, *_rest) in RAW_FOODS.items():
+    sprites["R1_Raw" + name] = emoji(ch, (size, size), (0.5, 0.0))
+sprites["R1_Smoke"] = emoji("💨", (0.5, 0.5), (0.5, 0.5))
+
 # Things of the room -------------------------------------------------------------------------------
 
 
@@ -367,7 +416,6 @@ counter_things = [
     tray("Tray_BunBo", "BunBo", (-1.95, 2.3), TRAY_AMOUNT),
     tray("Tray_ChaoLong", "ChaoLong", (-0.45, 2.3), TRAY_AMOUNT),
     tray("Tray_BanhBeo", "BanhBeo", (1.05, 2.3), TRAY_AMOUNT),
-    tray("Tray_FriedEgg", "FriedEgg", (2.55, 2.3), TRAY_AMOUNT),
 ]
 # A stack of three plates at the counter's end: only the top one takes food.
 plate_stack = plate("Plate_Stack1", (3.6, 2.45), [plate("Plate_Stack2", (0, 0.12), [plate("Plate_Stack3", (0, 0.12))])])
@@ -402,6 +450,78 @@ cart = thing("BreadCart", (12.0, -3.9), "R1_Cart", (3.4, 1.9), {"type": "StaticS
                                                                 "_surface": "BreadCart_Top"},
              offset=(0, 0.95), children=surfaces("BreadCart", 3.4, 1.9) + cart_things, drag=False)
 
+
+
+RAW = "Prefabs/Foods/RawFoods/"
+COOKWARE = "Prefabs/Kitchen/Cookware/"
+SKEWER = "Prefabs/Kitchen/Skewer"
+SND_COOK = SND_TAP
+
+
+def puff(name, sprite, pos):
+    """A short burst of `sprite` (smoke over the stove, steam over a pan), played by the object."""
+    return {"name": name, "id": name, "position": [pos[0], pos[1], 0],
+            "components": [{"type": "ParticleSystem", "sprite": sprite, "rate": 0, "burst": 4, "lifetime": 0.9,
+                            "speed": [0.5, 0.9], "direction": 90, "spread": 50, "gravity": 0, "startSize": 0.8,
+                            "endSize": 0.3, "loop": False, "playOnAwake": False, "sortingOrder": 30600},
+                           {"type": "PlayableParticleSystem", "_particleSytem": name}]}
+
+
+def raw_food(name, path):
+    ch, size, cooked, quest = RAW_FOODS[name]
+    w, h = round(size * 0.8, 2), round(size * 0.6, 2)
+    # A raw piece is tinted by its own picture when cooked; it lies flat, hangs flat.
+    return thing("Raw" + name, (0, 0), "R1_Raw" + name, (w, h),
+                 {"type": "RawFoodObj", "m_questIdentity": quest, "_cookedColor": cooked, "_mainRenderer": "Raw" + name,
+                  "m_pathPrefab": path},
+                 trigger={"type": "CircleCollider2D", "isTrigger": True, "radius": round(h * 0.55, 2),
+                          "offset": [0, round(h / 2, 2)]})
+
+
+def cookware(name, kind, sprite, size, inside, path):
+    """A pan (kind 1) or pot (kind 0) whose inside, `inside` over its bottom, takes food."""
+    return thing(name, (0, 0), sprite, size,
+                 {"type": "CookwareObj", "_type": kind, "_surface": name + "_Top", "_playablePS": name + "_Steam",
+                  "m_pathPrefab": path},
+                 children=surfaces(name, round(size[0] - 0.1, 2), inside, 1.2) +
+                 [puff(name + "_Steam", "R1_Steam", (0, inside + 0.3))])
+
+
+def skewer(name, path):
+    """A stick raw food hangs from; over a camp fire it cooks (there is none in the eatery)."""
+    return thing(name, (0, 0), "R1_Skewer", (1.5, 0.14), {"type": "SkewerObj", "_surface": name + "_Top",
+                                                         "m_pathPrefab": path},
+                 children=surfaces(name, 1.5, 0.14, 1.2))
+
+
+def gas_stove(name, pos, children):
+    """A gas stove: a tap turns its knobs, shows the flames and lights it (or puts it out)."""
+    return thing(name, pos, "R1_Stove_Off", (2.6, 0.75),
+                 {"type": "StoveObj", "_type": 0, "_switchableSprite": name, "_smokePS": name + "_Smoke",
+                  "_surface": name + "_Top"},
+                 extra=[dict(looks(name, ["R1_Stove_Off", "R1_Stove_On"]), _isLooping=True),
+                        {"type": "Tap2D", "_switchable": name, "_keloGameObject": name, "_sound": SND_COOK}],
+                 drag=False,
+                 children=surfaces(name, 2.4, 0.72, 1.5) + [puff(name + "_Smoke", "R1_Smoke", (0, 1.1))] + children)
+
+
+def stove_corner():
+    """The cooks' corner, x 17 to 22.5: the stove with the frying pan on it, the red pot and two eggs
+    on the low counter; meat, fish, shrimp and the skewer on the shelf above."""
+    low = thing("StoveCounter", (19.75, -3.75), "R1_LowCounter", (5.2, 1.6),
+                {"type": "StaticSurfaceObj", "m_objectType": OBJ_TABLE, "_surface": "StoveCounter_Top"},
+                drag=False, children=surfaces("StoveCounter", 5.2, 1.6) + [
+                    gas_stove("Stove_Gas", (-1.1, 1.6), [from_template(COOKWARE + "FryingPan", "FryingPan_1",
+                                                                       (0.1, 0.72))]),
+                    from_template(COOKWARE + "RedPot", "RedPot_1", (1.0, 1.6)),
+                    from_template(RAW + "Egg", "RawEgg_1", (1.75, 1.6)),
+                    from_template(RAW + "Egg", "RawEgg_2", (2.3, 1.6)),
+                ])
+    shelf_things = [from_template(RAW + "Meat", "RawMeat_1", (-1.6, 0)),
+                    from_template(RAW + "Fish", "RawFish_1", (-0.7, 0)),
+                    from_template(RAW + "Shrimp", "RawShrimp_1", (0.2, 0)),
+                    from_template(SKEWER, "Skewer_1", (1.2, 0))]
+    return [low, shelf("StoveShelf", (19.75, 0.2), 4.6, shelf_things)]
 
 
 def lives_here(node):
@@ -442,6 +562,7 @@ scene = room_scene(shell, [
     cart,
     tap_quest("Broom", (7.7, -4.85), "R1_Broom", (0.8, 1.4), Q_SWEEP),
     shelf("RadioShelf", (15.0, 0.6), 2.6, [radio("Radio", (0, 0))]),
+    *stove_corner(),
     *characters,
 ])
 
@@ -458,6 +579,12 @@ for drink, liquid, quest in (("CaneJuice", CANE_JUICE, Q_CANE), ("WinterMelon", 
 templates["Prefabs/Chopsticks/Chopsticks"] = thing("Chopsticks", (0, 0), "R1_Chopsticks", (0.2, 0.56),
                                                    {"type": "ChopsticksObj", "m_pathPrefab": "Prefabs/Chopsticks/Chopsticks"})
 templates["Prefabs/Kitchen/Plates/Plate"] = plate("Plate", (0, 0))
+# The stove corner's pans, skewer and raw food.
+for raw_name in RAW_FOODS:
+    templates[RAW + raw_name] = raw_food(raw_name, RAW + raw_name)
+templates[COOKWARE + "FryingPan"] = cookware("FryingPan", 1, "R1_FryingPan", (1.1, 0.22), 0.16, COOKWARE + "FryingPan")
+templates[COOKWARE + "RedPot"] = cookware("RedPot", 0, "R1_RedPot", (0.95, 0.62), 0.3, COOKWARE + "RedPot")
+templates[SKEWER] = skewer("Skewer", SKEWER)
 # The bag makes these again when a child takes them out in another room.
 templates["Prefabs/Kitchen/Salt"] = salt("Salt", (0, 0))
 templates["Prefabs/Kitchen/Jar"] = jar("Jar", (0, 0))

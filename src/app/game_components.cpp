@@ -34,6 +34,7 @@
 #include "navigation/pop_up_manager.h"
 #include "objects/home/sound_toy.h"
 #include "objects/kitchen/containers.h"
+#include "objects/kitchen/cooking.h"
 #include "objects/kitchen/cup_dispenser.h"
 #include "objects/kitchen/food.h"
 #include "objects/kitchen/plates_trays.h"
@@ -120,6 +121,10 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<FoodPackObj>();
   ComponentRegistry::Register<PlateObj>();
   ComponentRegistry::Register<FoodTrayObj>();
+  ComponentRegistry::Register<StoveObj>();
+  ComponentRegistry::Register<CookwareObj>();
+  ComponentRegistry::Register<SkewerObj>();
+  ComponentRegistry::Register<RawFoodObj>();
   ComponentRegistry::Register<TrashBinObj>();
   ComponentRegistry::Register<SaltObj>();
   ComponentRegistry::Register<ChopstickCanisterObj>();

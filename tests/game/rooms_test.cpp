@@ -77,10 +77,10 @@ std::vector<std::string> BadLines(const std::string& stderrText) {
 using Reporters = std::map<int, std::vector<std::string>>;
 
 // Object classes that report their own quest when the child does the thing: foods when eaten,
-// bottles when drunk, the hair machine when its cut is done.
-const std::set<std::string> kReportsByItself = {"FoodObj",     "FastFoodObj",    "FruitObj",
-                                                 "VegetableObj", "FoodPackObj", "BottledWaterObj",
-                                                 "HairCuttingMachine"};
+// bottles when drunk, the hair machine when its cut is done (raw food only once cooked).
+const std::set<std::string> kReportsByItself = {"FoodObj",     "FastFoodObj",     "FruitObj",
+                                                 "VegetableObj", "FoodPackObj",     "RawFoodObj",
+                                                 "BottledWaterObj", "HairCuttingMachine"};
 
 struct QuestCarriers {
   Reporters reporters;

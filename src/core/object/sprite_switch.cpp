@@ -38,7 +38,11 @@ void SwitchableSprite::ReadFields(FieldReader& r) {
 
 void SwitchableSprite::RefreshName() { m_objName = SaveKeyOf(GetGameObject()); }
 
-void SwitchableSprite::Start() {
+void SwitchableSprite::Start() { Restore(); }
+
+void SwitchableSprite::Restore() {
+  if (m_restored) return;
+  m_restored = true;
   hasSaveData = LoadKvsData();
   if (!hasSaveData) return;
   const int saved = m_curId;

@@ -46,8 +46,11 @@ struct SwitchInfo {
 class SwitchableSprite : public Behaviour {
   PT_COMPONENT(SwitchableSprite)
  public:
-  // Restores the saved index, forced, when one exists.
+  // Restores the saved index, forced, when one exists (unless Restore already did).
   void Start() override;
+  // Restores the saved index now, once: a behaviour that reads the index back at its own start
+  // calls it first, since it may start before the switcher does.
+  void Restore();
 
   // Shows step `id` (sprite, then collider). Nothing when `id` is outside [0, GetLength()) or is
   // the current step and `force` is clear.
@@ -90,6 +93,7 @@ class SwitchableSprite : public Behaviour {
   int m_curId = 0;
   std::string m_objName;
   bool hasSaveData = false;
+  bool m_restored = false;
 };
 
 // Steps an animator through numbered states with its integer parameter "Index"; the step is saved

@@ -16,16 +16,12 @@
 #include <algorithm>
 
 namespace pt {
-namespace {
 
-// The collider that stands for `obj` when it is put somewhere: its box, else any collider.
 const Collider2D* ColliderOf(const KeloGameObj* obj) {
   if (!obj) return nullptr;
   if (const auto* box = obj->GetGameObject()->GetComponent<BoxCollider2D>()) return box;
   return obj->GetGameObject()->GetComponent<Collider2D>();
 }
-
-}  // namespace
 
 // PlateObj ---------------------------------------------------------------------------------------
 

@@ -12,6 +12,10 @@ namespace pt {
 
 class Collider2D;
 
+// The collider that stands for `obj` when it is put somewhere (on a plate, a stove, in a pan): its
+// box, else any collider; nullptr without one.
+const Collider2D* ColliderOf(const KeloGameObj* obj);
+
 class PlateObj : public KeloGameObj {
   PT_COMPONENT(PlateObj)
  public:
