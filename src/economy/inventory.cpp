@@ -149,6 +149,8 @@ void Inventory::OnDisable() {
   inventoryMode = MODE::NONE;
 }
 
+Inventory::~Inventory() { DragStuff::ForgetInventoryBag(this); }
+
 void Inventory::OnDestroy() {
   if (s_instance.Get() == this) {
     s_instance.Reset();

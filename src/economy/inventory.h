@@ -157,6 +157,7 @@ class Inventory : public Behaviour, public InventoryBag {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  ~Inventory() override;
   // Reads "scrollRectInventory", "prefabSlot", "prefabItemInventory", "prefabSlotShopInventory",
   // "_zoneDropItem".
   void ReadFields(FieldReader& r) override;

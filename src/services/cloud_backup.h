@@ -82,7 +82,7 @@ class FirebaseManager : public Behaviour, public CloudFiles {
   // Whether the first downloaded copy exists.
   bool CheckExistFirebase() const;
   // Deletes every downloaded copy (a backup refused, or applied).
-  void DeleteDownloadedCopies();
+  void DeleteDownloadedCopies() override;
   bool IsDownloadFirebase() const override { return isDownloadFirebase; }
   void SetDownloadFirebase(bool due) override;
 
@@ -93,7 +93,9 @@ class FirebaseManager : public Behaviour, public CloudFiles {
   bool RestorePending() const;
   // Waits for the transfers still running (each is bounded by the storage's timeout), then runs
   // their results.
-  void WaitForTransfers();
+  void WaitForTransfers() override;
+  bool LastUploadFailed() const override { return m_lastUpload == "failed"; }
+  Event<>* BackupArrivedEvent() override { return &m_backupArrived; }
   // Told on the main thread when a downloaded backup is ready to apply or offer.
   Event<>& BackupArrived() { return m_backupArrived; }
 

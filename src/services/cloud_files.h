@@ -3,6 +3,8 @@
 // the downloaded copies, upload the device's files, and the flag saying the one-time download of the
 // backup is still due. The cloud service installs its implementation here; until one is installed
 // the game runs without a cloud and every use is skipped.
+#include "platform/engine/events.h"
+
 #include <string_view>
 
 namespace pt {
@@ -23,6 +25,15 @@ class CloudFiles {
   // Whether the one-time download of the backup is still due (initially true).
   virtual bool IsDownloadFirebase() const = 0;
   virtual void SetDownloadFirebase(bool due) = 0;
+  // Deletes the downloaded copies (a backup refused or applied).
+  virtual void DeleteDownloadedCopies() {}
+  // Waits for the transfers still running (each bounded by its timeout).
+  virtual void WaitForTransfers() {}
+  // Whether the last upload failed.
+  virtual bool LastUploadFailed() const { return false; }
+  // Told when a downloaded backup is ready to apply or offer; nullptr when the implementation
+  // never downloads during a run.
+  virtual Event<>* BackupArrivedEvent() { return nullptr; }
 
   // Installs the implementation used from now on (not owned; nullptr uninstalls). The
   // implementation uninstalls itself before it goes away.

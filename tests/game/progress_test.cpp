@@ -408,19 +408,22 @@ class CloudCheck : public Progress {
   FakeCloud m_cloud;
 };
 
-TEST_F(CloudCheck, StartAppliesADueBackupOnceAndItStaysApplied) {
+TEST_F(CloudCheck, StartAppliesADueBackupToAnUntouchedDeviceAndOffersItToAPlayedOne) {
   struct Case {
     const char* name;
     bool backup;
     bool due;
     bool installed;
+    bool played;
     bool applied;
+    bool offered;
   };
   const std::vector<Case> cases = {
-      {"backup due", true, true, true, true},
-      {"backup already applied", true, false, true, false},
-      {"no backup", false, true, true, false},
-      {"no cloud", true, true, false, false},
+      {"backup due, nothing played yet", true, true, true, false, true, false},
+      {"backup due, the device played", true, true, true, true, false, true},
+      {"backup already applied", true, false, true, true, false, false},
+      {"no backup", false, true, true, true, false, false},
+      {"no cloud", true, true, false, true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -428,24 +431,35 @@ TEST_F(CloudCheck, StartAppliesADueBackupOnceAndItStaysApplied) {
     m_cloud.due = c.due;
     m_cloud.replaced = 0;
     CloudFiles::Install(c.installed ? &m_cloud : nullptr);
-    DeviceProgress(100);
+    if (c.played) DeviceProgress(100);
+    else Relaunch();
     if (c.backup) WriteBackup(3000, Rooms({0, 2, 4}), false);
-    StartUpScene();
+    CompareData* compare = StartUpScene();
     Data();
     AudioManager* audio = AddAudio();
     Engine::Get().Frame(kFrame);
+    Engine::Get().Frame(kFrame);
 
     EXPECT_EQ(m_cloud.replaced, c.applied ? 1 : 0);
-    EXPECT_EQ(Data()->HeartsAmount(), c.applied ? 3000 : 100);
-    EXPECT_EQ(Data()->MapRoomUnlock(), c.applied ? Rooms({0, 2, 4}) : Rooms({0, 4}));
+    if (c.played) {
+      EXPECT_EQ(Data()->HeartsAmount(), 100);
+      EXPECT_EQ(Data()->MapRoomUnlock(), Rooms({0, 4}));
+      EXPECT_EQ(OnDisk<int>(k_Hearts), 100);
+    } else {
+      EXPECT_EQ(Data()->HeartsAmount(), 3000);
+      EXPECT_EQ(Data()->MapRoomUnlock(), Rooms({0, 2, 4}));
+      // What reaches the disk is the backup, with the flag next to it.
+      EXPECT_EQ(OnDisk<int>(k_Hearts), 3000);
+    }
     EXPECT_EQ(Data()->IsSoundOn(), !c.applied);
     EXPECT_EQ(audio->hasMisic(), !c.applied);
     EXPECT_EQ(m_cloud.due, c.due && !c.applied);
     EXPECT_EQ(OnDisk<bool>(std::string(Constant::DOWNLOAD_FIREBASE)),
               c.applied ? std::optional<bool>(false) : std::nullopt);
-    // What reaches the disk is the backup, with the flag next to it, not the device's old copy.
-    EXPECT_EQ(OnDisk<int>(k_Hearts), c.applied ? 3000 : 100);
     EXPECT_EQ(Store().FileExists(CloudFiles::kDownloadedSaveFile), c.backup && !c.applied);
+    const GameObject* popup = Engine::Get().Find("Popup");
+    EXPECT_EQ(popup && popup->ActiveSelf(), c.offered) << "a played device is asked";
+    (void)compare;
     m_next.reset();
   }
 }

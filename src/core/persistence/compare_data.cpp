@@ -4,7 +4,10 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene.h"
 #include "platform/save/save_store.h"
+
+#include <nlohmann/json.hpp>
 
 #include <optional>
 
@@ -86,41 +89,93 @@ void CompareData::ShowPopup() {
   else log::Warning("CompareData: no choice dialog (popupChoiseData) to show on '" + Name() + "'");
 }
 
+void CompareData::HidePopup() {
+  if (GameObject* popup = popupChoiseData.Get()) popup->SetActive(false);
+}
+
+void CompareData::Resolve(CloudFiles& cloud) {
+  cloud.DeleteDownloadedCopies();
+  cloud.SetDownloadFirebase(false);
+  if (SaveStore* store = Store()) store->Save(std::string(Constant::DOWNLOAD_FIREBASE), false);
+}
+
 void CompareData::ChoiseRemote() {
   ReplaceFromCloud();
+  if (CloudFiles* cloud = CloudFiles::Current()) Resolve(*cloud);
   HidePopup();
   Engine::Get().RequestQuit();
 }
 
 void CompareData::ChoiseLocal() {
   if (CloudFiles* cloud = CloudFiles::Required("uploading the save files")) {
+    // The device's copy wins: the backup's copies go first, so the upload is no longer held back.
+    Resolve(*cloud);
     // The upload reads the files on disk, so the store's pending writes go first.
     if (SaveStore* store = Store()) store->Flush();
     cloud->UploadStorage();
+    // The run ends right after: the upload is waited for, each transfer within its timeout.
+    cloud->WaitForTransfers();
+    if (cloud->LastUploadFailed()) log::Warning("CompareData: the device's copy could not be uploaded");
   }
   HidePopup();
   Engine::Get().RequestQuit();
 }
 
-void CompareData::HidePopup() {
-  if (GameObject* popup = popupChoiseData.Get()) popup->SetActive(false);
-}
-
-void CompareData::Start() {
-  isShowPopupChoiseData = false;
+void CompareData::OfferBackup() {
   SaveStore* store = Store();
   if (!store || !store->FileExists(CloudFiles::kDownloadedSaveFile)) return;
   CloudFiles* cloud = CloudFiles::Required("applying the downloaded backup");
   if (!cloud || !cloud->IsDownloadFirebase()) return;
-  ApplyCloudSave();
-  cloud->SetDownloadFirebase(false);
-  store->Save(std::string(Constant::DOWNLOAD_FIREBASE), false);
+  DataManager* data = DataManager::Instance();
+  if (data->IsProgressUntouched()) {
+    log::Info("CompareData: nothing was played on this device yet; the backup is applied");
+    ApplyCloudSave();
+    Resolve(*cloud);
+    // Every object of the scene reads the restored files afresh.
+    if (const Scene* scene = Engine::Get().ActiveScene()) {
+      const std::string name = scene->Name();  // the scene goes while the new one loads
+      Engine::Get().LoadScene(name);
+    }
+    return;
+  }
+  LoadHeart();
+  LoadDataMap();
+  Compare();
+  if (isShowPopupChoiseData) ShowPopup();
+  else Resolve(*cloud);  // the same progress on both sides: nothing to choose
+}
+
+void CompareData::Awake() {
+  if (Button* b = _btnLocal.Get()) b->OnClick().Add([this] { ChoiseLocal(); }, this);
+  if (Button* b = _btnRemote.Get()) b->OnClick().Add([this] { ChoiseRemote(); }, this);
+}
+
+void CompareData::Start() {
+  isShowPopupChoiseData = false;
+  if (CloudFiles* cloud = CloudFiles::Current())
+    if ((m_arrived = cloud->BackupArrivedEvent())) m_arrivedId = m_arrived->Add([this] { OfferBackup(); }, this);
+  OfferBackup();
+}
+
+void CompareData::OnDestroy() {
+  if (m_arrived && CloudFiles::Current() && CloudFiles::Current()->BackupArrivedEvent() == m_arrived)
+    m_arrived->Remove(m_arrivedId);
+  m_arrived = nullptr;
+}
+
+void CompareData::DumpState(nlohmann::json& out) const {
+  const GameObject* popup = popupChoiseData.Get();
+  out["offered"] = popup && popup->ActiveSelf();
+  out["cloudHearts"] = heartAmount;
+  out["deviceHearts"] = DataManager::HasInstance() ? DataManager::Instance()->HeartsAmount() : 0;
 }
 
 void CompareData::ReadFields(FieldReader& r) {
   r.Field("popupChoiseData", popupChoiseData);
   r.Field("numberHeartLocal", numberHeartLocal);
   r.Field("numberHeartRemote", numberHeartRemote);
+  r.Field("_btnLocal", _btnLocal);
+  r.Field("_btnRemote", _btnRemote);
 }
 
 }  // namespace pt

@@ -6,6 +6,7 @@
 #include "core/persistence/data_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/ref.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "services/cloud_files.h"
 
@@ -45,15 +46,32 @@ class CompareData : public Behaviour {
   // The player keeps the device's copy: it is uploaded, the dialog hidden, the run ended.
   void ChoiseLocal();
 
-  // Applies a downloaded backup that is still due, once per installation (see ApplyCloudSave).
+  // A downloaded backup still due: on a device whose progress is untouched it is applied at once
+  // (and the scene opened again, so everything reads it); otherwise, when it differs from the
+  // device's, the dialog offers it; when it is the same, it is simply dropped.
+  void OfferBackup();
+
+  // Listens to the two buttons.
+  void Awake() override;
+  // Offers a backup downloaded in an earlier run, and listens for one arriving during this one.
   void Start() override;
-  // Reads "popupChoiseData", "numberHeartLocal", "numberHeartRemote".
+  void OnDestroy() override;
+  // Reads "popupChoiseData", "numberHeartLocal", "numberHeartRemote", "_btnLocal", "_btnRemote".
   void ReadFields(FieldReader& r) override;
+  // Whether the dialog is up, and both balances.
+  void DumpState(nlohmann::json& out) const override;
 
  private:
   // Flushes the store, lets the cloud replace the files, and has the store read them again.
   void ReplaceFromCloud();
   void HidePopup();
+  // The backup is decided: its copies go and the download is no longer due.
+  void Resolve(CloudFiles& cloud);
+
+  Ref<Button> _btnLocal;
+  Ref<Button> _btnRemote;
+  CallbackId m_arrivedId = 0;
+  Event<>* m_arrived = nullptr;
 };
 
 }  // namespace pt

@@ -149,6 +149,14 @@ IDataMission& DataManager::LoadMissionData() {
   return *this;
 }
 
+bool DataManager::IsProgressUntouched() const {
+  RoomFlags fresh{};
+  fresh[size_t(k_FreeRoomIndex)] = true;
+  RoomFlags rooms = m_MapRoomUnlock;
+  rooms[size_t(k_FreeRoomIndex)] = true;
+  return heartAmount == Constant::HEART_BEGIN && rooms == fresh;
+}
+
 std::vector<std::string> DataManager::ListRoomUnlock() const {
   std::vector<std::string> rooms;
   // The river bank takes part in the missions like every other room.

@@ -83,6 +83,8 @@ class DataManager : public Singleton<DataManager>, public IDataMission {
   // Spends `n` hearts when the balance allows; otherwise tells heartActionNotEnoughToUse and
   // leaves the balance. Either way saves "Hearts" and tells heartAction.
   void SubHeart(int n);
+  // Whether nothing of the player's progress shows yet: the first balance and only the free room.
+  bool IsProgressUntouched() const;
   // Whether the balance covers `n` hearts.
   bool IsEnoughHeart(int n) const;
   // A room was bought: when `unlockRoomID` is another room than the last one, remembers it and

@@ -136,6 +136,11 @@ class DragStuff : public Dragable {
 
   // The seams: the bag (nullptr: none) and the transform store (nullptr: the room's records).
   static void SetInventoryBag(InventoryBag* bag) { s_bag = bag; }
+  // Forgets `bag` when it is the one set (a bag going away without its destroy hook, as when a
+  // whole engine is torn down).
+  static void ForgetInventoryBag(const InventoryBag* bag) {
+    if (s_bag == bag) s_bag = nullptr;
+  }
   static void SetTransformSaver(TransformSaver* saver);
 
  private:
