@@ -35,6 +35,7 @@
 #include "objects/home/sound_toy.h"
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cup_dispenser.h"
+#include "objects/kitchen/dish_makers.h"
 #include "objects/kitchen/food.h"
 #include "objects/kitchen/plates_trays.h"
 #include "objects/kitchen/small_items.h"
@@ -126,6 +127,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ChopsticksObj>();
   ComponentRegistry::Register<JarObj>();
   ComponentRegistry::Register<IceCreamLidObj>();
+  RegisterDishMakerComponents();
   ComponentRegistry::Register<CharacterObj>();
   ComponentRegistry::Register<LeftHandCollider>();
   ComponentRegistry::Register<RightHandCollider>();
