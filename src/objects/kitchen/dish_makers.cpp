@@ -253,7 +253,11 @@ void BowlObj::UpdateFoodInTrayState(const Recipe& ingredient) {
 bool BowlObj::ExistAnyFoodsInChild() const { return !FoodsBelow(GetTransform()).empty(); }
 
 void BowlObj::EatByCharacter() {
-  for (FoodObj* f : FoodsBelow(GetTransform())) f->EatByEater(true);
+  for (FoodObj* f : FoodsBelow(GetTransform())) {
+    // Out of the bowl first: a room food comes back where it first stood, not inside the bowl.
+    f->GetTransform().SetParent(nullptr, true);
+    f->EatByEater(true);
+  }
   // The next soup starts from an empty bowl.
   SetSoup(LadleObj::EState::Empty);
 }
