@@ -434,8 +434,8 @@ sprites["R1_SoupPot"] = comp([("R1_SoupPot.Body", (0, 0)), ("R1_SoupPot.Rim", (0
 for pot, _, _, label in POTS:
     sprites["R1_SoupLabel_" + pot] = comp([("R1_SoupLabel.Board", (0, 0)),
                                            ("R1_SoupLabel.Text_" + pot, (0, 0.01))])
-    sprites["R1_SoupLabel.Text_" + pot] = {"text": label, "color": "#FFF4C2", "height": 0.26}
-sprites["R1_SoupLabel.Board"] = box(1.05, 0.42, "#2F4F3A", "#7A5230", 0.05, 0.08)
+    sprites["R1_SoupLabel.Text_" + pot] = {"text": label, "color": "#FFF4C2", "height": 0.23}
+sprites["R1_SoupLabel.Board"] = box(1.12, 0.42, "#2F4F3A", "#7A5230", 0.05, 0.08)
 sprites["R1_Bowl.Body"] = box(0.85, 0.36, "#FFFFFF", "#3E8ED0", 0.04, 0.16, (0.5, 0.0))
 sprites["R1_Bowl.Band"] = box(0.7, 0.06, "#3E8ED0", pivot=(0.5, 0.0))
 sprites["R1_Bowl"] = comp([("R1_Bowl.Body", (0, 0)), ("R1_Bowl.Band", (0, 0.14))], (0.85, 0.36), (0.5, 0.0))

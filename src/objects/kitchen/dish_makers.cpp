@@ -302,6 +302,7 @@ void BowlObj::DumpState(nlohmann::json& out) const {
   const LadleObj::EState soup = FinishedSoup();
   out["finished"] = soup != LadleObj::EState::Empty;
   out["soup"] = static_cast<int>(soup);
+  if (const SpriteRenderer* r = _broth.Get()) out["broth"] = r->Enabled();
   out["picking"] = m_isPicking;
   out["eating"] = m_isEating;
 }

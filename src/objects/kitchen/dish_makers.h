@@ -165,7 +165,7 @@ class BowlObj : public KeloGameObj {
   static bool IsSelft(const GameObject* go) { return GetSelf(go) != nullptr; }
 
   void ReadFields(FieldReader& r) override;
-  // {ingredients (food names), finished, soup, picking, eating} for --dump.
+  // {ingredients (food names), finished, soup, broth shown, picking, eating} for --dump.
   void DumpState(nlohmann::json& out) const override;
 
  private:
