@@ -412,12 +412,12 @@ cart = thing("BreadCart", (12.0, -3.9), "R1_Cart", (3.4, 1.9), {"type": "StaticS
 OBJ_CHAOLONG_MAKER = 21
 INGREDIENTS = [
     # name, emoji, FoodObj::EName
-    ("BunBo_Bacon", "🥓", 1), ("BunBo_Beef", "🥩", 2), ("BunBo_Noodle", "🍝", 3), ("BunBo_Pork", "🍖", 4),
-    ("BunBo_Salad", "🥬", 5),
-    ("ChaoLong_Quay", "🥖", 6), ("ChaoLong_Scallion", "🌿", 7), ("ChaoLong_Rice", "🍚", 8),
-    ("Pho_Beef", "🥩", 17), ("Pho_Noodle", "🍜", 18), ("Pho_Herbs", "🌱", 16),
-    ("BunThit_Bacon", "🥓", 13), ("BunThit_Meatball", "🧆", 11), ("BunThit_Noodle", "🍝", 14),
-    ("BunThit_Tomato", "🍅", 12), ("BunThit_Salad", "🥗", 15),
+    ("BunBoBacon", "🥓", 1), ("BunBoBeef", "🥩", 2), ("BunBoNoodle", "🍝", 3), ("BunBoPork", "🍖", 4),
+    ("BunBoSalad", "🥬", 5),
+    ("ChaoLongQuay", "🥖", 6), ("ChaoLongScallion", "🌿", 7), ("ChaoLongRice", "🍚", 8),
+    ("PhoBeef", "🥩", 17), ("PhoNoodle", "🍜", 18), ("PhoHerbs", "🌱", 16),
+    ("BunThitBacon", "🥓", 13), ("BunThitMeatball", "🧆", 11), ("BunThitNoodle", "🍝", 14),
+    ("BunThitTomato", "🍅", 12), ("BunThitSalad", "🥗", 15),
 ]
 INGREDIENT = "Prefabs/Foods/Ingredients/"
 BOWL = "Prefabs/Kitchen/Bowls/Bowl"
@@ -499,7 +499,7 @@ def soup_counter():
     """The soup makers' counter with its shelf, pots, ladle, bowls and ingredients (x 22.5 to 31)."""
     on_counter = []
     for i, (pot, cls, tag, _) in enumerate(POTS):
-        node = soup_pot("R1_Pot_" + pot, cls, tag)
+        node = soup_pot("R1_" + pot + "Pot", cls, tag)
         node["position"] = [round(-3.4 + 1.15 * i, 3), 2.3, 0]
         on_counter.append(node)
     on_counter.append(from_template(LADLE, "R1_Ladle", (0.95, 2.3)))

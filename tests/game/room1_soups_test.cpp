@@ -91,13 +91,13 @@ TEST_F(Room1Soups, ABunBoMadeWithTheLadleIsKeptAndThenEatenByTheGuest) {
   const json eaten = ReadDump("eaten.json");
   ASSERT_FALSE(eaten.is_discarded());
   EXPECT_EQ(Bowl(eaten, "R1_Bowl_1")["ingredients"], json::array()) << "eaten whole";
-  EXPECT_EQ((*Named(eaten, "R1_BunBo_Beef"))["state"]["FoodObj"]["resetting"], true);
+  EXPECT_EQ((*Named(eaten, "R1_BunBoBeef"))["state"]["FoodObj"]["resetting"], true);
   const json& after = Bowl(fed, "R1_Bowl_1");
   EXPECT_EQ(after["finished"], false);
   EXPECT_EQ(after["soup"], 0);
   EXPECT_EQ(after["broth"], false);
   EXPECT_EQ((*Named(fed, "R1_Bowl_1"))["parent"], "R1_SoupCounter") << "the bowl stays, back on the counter";
-  EXPECT_EQ((*Named(fed, "R1_BunBo_Beef"))["state"]["FoodObj"]["resetting"], false) << "the beef is back";
+  EXPECT_EQ((*Named(fed, "R1_BunBoBeef"))["state"]["FoodObj"]["resetting"], false) << "the beef is back";
   EXPECT_EQ(Bowl(fed, "R1_Bowl_2")["ingredients"], json::array({6, 7})) << "the other bowl is as it was";
 }
 
