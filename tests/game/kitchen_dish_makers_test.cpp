@@ -487,6 +487,25 @@ TEST_F(DishKitchen, UnpackedStickyRiceIsPackedASecondAfterLandingInTheMaker) {
   EXPECT_EQ(out["packing"], false);
 }
 
+TEST_F(DishKitchen, RiceLeftInTheMakerBeforeItWasPackedIsPackedWhenTheRoomOpensAgain) {
+  const auto stall = [&] { Room({Table({0, -2}), XoiMaker({1, -1}), XoiPack("Open", {-2, -1}, 1)}); };
+  stall();
+  Carry({-2, -0.85f}, {1, -0.3f});
+  ASSERT_EQ(Named("Open")->GetTransform().Parent(), &Named("XoiMaker")->GetTransform()) << log::LastLines();
+  m_reports.clear();
+  ASSERT_EQ(Get<FoodPackObj>("Open")->State(), FoodPackObj::EState::Pack) << "packed while the room was open";
+  // Again, leaving before the second is over.
+  Get<FoodPackObj>("Open")->SetState(FoodPackObj::EState::NoPack);
+  Get<XoiMakerObj>("XoiMaker")->MakeXoi(Named("Open"));
+  Seconds(0.3);
+  Room({}, "Hall");
+  stall();
+  EXPECT_EQ(Named("Open")->GetTransform().Parent(), &Named("XoiMaker")->GetTransform());
+  Seconds(1.3);
+  EXPECT_EQ(Get<FoodPackObj>("Open")->State(), FoodPackObj::EState::Pack);
+  EXPECT_EQ(m_reports, std::vector<int>{23});
+}
+
 // Food machines -----------------------------------------------------------------------------------
 
 // A machine at x 0 whose window shows `looks` dishes, with its three buttons below it.

@@ -318,6 +318,14 @@ void XoiMakerObj::ReadFields(FieldReader& r) {
 void XoiMakerObj::Start() {
   KeloGameObj::Start();
   m_putableObjs = {FoodObj::EName::FP_Xoi};
+  StartRoutine(this, PackWhatWasLeft());
+}
+
+Routine XoiMakerObj::PackWhatWasLeft() {
+  // Rice left in the maker before it was packed (the room left within the second) is packed when
+  // the room opens again, once the room's things are back where they were left.
+  co_await NextFrame();
+  for (Transform* c : GetTransform().Children()) MakeXoi(c->GetGameObject());
 }
 
 bool XoiMakerObj::AttachChild(Transform& child) {

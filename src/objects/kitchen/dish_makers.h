@@ -187,7 +187,7 @@ class XoiMakerObj : public KeloGameObj {
  public:
   static constexpr double k_PackSeconds = 1.0;
 
-  // Base start; sticky rice is all it takes.
+  // Base start; sticky rice is all it takes, and rice left in it unpacked is packed.
   void Start() override;
   // Makes `child` its child, then MakeXoi. True.
   bool AttachChild(Transform& child) override;
@@ -209,6 +209,7 @@ class XoiMakerObj : public KeloGameObj {
 
  private:
   Routine Packing(Ref<FoodPackObj> pack);
+  Routine PackWhatWasLeft();
 
   Ref<Collider2D> _surface;
   Ref<PlayableParticleSystem> _makerPS;
