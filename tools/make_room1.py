@@ -510,10 +510,10 @@ def soup_counter():
     labels = [backdrop("R1_SoupLabel_" + pot, (round(SOUP_X - 3.4 + 1.15 * i, 3), -2.35), "R1_SoupLabel_" + pot, 20000)
               for i, (pot, _, _, _) in enumerate(POTS)]
     return labels + [
-        {"name": "R1_SoupShelfBrackets", "position": [SOUP_X, 0.7, 0], "components": [],
+        {"name": "R1_SoupShelfBrackets", "position": [SOUP_X, 1.5, 0], "components": [],
          "children": [backdrop("R1_SoupBracket_%d" % i, (x, 0), "R1_Shelf.Bracket", -30970) for i, x in
                       enumerate((-3.6, 0.0, 3.6))]},
-        shelf("R1_SoupShelf", (SOUP_X, 0.7), SOUP_W, on_shelf),
+        shelf("R1_SoupShelf", (SOUP_X, 1.5), SOUP_W, on_shelf),
         counter("R1_SoupCounter", (SOUP_X, -3.55), SOUP_W, on_counter),
     ]
 

@@ -36,7 +36,7 @@ TEST_F(Room1Soups, ABunBoMadeWithTheLadleIsKeptAndThenEatenByTheGuest) {
                      "down 18 -3.1\nwait 3\nmove 21 -3.1\nmove 24 -3.1\nwait 5\nup\nwait 60\n"
                      "dump " + File("there.json") + "\n";
   // Bacon, beef, noodles, pork and salad from the shelf into the first bowl.
-  for (float x : {23.0f, 23.5f, 24.0f, 24.5f, 25.0f}) made += IntoBowl(x, 0.85f, 28.6f);
+  for (float x : {23.0f, 23.5f, 24.0f, 24.5f, 25.0f}) made += IntoBowl(x, 1.65f, 28.6f);
   made += "dump " + File("filled.json") + "\n";
   made += "down 27.7 -0.6               # the ladle: into the bun bo pot's broth ...\n"
           "wait 3\nmove 27.7 0.3\nmove 25 0.3\nmove 23.35 0.3\nmove 23.35 -0.65\nwait 10\n"
@@ -44,7 +44,7 @@ TEST_F(Room1Soups, ABunBoMadeWithTheLadleIsKeptAndThenEatenByTheGuest) {
           "move 23.35 0.3\nmove 26 0.3\nmove 28.6 0.3\nmove 28.6 -1.0\nwait 10\n"
           "move 28.6 0.3\nmove 27.7 0.3\nmove 27.7 -0.6\nwait 5\nup\nwait 60\n";
   // ... and quay and scallion into the second bowl, which still lacks its chao long.
-  made += IntoBowl(25.5f, 0.85f, 29.55f) + IntoBowl(26.0f, 0.85f, 29.55f);
+  made += IntoBowl(25.5f, 1.65f, 29.55f) + IntoBowl(26.0f, 1.65f, 29.55f);
   const json end = Play(made, "Room1");
   ASSERT_FALSE(end.is_discarded());
 
@@ -97,7 +97,10 @@ TEST_F(Room1Soups, ABunBoMadeWithTheLadleIsKeptAndThenEatenByTheGuest) {
   EXPECT_EQ(after["soup"], 0);
   EXPECT_EQ(after["broth"], false);
   EXPECT_EQ((*Named(fed, "R1_Bowl_1"))["parent"], "R1_SoupCounter") << "the bowl stays, back on the counter";
-  EXPECT_EQ((*Named(fed, "R1_BunBoBeef"))["state"]["FoodObj"]["resetting"], false) << "the beef is back";
+  const json& beef = *Named(fed, "R1_BunBoBeef");
+  EXPECT_EQ(beef["state"]["FoodObj"]["resetting"], false) << "the beef is back";
+  EXPECT_EQ(beef["parent"], "R1_SoupShelf") << "where it first stood";
+  EXPECT_NEAR(beef["position"][0].get<float>(), 23.5f, 1e-3f);
   EXPECT_EQ(Bowl(fed, "R1_Bowl_2")["ingredients"], json::array({6, 7})) << "the other bowl is as it was";
 }
 
