@@ -87,8 +87,10 @@ sprites["R1_Shelf.Bracket"] = box(0.16, 0.45, "#8A5A30", pivot=(0.5, 1.0))
 sprites["R1_Tray.Base"] = box(1.35, 0.18, "#9DB4C0", "#5E7480", 0.04, 0.06, (0.5, 0.0))
 FOODS = {
     # name: (emoji, size, EName, quest, class, topping)
-    "BunBo": ("🍜", 0.85, FT_NOODLE, Q_BUNBO, "FoodObj", False),
-    "ChaoLong": ("🥣", 0.8, FT_CHAOLONG, Q_CHAOLONG, "FoodObj", False),
+    # Bun bo is finished with the ladle and chao long in a bowl of the soup counter: those report
+    # their quests, not the ready bowls of the trays.
+    "BunBo": ("🍜", 0.85, FT_NOODLE, -1, "FoodObj", False),
+    "ChaoLong": ("🥣", 0.8, FT_CHAOLONG, -1, "FoodObj", False),
     "BanhBeo": ("🍥", 0.7, FT_BANHBEO, Q_BANHBEO, "FoodObj", False),
     "FriedEgg": ("🍳", 0.75, FT_NONE, Q_FRIEDEGG, "FoodObj", False),
     "Bread": ("🥖", 0.95, FT_BREAD, Q_BANHMY, "FastFoodObj", True),
@@ -522,6 +524,116 @@ def stove_corner():
                     from_template(RAW + "Shrimp", "RawShrimp_1", (0.2, 0)),
                     from_template(SKEWER, "Skewer_1", (1.2, 0))]
     return [low, shelf("StoveShelf", (19.75, 0.2), 4.6, shelf_things)]
+# The soup counter (x 22.5 to 31) ------------------------------------------------------------------
+# Four pots on a long counter (bun bo, bun thit and pho give broth to the ladle; chao long needs
+# none), the ladle, three bowls, and every soup's ingredients on the shelf above.
+OBJ_CHAOLONG_MAKER = 21
+INGREDIENTS = [
+    # name, emoji, FoodObj::EName
+    ("BunBoBacon", "🥓", 1), ("BunBoBeef", "🥩", 2), ("BunBoNoodle", "🍝", 3), ("BunBoPork", "🍖", 4),
+    ("BunBoSalad", "🥬", 5),
+    ("ChaoLongQuay", "🥖", 6), ("ChaoLongScallion", "🌿", 7), ("ChaoLongRice", "🍚", 8),
+    ("PhoBeef", "🥩", 17), ("PhoNoodle", "🍜", 18), ("PhoHerbs", "🌱", 16),
+    ("BunThitBacon", "🥓", 13), ("BunThitMeatball", "🧆", 11), ("BunThitNoodle", "🍝", 14),
+    ("BunThitTomato", "🍅", 12), ("BunThitSalad", "🥗", 15),
+]
+INGREDIENT = "Prefabs/Foods/Ingredients/"
+BOWL = "Prefabs/Kitchen/Bowls/Bowl"
+LADLE = "Prefabs/Kitchen/Ladle"
+POTS = [("BunBo", "BunBoMakerObj", "Soup_Area_BunBo", "Bún bò"), ("BunThit", "BunThitMakerObj", "Soup_Area_BunThit", "Bún thịt"),
+        ("Pho", "PhoMakerObj", "Soup_Area_Pho", "Phở"), ("ChaoLong", None, None, "Cháo lòng")]
+for name, ch, _ in INGREDIENTS:
+    sprites["R1_Soup_" + name] = emoji(ch, (0.46, 0.46), (0.5, 0.05))
+sprites["R1_SoupPot.Body"] = box(1.0, 0.7, "#5E6870", "#2F353A", 0.05, 0.12, (0.5, 0.0))
+sprites["R1_SoupPot.Rim"] = box(1.1, 0.12, "#8A949C", "#2F353A", 0.04, 0.05, (0.5, 0.0))
+sprites["R1_SoupPot.Steam"] = emoji("♨️", (0.45, 0.45), (0.5, 0.0))
+sprites["R1_SoupPot"] = comp([("R1_SoupPot.Body", (0, 0)), ("R1_SoupPot.Rim", (0, 0.66)), ("R1_SoupPot.Steam", (0, 0.8))],
+                             (1.1, 1.25), (0.5, 0.0))
+for pot, _, _, label in POTS:
+    sprites["R1_SoupLabel_" + pot] = comp([("R1_SoupLabel.Board", (0, 0)),
+                                           ("R1_SoupLabel.Text_" + pot, (0, 0.01))])
+    sprites["R1_SoupLabel.Text_" + pot] = {"text": label, "color": "#FFF4C2", "height": 0.23}
+sprites["R1_SoupLabel.Board"] = box(1.12, 0.42, "#2F4F3A", "#7A5230", 0.05, 0.08)
+sprites["R1_Bowl.Body"] = box(0.85, 0.36, "#FFFFFF", "#3E8ED0", 0.04, 0.16, (0.5, 0.0))
+sprites["R1_Bowl.Band"] = box(0.7, 0.06, "#3E8ED0", pivot=(0.5, 0.0))
+sprites["R1_Bowl"] = comp([("R1_Bowl.Body", (0, 0)), ("R1_Bowl.Band", (0, 0.14))], (0.85, 0.36), (0.5, 0.0))
+sprites["R1_Bowl_Broth"] = box(0.74, 0.14, "#E0893A", radius=0.06, pivot=(0.5, 0.0))
+sprites["R1_Ladle.Handle"] = box(0.09, 0.95, "#9AA5AE", "#5E6870", 0.02, 0.04, (0.5, 0.0))
+sprites["R1_Ladle.Cup"] = box(0.36, 0.22, "#9AA5AE", "#5E6870", 0.03, 0.1, (0.5, 0.0))
+sprites["R1_Ladle"] = comp([("R1_Ladle.Handle", (0, 0.12)), ("R1_Ladle.Cup", (0, 0))], (0.36, 1.07), (0.5, 0.0))
+sprites["R1_Ladle_Broth"] = box(0.28, 0.1, "#E0893A", radius=0.04, pivot=(0.5, 0.0))
+
+
+def ingredient(name, ename, path):
+    return thing(name, (0, 0), "R1_Soup_" + name.replace("R1_", ""), (0.4, 0.34),
+                 {"type": "FoodObj", "_name": ename, "m_pathPrefab": path},
+                 trigger={"type": "CircleCollider2D", "isTrigger": True, "radius": 0.18, "offset": [0, 0.17]})
+
+
+def bowl(name, path):
+    """A bowl: what is let go over it rests inside at 0.3; its broth shows once a soup is done."""
+    return thing(name, (0, 0), "R1_Bowl", (0.85, 0.36),
+                 {"type": "BowlObj", "_surface": name + "_Top", "_eatingPs": name + "_Splash", "_broth": name + "_Broth",
+                  "m_questIdentity": Q_CHAOLONG, "m_pathPrefab": path},
+                 trigger={"type": "CircleCollider2D", "isTrigger": True, "radius": 0.32, "offset": [0, 0.3]},
+                 children=surfaces(name, 0.8, 0.3, 1.5) + [
+                     {"name": name + "_Broth", "id": name + "_Broth", "position": [0, 0.2, 0],
+                      "components": [{"type": "SpriteRenderer", "sprite": "R1_Bowl_Broth", "sortingOrder": 1,
+                                      "enabled": False}]},
+                     splash(name + "_Splash")])
+
+
+def ladle(name, path):
+    """The ladle: held by its handle, its cup at the bottom is the tip that meets broth and bowls."""
+    return thing(name, (0, 0), "R1_Ladle", (0.36, 1.07),
+                 {"type": "LadleObj", "_liquid": name + "_Broth", "_positionToHang": [0, 1.0, 0], "m_pathPrefab": path},
+                 children=[{"name": name + "_Tip", "position": [0, 0.1, 0],
+                            "components": [{"type": "CircleCollider2D", "isTrigger": True, "radius": 0.14},
+                                           {"type": "SpoonLiquidArea", "_spoon": name}]},
+                           {"name": name + "_Broth", "id": name + "_Broth", "position": [0, 0.1, 0],
+                            "components": [{"type": "SpriteRenderer", "sprite": "R1_Ladle_Broth", "sortingOrder": 1,
+                                            "enabled": False}]}])
+
+
+def soup_pot(name, cls, tag):
+    if cls:
+        body = {"type": cls}
+        extra = None
+    else:
+        body = {"type": "StaticObj", "m_objectType": OBJ_CHAOLONG_MAKER}
+        extra = [{"type": "ChaoLongMaker"}]
+    children = []
+    if tag:
+        # The broth at the pot's rim: the ladle's tip dipped there fills it.
+        children.append({"name": name + "_Broth", "tag": tag, "position": [0, 0.7, 0],
+                         "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [0.9, 0.3]}]})
+    return thing(name, (0, 0), "R1_SoupPot", (1.1, 0.8), body, extra=extra, children=children or None, drag=False)
+
+
+SOUP_X, SOUP_W = 26.75, 8.2
+
+
+def soup_counter():
+    """The soup makers' counter with its shelf, pots, ladle, bowls and ingredients (x 22.5 to 31)."""
+    on_counter = []
+    for i, (pot, cls, tag, _) in enumerate(POTS):
+        node = soup_pot("R1_" + pot + "Pot", cls, tag)
+        node["position"] = [round(-3.4 + 1.15 * i, 3), 2.3, 0]
+        on_counter.append(node)
+    on_counter.append(from_template(LADLE, "R1_Ladle", (0.95, 2.3)))
+    for i in range(3):
+        on_counter.append(from_template(BOWL, "R1_Bowl_%d" % (i + 1), (1.85 + 0.95 * i, 2.3)))
+    on_shelf = [from_template(INGREDIENT + name, "R1_" + name, (round(-3.75 + 0.5 * i, 3), 0))
+                for i, (name, _, _) in enumerate(INGREDIENTS)]
+    labels = [backdrop("R1_SoupLabel_" + pot, (round(SOUP_X - 3.4 + 1.15 * i, 3), -2.35), "R1_SoupLabel_" + pot, 20000)
+              for i, (pot, _, _, _) in enumerate(POTS)]
+    return labels + [
+        {"name": "R1_SoupShelfBrackets", "position": [SOUP_X, 1.5, 0], "components": [],
+         "children": [backdrop("R1_SoupBracket_%d" % i, (x, 0), "R1_Shelf.Bracket", -30970) for i, x in
+                      enumerate((-3.6, 0.0, 3.6))]},
+        shelf("R1_SoupShelf", (SOUP_X, 1.5), SOUP_W, on_shelf),
+        counter("R1_SoupCounter", (SOUP_X, -3.55), SOUP_W, on_counter),
+    ]
 
 
 def lives_here(node):
@@ -563,6 +675,7 @@ scene = room_scene(shell, [
     tap_quest("Broom", (7.7, -4.85), "R1_Broom", (0.8, 1.4), Q_SWEEP),
     shelf("RadioShelf", (15.0, 0.6), 2.6, [radio("Radio", (0, 0))]),
     *stove_corner(),
+    *soup_counter(),
     *characters,
 ])
 
@@ -585,6 +698,11 @@ for raw_name in RAW_FOODS:
 templates[COOKWARE + "FryingPan"] = cookware("FryingPan", 1, "R1_FryingPan", (1.1, 0.22), 0.16, COOKWARE + "FryingPan")
 templates[COOKWARE + "RedPot"] = cookware("RedPot", 0, "R1_RedPot", (0.95, 0.62), 0.3, COOKWARE + "RedPot")
 templates[SKEWER] = skewer("Skewer", SKEWER)
+# The soup counter's own.
+for name, _, ename in INGREDIENTS:
+    templates[INGREDIENT + name] = ingredient(name, ename, INGREDIENT + name)
+templates[BOWL] = bowl("Bowl", BOWL)
+templates[LADLE] = ladle("Ladle", LADLE)
 # The bag makes these again when a child takes them out in another room.
 templates["Prefabs/Kitchen/Salt"] = salt("Salt", (0, 0))
 templates["Prefabs/Kitchen/Jar"] = jar("Jar", (0, 0))

@@ -382,6 +382,37 @@ def bottle_template(path, look, drink_look, size, liquid, quest):
     return path
 
 
+def xoi_maker(name, pos, spr, size, quest):
+    """The sticky-rice maker: open sticky rice let go over it lands inside and is packed a second later."""
+    w, h = size
+    return thing(name, pos, spr, size, {"type": "XoiMakerObj", "_surface": name + "_Top", "_makerPS": name + "_Steam",
+                                         "m_questIdentity": quest},
+                 children=surfaces(name, round(w - 0.1, 2), 0.3, 1.5) + [sparkle(name + "_Steam")], drag=False)
+
+
+def food_machine(name, pos, spr, size, window_at, dishes, counter, buttons_at):
+    """A food machine: its window shows the dish chosen with its previous / next / enter buttons,
+    and once entered a touch on it pulls that dish (the template "Prefabs/Foods/FastFoods/<dish>",
+    pictured by the same name) into the finger, up to its counter's limit. `dishes` are (template
+    name, picture) pairs."""
+    window = name + "_Window"
+    buttons = []
+    for i, (kind, look) in enumerate((("Previous", "Prev"), ("Next", "Next"), ("Enter", "Enter"))):
+        b = name + "_" + kind
+        buttons.append(thing(b, (buttons_at[0] + 0.55 * (i - 1), buttons_at[1]), name + "." + look, (0.42, 0.42),
+                             {"type": "FoodMachineButtonObj", "_type": i, "_foodMachine": name,
+                              "_sound": SND["Button_machines"]}, offset=(0, 0), drag=False,
+                             extra=[{"type": "Tap2D", "_keloGameObject": b}]))
+    return thing(name, pos, spr, size,
+                 {"type": "FoodMachineObj", "_switchableFood": window, "_prefabFoodNames": [d for d, _ in dishes],
+                  "_foodAmount": counter, "_playablePS": name + "_Sparkle"}, drag=False,
+                 extra=[{"type": "Tap2D", "_keloGameObject": name}],
+                 children=[{"name": window, "id": window, "position": [window_at[0], window_at[1], 0],
+                            "components": [{"type": "SpriteRenderer", "sprite": dishes[0][1], "sortingOrder": 2},
+                                           looks(window, [pic for _, pic in dishes])]},
+                           sparkle(name + "_Sparkle")] + buttons)
+
+
 def scene_file(room, width, background, music, objects):
     shell = room_shell(width, background, music)
     write_json("scenes/%s.json" % room, room_scene(shell, objects))
@@ -601,6 +632,11 @@ def room2():
     sprite(p + "Xoi_Open", comp([(p + "Xoi.Leaf", (0, 0), {"scale": [1.1, 0.4]}), (p + "Xoi.Rice", (0, 0.08)),
                                  (p + "Xoi.Bean", (-0.1, 0.3)), (p + "Xoi.Bean", (0.12, 0.28))],
                                 (0.9, 0.5), (0.5, 0.0)))
+    # The sticky-rice maker: a bamboo steamer.
+    sprite(p + "XoiMaker.Body", box(0.9, 0.5, "#D9B26F", "#8B5A2B", 0.04, 0.1, (0.5, 0.0)))
+    sprite(p + "XoiMaker.Band", box(0.9, 0.07, "#8B5A2B", pivot=(0.5, 0.0)))
+    sprite(p + "XoiMaker", comp([(p + "XoiMaker.Body", (0, 0)), (p + "XoiMaker.Band", (0, 0.12)),
+                                 (p + "XoiMaker.Band", (0, 0.32))], (0.9, 0.55), (0.5, 0.0)))
     sprite(p + "HotVit", comp([(p + "HotVit.Cup", (0, 0)), (p + "HotVit.Egg", (0, 0.2))], (0.5, 0.62), (0.5, 0.0)))
     sprite(p + "HotVit.Cup", box(0.44, 0.28, "#FFFFFF", "#3E8ED0", 0.04, 0.06, (0.5, 0.0)))
     sprite(p + "HotVit.Egg", ellipse(0.34, 0.42, "#F5EBDD", "#C9B79C", 0.03, (0.5, 0.0)))
@@ -692,7 +728,8 @@ def room2():
             from_template(xoi, "R2_StickyRice_1", (-1.5, 2.1)),
             from_template(xoi, "R2_StickyRice_2", (-0.55, 2.1)),
             from_template(xoi, "R2_StickyRice_3", (0.4, 2.1)),
-            from_template(hotvit, "R2_HotVit_1", (1.5, 2.1)),
+            from_template(hotvit, "R2_HotVit_1", (1.0, 2.1)),
+            xoi_maker("R2_XoiMaker", (1.7, 2.1), p + "XoiMaker", (0.9, 0.55), Q["PackStickyRice"]),
         ]),
         character("R2_Tailor", "Grandma", (2.0, -4.6), "Room2", glasses="Glasses_Red"),
         character("R2_Girl", "Girl", (7.9, -4.75), "Room2"),
@@ -847,7 +884,8 @@ def room3():
 
 def room4():
     p = "R4_"
-    width = 24.0
+    # Wide enough for the food machine past the basket.
+    width = 27.0
     cx = -8.9 + width / 2
     wall(p, width, "#FFF3C4", "#FFEBA1", "#FFCC80")
     floor_tiles(p, width, "#E8D5B5", "#D8C097", "#BFA276")
@@ -982,10 +1020,40 @@ def room4():
             from_template(veg["Cabbage"], "R4_Cabbage_2", (1.3, 1.6)),
         ]),
         surface_thing("R4_Basket", (14.2, -4.4), p + "Basket", (1.3, 1.0), 0.9, [], kind=OBJ_SURFACE),
+        *food_machine_corner(p),
         character("R4_Seller", "Man", (0.0, -4.6), "Room4", hat="Hat_Sun"),
         character("R4_Boy", "BigBoy", (5.9, -4.75), "Room4"),
     ]
     scene_file("Room4", width, "#FFF3C4", SND["Room4_cho"], objects)
+
+
+def food_machine_corner(p):
+    """Room4's food machine on the floor past the basket, and the dishes it hands out."""
+    # The market's own dishes, in the pictures of the food stall.
+    dishes = [("R4_MachineBanhChung", p + "BanhChung", (0.6, 0.6), Q["EatBanhChung"]),
+              ("R4_MachineChe", p + "Che", (0.46, 0.8), Q["EatChe"]),
+              ("R4_MachineEggBacon", p + "EggBacon", (0.9, 0.5), Q["EatEggBacon"])]
+    counter = {"name": "R4_MachineDishes", "m_maxAmount": 4}
+    for name, look, size, quest in dishes:
+        path = "Prefabs/Foods/FastFoods/" + name
+        food_template(path, "FoodObj", [look], size, FT_NONE, quest)
+        # What it hands out counts on the machine's counter, and eaten counts down.
+        TEMPLATES[path]["components"][0]["_objectAmount"] = counter
+    sprite(p + "FoodMachine.Body", box(1.7, 2.7, "#E53935", "#8E1C1A", 0.06, 0.15, (0.5, 0.0)))
+    sprite(p + "FoodMachine.Window", box(1.2, 0.9, "#E3F2FD", "#1565C0", 0.05, 0.08))
+    sprite(p + "FoodMachine.Slot", box(1.0, 0.3, "#37474F", "#263238", 0.04, 0.06))
+    sprite(p + "FoodMachine", comp([(p + "FoodMachine.Body", (0, 0)), (p + "FoodMachine.Window", (0, 2.0)),
+                                    (p + "FoodMachine.Slot", (0, 0.55))], (1.7, 2.7), (0.5, 0.0)))
+    sprite("R4_FoodMachine.Prev", comp([(p + "FoodMachine.Key", (0, 0)), (p + "FoodMachine.KeyPrev", (0, 0))]))
+    sprite("R4_FoodMachine.Next", comp([(p + "FoodMachine.Key", (0, 0)), (p + "FoodMachine.KeyNext", (0, 0))]))
+    sprite("R4_FoodMachine.Enter", comp([(p + "FoodMachine.KeyOk", (0, 0)), (p + "FoodMachine.KeyEnter", (0, 0))]))
+    sprite(p + "FoodMachine.Key", circle(0.42, "#FFD54F", "#F57F17"))
+    sprite(p + "FoodMachine.KeyOk", circle(0.42, "#81C784", "#2E7D32"))
+    sprite(p + "FoodMachine.KeyPrev", text("◀", "#5D4037", 0.24))
+    sprite(p + "FoodMachine.KeyNext", text("▶", "#5D4037", 0.24))
+    sprite(p + "FoodMachine.KeyEnter", text("✔", "#FFFFFF", 0.26))
+    return [food_machine("R4_FoodMachine", (16.3, -4.6), p + "FoodMachine", (1.7, 2.7), (0, 2.0),
+                         [(name, look) for name, look, _, _ in dishes], counter, (0, 1.2))]
 
 
 # Room5: the home with the garden ------------------------------------------------------------------

@@ -36,6 +36,7 @@
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cooking.h"
 #include "objects/kitchen/cup_dispenser.h"
+#include "objects/kitchen/dish_makers.h"
 #include "objects/kitchen/food.h"
 #include "objects/kitchen/plates_trays.h"
 #include "objects/kitchen/small_items.h"
@@ -131,6 +132,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ChopsticksObj>();
   ComponentRegistry::Register<JarObj>();
   ComponentRegistry::Register<IceCreamLidObj>();
+  RegisterDishMakerComponents();
   ComponentRegistry::Register<CharacterObj>();
   ComponentRegistry::Register<LeftHandCollider>();
   ComponentRegistry::Register<RightHandCollider>();

@@ -162,7 +162,7 @@ bool StoveObj::IsPutable(KeloGameObj* other) {
   if (!other || other == this) return false;
   if (std::find(m_putableObjs.begin(), m_putableObjs.end(), other->ObjectType()) != m_putableObjs.end()) return true;
   if (!_surface) return false;
-  return FlatSurface::IsContainable(_surface.Get(), ColliderOf(other));
+  return FlatSurface::IsContainable(_surface.Get(), PutColliderOf(other));
 }
 
 glm::vec2 StoveObj::GetPositionToPut(KeloGameObj* other) {
@@ -246,7 +246,7 @@ bool CookwareObj::AttachChild(Transform& child) {
 
 bool CookwareObj::IsPutable(KeloGameObj* other) {
   if (!other || other == this || !_surface) return false;
-  return FlatSurface::IsContainable(_surface.Get(), ColliderOf(other));
+  return FlatSurface::IsContainable(_surface.Get(), PutColliderOf(other));
 }
 
 glm::vec2 CookwareObj::GetPositionToPut(KeloGameObj* /*other*/) {
@@ -301,7 +301,7 @@ bool SkewerObj::IsPutable(KeloGameObj* other) {
 }
 
 glm::vec2 SkewerObj::GetPositionToPut(KeloGameObj* other) {
-  const Collider2D* c = ColliderOf(other);
+  const Collider2D* c = PutColliderOf(other);
   const float half = c ? c->GetBounds().Size().y * 0.5f : 0.0f;
   return {k_Infinity, SurfaceCentre(_surface.Get(), *this).y - half};
 }

@@ -208,6 +208,8 @@ class RawFoodObj : public FoodObj {
   void UpdateState();
   // Cooks it (drawn and saved) unless it is cooked already.
   void CookIt();
+  // Hot broth poured over it in a bowl cooks it too.
+  void CookByBroth() override { CookIt(); }
 
   // The RawFoodObj on `go`, or nullptr; IsSelf is true when there is one.
   static RawFoodObj* GetSelf(const GameObject* go);

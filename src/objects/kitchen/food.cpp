@@ -62,6 +62,13 @@ void FoodObj::Start() {
   if (!GetGameObject()->GetComponent<DragStuff>()) ObjectStateSave::LoadInto(Name(), GetTransform());
 }
 
+bool FoodObj::IsEatingMouth(const Collider2D* collider) {
+  if (!collider) return false;
+  if (CharacterObj::IsMouth(collider)) return true;
+  const IFoodEater* eater = FindInterface<IFoodEater>(collider->GetGameObject());
+  return eater && eater->IsMouth(collider);
+}
+
 FoodObj* FoodObj::GetSelf(const GameObject* go) { return go ? go->GetComponent<FoodObj>() : nullptr; }
 
 void FoodObj::Despatch(const std::any& msg) {

@@ -97,6 +97,11 @@ class FoodObj : public KeloGameObj {
   // The counter it carries (enabled for the room being shown), or nullptr.
   ObjectAmount* Amount() const { return _objectAmount.Get(); }
 
+  // Broth poured over it in a bowl: a raw piece turns cooked; any other food stays as it is.
+  virtual void CookByBroth() {}
+  // True when `collider` is a mouth food is eaten by: a character's or an animal's.
+  static bool IsEatingMouth(const Collider2D* collider);
+
   // The FoodObj on `go`, or nullptr; IsSelf is true when there is one.
   static FoodObj* GetSelf(const GameObject* go);
   static bool IsSelf(const GameObject* go) { return GetSelf(go) != nullptr; }

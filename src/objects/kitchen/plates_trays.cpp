@@ -16,11 +16,35 @@
 #include <algorithm>
 
 namespace pt {
+namespace {
 
-const Collider2D* ColliderOf(const KeloGameObj* obj) {
+Routine ForceIntoFingerAtEndOfFrame(Ref<GameObject> thing) {
+  // By the end of the frame the new thing has started, so its drag behaviour can take the finger.
+  co_await EndOfFrame();
+  if (GameObject* go = thing.Get())
+    if (DragStuff* drag = go->GetComponent<DragStuff>()) drag->ForceTouchRegister();
+}
+
+}  // namespace
+
+const Collider2D* PutColliderOf(const KeloGameObj* obj) {
   if (!obj) return nullptr;
   if (const auto* box = obj->GetGameObject()->GetComponent<BoxCollider2D>()) return box;
   return obj->GetGameObject()->GetComponent<Collider2D>();
+}
+
+GameObject* MakeUnderFinger(const std::string& path, const std::string& baseName, glm::vec3 fallback) {
+  glm::vec3 at = fallback;
+  const Input& in = Engine::Get().GetInput();
+  if (Camera* cam = Camera::Main(); cam && in.TouchCount() == 1) {
+    at = cam->ScreenToWorldPoint(glm::vec3(in.GetTouch(0).position, 0.0f));
+    at.z = 0.0f;
+  }
+  return ObjectCreatorMgr::CreateNamed(path, ObjectCreatorMgr::CreatedName(baseName), &at);
+}
+
+void ForceIntoFinger(Behaviour& owner, GameObject* go) {
+  if (go) StartRoutine(&owner, ForceIntoFingerAtEndOfFrame(Ref<GameObject>(go)));
 }
 
 // PlateObj ---------------------------------------------------------------------------------------
@@ -35,7 +59,7 @@ void PlateObj::Awake() { SetObjectType(EGameObjType::Plate); }
 void PlateObj::Start() {
   m_activeFall = true;
   m_isCompleteRotation = true;
-  m_collider.Reset(const_cast<Collider2D*>(ColliderOf(this)));
+  m_collider.Reset(const_cast<Collider2D*>(PutColliderOf(this)));
   m_putableObjs = {EGameObjType::Plate};
 }
 
@@ -62,18 +86,18 @@ bool PlateObj::IsPutable(KeloGameObj* other) {
   const bool isPlate = std::find(m_putableObjs.begin(), m_putableObjs.end(), other->ObjectType()) != m_putableObjs.end();
   if (isPlate) return !ContainAnyKeloGameObjInChild();
   if (ContainPlateInChild() || !_surface) return false;
-  return FlatSurface::IsContainable(_surface.Get(), ColliderOf(other));
+  return FlatSurface::IsContainable(_surface.Get(), PutColliderOf(other));
 }
 
 glm::vec2 PlateObj::GetPositionToPut(KeloGameObj* other) {
-  const Collider2D* own = m_collider ? m_collider.Get() : ColliderOf(this);
+  const Collider2D* own = m_collider ? m_collider.Get() : PutColliderOf(this);
   const glm::vec2 centre = own ? own->GetBounds().Center() : glm::vec2(GetTransform().Position());
   if (other && other->ObjectType() == EGameObjType::Plate) return centre;
   return {k_Infinity, centre.y};
 }
 
 glm::vec2 PlateObj::GetPositionToRay(KeloGameObj* other) {
-  const Collider2D* c = ColliderOf(other);
+  const Collider2D* c = PutColliderOf(other);
   if (!c) return k_NoPoint;
   const Bounds b = c->GetBounds();
   return {b.Center().x, b.min.y};
@@ -107,13 +131,7 @@ FoodObj* FoodTrayObj::TakeFood() {
     return nullptr;
   }
   const std::string path = std::string(k_FoodInTray) + _foodPrefabName;
-  glm::vec3 at = GetTransform().Position();
-  const Input& in = Engine::Get().GetInput();
-  if (Camera* cam = Camera::Main(); cam && in.TouchCount() == 1) {
-    at = cam->ScreenToWorldPoint(glm::vec3(in.GetTouch(0).position, 0.0f));
-    at.z = 0.0f;
-  }
-  GameObject* go = ObjectCreatorMgr::CreateNamed(path, ObjectCreatorMgr::CreatedName(_foodPrefabName), &at);
+  GameObject* go = MakeUnderFinger(path, _foodPrefabName, GetTransform().Position());
   if (!go) return nullptr;
   FoodObj* food = FoodObj::GetSelf(go);
   if (!food) {
@@ -124,16 +142,9 @@ FoodObj* FoodTrayObj::TakeFood() {
   }
   if (amount) amount->Plus(1);
   ++m_handedOut;
-  StartRoutine(this, ForceIntoFinger(Ref<GameObject>(go)));
+  ForceIntoFinger(*this, go);
   ObjectSaveMgr::Instance()->AddCreatedObj(go->Name(), path, &go->GetTransform());
   return food;
-}
-
-Routine FoodTrayObj::ForceIntoFinger(Ref<GameObject> food) {
-  // By the end of the frame the new food has started, so its drag behaviour can take the finger.
-  co_await EndOfFrame();
-  if (GameObject* go = food.Get())
-    if (DragStuff* drag = go->GetComponent<DragStuff>()) drag->ForceTouchRegister();
 }
 
 void FoodTrayObj::DumpState(nlohmann::json& out) const {

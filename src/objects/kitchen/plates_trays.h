@@ -12,9 +12,14 @@ namespace pt {
 
 class Collider2D;
 
-// The collider that stands for `obj` when it is put somewhere (on a plate, a stove, in a pan): its
-// box, else any collider; nullptr without one.
-const Collider2D* ColliderOf(const KeloGameObj* obj);
+// The collider that stands for `obj` when it is put somewhere: its box, else any collider.
+const Collider2D* PutColliderOf(const KeloGameObj* obj);
+
+// A thing handed out by a tray or a machine: the template at `path` made under the finger (at
+// `fallback` without one), named after `baseName` as made things are. nullptr when none was made.
+GameObject* MakeUnderFinger(const std::string& path, const std::string& baseName, glm::vec3 fallback);
+// Puts `go` into the finger at the end of the frame, once it has started (run by `owner`).
+void ForceIntoFinger(Behaviour& owner, GameObject* go);
 
 class PlateObj : public KeloGameObj {
   PT_COMPONENT(PlateObj)
@@ -68,8 +73,6 @@ class FoodTrayObj : public KeloGameObj {
   void DumpState(nlohmann::json& out) const override;
 
  private:
-  Routine ForceIntoFinger(Ref<GameObject> food);
-
   FoodObj::EName _name = FoodObj::EName::None;
   std::string _foodPrefabName;
   ObjectAmountRef _foodAmount;
