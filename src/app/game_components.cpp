@@ -35,6 +35,7 @@
 #include "objects/home/sound_toy.h"
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cup_dispenser.h"
+#include "objects/kitchen/drink_makers.h"
 #include "objects/kitchen/food.h"
 #include "objects/kitchen/plates_trays.h"
 #include "objects/kitchen/small_items.h"
@@ -154,6 +155,11 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<WaterTapObj>();
   ComponentRegistry::Register<WaterTap_Water>();
   ComponentRegistry::Register<Water>();
+  ComponentRegistry::Register<IngredientCoffeObj>();
+  ComponentRegistry::Register<CoffeMakerObj>();
+  ComponentRegistry::Register<BlenderObj>();
+  ComponentRegistry::Register<BlenderCupObj>();
+  ComponentRegistry::Register<BlenderCup_Spout>();
   ComponentRegistry::Register<HairCuttingMachine>();
   ComponentRegistry::Register<HairModel>();
   ComponentRegistry::Register<HaiCutingMachineBtn>();
