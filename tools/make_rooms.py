@@ -825,26 +825,30 @@ FRUITS = "Prefabs/Foods/Fruits/"
 
 def blender_cup_template(p):
     """The blender's jug: fruit let go in it shows as pieces, the blender's whirl spins while it
-    blends, and its spout (the top left corner) pours the juice into a glass held under it."""
+    blends, and its spout (the top left corner) pours the juice into a glass held under it. Only
+    the picture tilts to pour: the spout's trigger stays over the glass it found."""
     name = "BlenderCup"
-    whirl, spout = name + "_Whirl", name + "_Spout"
-    still = {"name": "Still", "index": 0, "loop": True, "length": 1.0, "target": whirl,
+    jug, whirl, spout = name + "_Jug", name + "_Whirl", name + "_Spout"
+    still = {"name": "Still", "index": 0, "loop": True, "length": 1.0, "target": jug + "/" + whirl,
              "keys": [{"time": 0, "scale": [0, 0, 1], "rotationZ": 0}]}
-    blending = {"name": "Blending", "index": 1, "loop": True, "length": 0.5, "target": whirl,
+    blending = {"name": "Blending", "index": 1, "loop": True, "length": 0.5, "target": jug + "/" + whirl,
                 "keys": [{"time": 0, "scale": [1, 1, 1], "rotationZ": 0}, {"time": 0.25, "scale": [1, 1, 1], "rotationZ": 180},
                          {"time": 0.5, "scale": [1, 1, 1], "rotationZ": 360}]}
     TEMPLATES[BLENDER_CUP] = thing(
-        name, (0, 0), p + "BlenderCup_Empty", (0.66, 1.0),
+        name, (0, 0), p + "BlenderCup.None", (0.66, 1.0),
         {"type": "BlenderCupObj", "_blendingAnim": name, "_switchableSprite": name, "_rotatableObj": name,
          "m_pathPrefab": BLENDER_CUP},
         trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [0.6, 0.9], "offset": [0, 0.5]},
-        extra=[looks(name, [p + "BlenderCup_" + look for look in ("Empty", "Fruit", "Green", "Red", "Yellow")],
+        extra=[looks(jug, [p + "BlenderCup_" + look for look in ("Empty", "Fruit", "Green", "Red", "Yellow")],
                      looping=False),
                {"type": "Animator", "states": [still, blending], "default": "Still"},
                {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
-               {"type": "RotatableObj", "_target": name, "_maxAngle": 70, "_maxTimeToComplete": 0.25}],
-        children=[{"name": whirl, "id": whirl, "position": [0, 0.45, 0], "scale": [0, 0, 1],
-                   "components": [{"type": "SpriteRenderer", "sprite": p + "Blender.Whirl", "sortingOrder": 2}]},
+               {"type": "RotatableObj", "_target": jug, "_maxAngle": 50, "_maxTimeToComplete": 0.25}],
+        children=[{"name": jug, "id": jug, "position": [0, 0, 0],
+                   "components": [{"type": "SpriteRenderer", "sprite": p + "BlenderCup_Empty", "sortingOrder": 1}],
+                   "children": [{"name": whirl, "id": whirl, "position": [0, 0.45, 0], "scale": [0, 0, 1],
+                                 "components": [{"type": "SpriteRenderer", "sprite": p + "Blender.Whirl",
+                                                 "sortingOrder": 2}]}]},
                   {"name": spout, "id": spout, "position": [-0.36, 0.95, 0],
                    "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [0.3, 0.5], "offset": [0, -0.25]},
                                   {"type": "BlenderCup_Spout", "_blenderCup": name}]}])
@@ -960,6 +964,7 @@ def room4():
     sprite(p + "Blender.Pieces", emoji("🍓", 0.3, (0.5, 0.0)))
     sprite(p + "Blender.PiecesB", emoji("🍌", 0.3, (0.5, 0.0)))
     sprite(p + "Blender.Whirl", emoji("🌀", 0.45, (0.5, 0.5)))
+    sprite(p + "BlenderCup.None", box(0.1, 0.1, "#00000000"))
     cup = [(p + "Blender.Jug", (0, 0)), (p + "Blender.Lid", (0, 0.9))]
     sprite(p + "BlenderCup_Empty", comp(cup, (0.66, 1.02), (0.5, 0.0)))
     sprite(p + "BlenderCup_Fruit", comp([(p + "Blender.Jug", (0, 0)), (p + "Blender.Pieces", (-0.1, 0.05)),
