@@ -172,7 +172,6 @@ sprites["R1_Plant"] = emoji("🪴", (1.3, 1.3))
 # Things a tap does a quest with: the broom sweeps, the yellow book is read, the phin drips coffee.
 sprites["R1_Broom"] = emoji("🧹", (1.5, 1.5))
 sprites["R1_Book"] = emoji("📒", (0.5, 0.5))
-sprites["R1_Phin"] = emoji("☕", (0.55, 0.55))
 # The coffee corner: a tin filter (phin) standing on a glass, packs of ground coffee and tins of
 # condensed milk.
 sprites["R1_Filter.Cup"] = box(0.46, 0.34, "#B0BEC5", "#607D8B", 0.04, 0.06, (0.5, 0.0))

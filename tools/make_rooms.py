@@ -948,12 +948,10 @@ def room4():
     sprite(p + "Blender.Lid", box(0.66, 0.12, "#01579B", radius=0.04, pivot=(0.5, 0.0)))
     sprite(p + "Blender.Base", box(0.7, 0.45, "#43A047", "#1B5E20", 0.04, 0.1, (0.5, 0.0)))
     sprite(p + "Blender.Button", circle(0.14, "#FFEB3B", "#F57F17"))
-    sprite(p + "Blender.Juice", box(0.5, 0.5, "#FF8A80", radius=0.08, pivot=(0.5, 0.0)))
+    # The blender as the quest's icon shows it.
     blender = [(p + "Blender.Base", (0, 0)), (p + "Blender.Button", (0, 0.22))]
     sprite(p + "Blender_Off", comp(blender + [(p + "Blender.Jug", (0, 0.45)), (p + "Blender.Lid", (0, 1.35))],
                                    (0.7, 1.5), (0.5, 0.0)))
-    sprite(p + "Blender_On", comp(blender + [(p + "Blender.Juice", (0, 0.5)), (p + "Blender.Jug", (0, 0.45)),
-                                             (p + "Blender.Lid", (0, 1.35))], (0.7, 1.5), (0.5, 0.0)))
     # The real blender: its base with the switch, and the jug that stands on it.
     sprite(p + "Blender.ButtonOn", circle(0.14, "#FF5252", "#B71C1C"))
     sprite(p + "Blender.Light", circle(0.09, "#FFF59D"))
