@@ -99,13 +99,16 @@ void IngredientCoffeObj::OnTriggerEnter2D(Collider2D* other) {
       CoffeMakerObj* maker = OwnerOf<CoffeMakerObj>(other);
       if (maker && maker->Type() == CoffeMakerObj::EType::Black && m_cafeMakerInContact.Get() != maker) {
         m_cafeMakerInContact.Reset(maker);
-        StartRoutine(this, MakingWhite());
+        // Over a maker again after leaving it, the full second starts again.
+        m_making.Stop();
+        m_making = StartRoutine(this, MakingWhite());
       }
     } else if (_type == EType::CoffePack) {
       GlassObj* glass = OwnerOf<GlassObj>(other);
       if (glass && glass->IsEmpty() && m_glassInContact.Get() != glass) {
         m_glassInContact.Reset(glass);
-        StartRoutine(this, MakingBlack());
+        m_making.Stop();
+        m_making = StartRoutine(this, MakingBlack());
       }
     }
   }
@@ -321,6 +324,8 @@ bool BlenderObj::AttachChild(Transform& child) {
 
 void BlenderObj::RemoveChild(Transform& child) {
   KeloGameObj::RemoveChild(child);
+  // A cup taken off by other means than the finger (a hand, the bag) is never left fast.
+  if (auto* cup = child.GetGameObject()->GetComponent<BlenderCupObj>()) SetCupDragable(cup, true);
   m_state = EState::Off;
   UpdateState();
 }

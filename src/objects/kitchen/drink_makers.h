@@ -88,6 +88,7 @@ class IngredientCoffeObj : public KeloGameObj {
   Ref<GlassObj> m_glassInContact;
   Ref<CoffeMakerObj> m_cafeMakerInContact;
   Ref<GroupSortingOrder> m_gsOrder;
+  RoutineHandle m_making;
 };
 
 // A filter standing on a glass, black or white; a tap takes the filter off and leaves a glass of
