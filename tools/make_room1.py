@@ -174,7 +174,26 @@ sprites["R1_Plant"] = emoji("🪴", (1.3, 1.3))
 # Things a tap does a quest with: the broom sweeps, the yellow book is read, the phin drips coffee.
 sprites["R1_Broom"] = emoji("🧹", (1.5, 1.5))
 sprites["R1_Book"] = emoji("📒", (0.5, 0.5))
-sprites["R1_Phin"] = emoji("☕", (0.55, 0.55))
+# The coffee corner: a tin filter (phin) standing on a glass, packs of ground coffee and tins of
+# condensed milk.
+sprites["R1_Filter.Cup"] = box(0.46, 0.34, "#B0BEC5", "#607D8B", 0.04, 0.06, (0.5, 0.0))
+sprites["R1_Filter.Lid"] = box(0.3, 0.1, "#90A4AE", "#607D8B", 0.03, 0.04, (0.5, 0.0))
+sprites["R1_Filter.Rim"] = box(0.62, 0.06, "#90A4AE", "#607D8B", 0.02, 0.02, (0.5, 0.0))
+sprites["R1_Filter.Drip"] = box(0.05, 0.14, "#3A2618", radius=0.02, pivot=(0.5, 1.0))
+for maker, liquid in (("Black", "Black"), ("White", "White")):
+    sprites["R1_CoffeeMaker_" + maker] = comp([("R1_Glass_" + liquid, (0, 0)), ("R1_Filter.Drip", (0, 0.72)),
+                                               ("R1_Filter.Rim", (0, 0.72)), ("R1_Filter.Cup", (0, 0.76)),
+                                               ("R1_Filter.Lid", (0, 1.1))], (0.62, 1.2), (0.5, 0.0))
+sprites["R1_CoffeePack.Bag"] = box(0.5, 0.7, "#6D4C41", "#3E2723", 0.04, 0.08, (0.5, 0.0))
+sprites["R1_CoffeePack.Label"] = box(0.36, 0.26, "#FFE0B2", "#3E2723", 0.02, 0.04)
+sprites["R1_CoffeePack.Bean"] = emoji("☕", (0.22, 0.22), (0.5, 0.5))
+sprites["R1_CoffeePack"] = comp([("R1_CoffeePack.Bag", (0, 0)), ("R1_CoffeePack.Label", (0, 0.36)),
+                                 ("R1_CoffeePack.Bean", (0, 0.36))], (0.5, 0.7), (0.5, 0.0))
+sprites["R1_Milk.Tin"] = box(0.44, 0.5, "#E3F2FD", "#1565C0", 0.04, 0.06, (0.5, 0.0))
+sprites["R1_Milk.Band"] = box(0.44, 0.16, "#1565C0", pivot=(0.5, 0.0))
+sprites["R1_Milk.Drop"] = emoji("🥛", (0.2, 0.2), (0.5, 0.5))
+sprites["R1_CondensedMilk"] = comp([("R1_Milk.Tin", (0, 0)), ("R1_Milk.Band", (0, 0.17)), ("R1_Milk.Drop", (0, 0.38))],
+                                   (0.44, 0.5), (0.5, 0.0))
 sprites["R1_Steam"] = emoji("♨️", (0.5, 0.5), (0.5, 0.5))
 # The red radio: the Sandbox's radio with a red body (its quest and its icon say red).
 sprites["R1_Radio.Body"] = {"shape": "roundbox", "size": [1.5, 0.95], "radius": 0.18, "pivot": [0.5, 0],
@@ -441,7 +460,6 @@ table_things = [
     plate("Plate_1", (-1.2, 2.35), [from_template(FAST + "BunBo", "BunBo_Table", (0, 0.1))]),
     plate("Plate_2", (0.6, 2.35)),
     from_template(TEACUP, "TeaCup_3", (1.45, 2.2)),
-    tap_quest("Phin", (2.05, 2.2), "R1_Phin", (0.45, 0.5), Q_MILKCOFFEE),
 ]
 
 cart_things = [
@@ -636,6 +654,55 @@ def soup_counter():
     ]
 
 
+COFFEE_MAKERS = "Prefabs/Drinks/CoffeMakers/"
+COFFEE_PACK = "Prefabs/Drinks/CoffeePack"
+CONDENSED_MILK = "Prefabs/Drinks/CondensedMilk"
+COFFEE_PACK_TYPE, CONDENSED_MILK_TYPE = 0, 1  # IngredientCoffeObj::EType
+
+
+def coffee_ingredient(name, sprite, size, kind, quest, path):
+    """A pack of ground coffee (held over an empty glass) or condensed milk (over a black maker)."""
+    w, h = size
+    body = {"type": "IngredientCoffeObj", "_type": kind, "_playablePS": name + "_Splash", "m_pathPrefab": path}
+    if quest is not None:
+        body["m_questIdentity"] = quest
+    return thing(name, (0, 0), sprite, size, body,
+                 trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [round(w - 0.04, 2), round(h - 0.04, 2)],
+                          "offset": [0, round(h / 2, 2)]},
+                 children=[splash(name + "_Splash")])
+
+
+def coffee_maker(name, kind):
+    """A filter standing on a glass; a tap leaves the glass of coffee."""
+    return thing(name, (0, 0), "R1_CoffeeMaker_" + name.split("_")[-1], (0.5, 1.2),
+                 {"type": "CoffeMakerObj", "_type": kind, "_playablePS": name + "_Splash", "m_objectType": 10,
+                  "m_pathPrefab": COFFEE_MAKERS + name},
+                 trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [0.46, 1.1], "offset": [0, 0.6]},
+                 extra=[{"type": "Tap2D", "_keloGameObject": name, "_sound": SND_TAP}],
+                 children=[splash(name + "_Splash")])
+
+
+def coffee_corner():
+    """The coffee corner at the right end (x 31 to 36.5): a shelf of coffee packs and condensed milk
+    over a table with empty glasses. A pack held over a glass makes a black coffee maker, the milk
+    held over that makes it white (the milk coffee quest), and a tap on the maker leaves the glass."""
+    shelf_items = [from_template(COFFEE_PACK, "CoffeePack_1", (-1.5, 0)),
+                   from_template(COFFEE_PACK, "CoffeePack_2", (-0.8, 0)),
+                   from_template(CONDENSED_MILK, "CondensedMilk_1", (0.6, 0)),
+                   from_template(CONDENSED_MILK, "CondensedMilk_2", (1.3, 0))]
+    table_items = [from_template(GLASS, "CoffeeGlass_1", (-1.2, 2.2)),
+                   from_template(GLASS, "CoffeeGlass_2", (-0.4, 2.2)),
+                   from_template(GLASS, "CoffeeGlass_3", (0.4, 2.2))]
+    return [
+        {"name": "CoffeeShelfBrackets", "position": [33.7, 0.6, 0], "components": [],
+         "children": [backdrop("CoffeeBracket_%d" % i, (x, 0), "R1_Shelf.Bracket", -30970) for i, x in
+                      enumerate((-1.6, 1.6))]},
+        shelf("CoffeeShelf", (33.7, 0.6), 4.4, shelf_items),
+        table("CoffeeTable", (33.7, -3.0), table_items),
+        stool("CoffeeStool", (32.2, -4.5)),
+    ]
+
+
 def lives_here(node):
     """A character whose place is this room (EPlaceOn Room1)."""
     node["components"] = [{"type": "CharacterObj", "m_Place": 1}]
@@ -676,6 +743,7 @@ scene = room_scene(shell, [
     shelf("RadioShelf", (15.0, 0.6), 2.6, [radio("Radio", (0, 0))]),
     *stove_corner(),
     *soup_counter(),
+    *coffee_corner(),
     *characters,
 ])
 
@@ -703,6 +771,12 @@ for name, _, ename in INGREDIENTS:
     templates[INGREDIENT + name] = ingredient(name, ename, INGREDIENT + name)
 templates[BOWL] = bowl("Bowl", BOWL)
 templates[LADLE] = ladle("Ladle", LADLE)
+# The coffee corner's packs and the makers they turn a glass into.
+templates[COFFEE_PACK] = coffee_ingredient("CoffeePack", "R1_CoffeePack", (0.5, 0.7), COFFEE_PACK_TYPE, None, COFFEE_PACK)
+templates[CONDENSED_MILK] = coffee_ingredient("CondensedMilk", "R1_CondensedMilk", (0.44, 0.5), CONDENSED_MILK_TYPE,
+                                              Q_MILKCOFFEE, CONDENSED_MILK)
+templates[COFFEE_MAKERS + "CoffeMaker_Black"] = coffee_maker("CoffeMaker_Black", 0)
+templates[COFFEE_MAKERS + "CoffeMaker_White"] = coffee_maker("CoffeMaker_White", 1)
 # The bag makes these again when a child takes them out in another room.
 templates["Prefabs/Kitchen/Salt"] = salt("Salt", (0, 0))
 templates["Prefabs/Kitchen/Jar"] = jar("Jar", (0, 0))

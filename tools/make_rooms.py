@@ -882,10 +882,63 @@ def room3():
 # Room4: the market --------------------------------------------------------------------------------
 
 
+BLENDER_CUP = "Prefabs/Drinks/BlenderCup"
+FRUITS = "Prefabs/Foods/Fruits/"
+
+
+def blender_cup_template(p):
+    """The blender's jug: fruit let go in it shows as pieces, the blender's whirl spins while it
+    blends, and its spout (the top left corner) pours the juice into a glass held under it. Only
+    the picture tilts to pour: the spout's trigger stays over the glass it found."""
+    name = "BlenderCup"
+    jug, whirl, spout = name + "_Jug", name + "_Whirl", name + "_Spout"
+    still = {"name": "Still", "index": 0, "loop": True, "length": 1.0, "target": jug + "/" + whirl,
+             "keys": [{"time": 0, "scale": [0, 0, 1], "rotationZ": 0}]}
+    blending = {"name": "Blending", "index": 1, "loop": True, "length": 0.5, "target": jug + "/" + whirl,
+                "keys": [{"time": 0, "scale": [1, 1, 1], "rotationZ": 0}, {"time": 0.25, "scale": [1, 1, 1], "rotationZ": 180},
+                         {"time": 0.5, "scale": [1, 1, 1], "rotationZ": 360}]}
+    TEMPLATES[BLENDER_CUP] = thing(
+        name, (0, 0), p + "BlenderCup.None", (0.66, 1.0),
+        {"type": "BlenderCupObj", "_blendingAnim": name, "_switchableSprite": name, "_rotatableObj": name,
+         "m_pathPrefab": BLENDER_CUP},
+        trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [0.6, 0.9], "offset": [0, 0.5]},
+        extra=[looks(jug, [p + "BlenderCup_" + look for look in ("Empty", "Fruit", "Green", "Red", "Yellow")],
+                     looping=False),
+               {"type": "Animator", "states": [still, blending], "default": "Still"},
+               {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
+               {"type": "RotatableObj", "_target": jug, "_maxAngle": 50, "_maxTimeToComplete": 0.25}],
+        children=[{"name": jug, "id": jug, "position": [0, 0, 0],
+                   "components": [{"type": "SpriteRenderer", "sprite": p + "BlenderCup_Empty", "sortingOrder": 1}],
+                   "children": [{"name": whirl, "id": whirl, "position": [0, 0.45, 0], "scale": [0, 0, 1],
+                                 "components": [{"type": "SpriteRenderer", "sprite": p + "Blender.Whirl",
+                                                 "sortingOrder": 2}]}]},
+                  {"name": spout, "id": spout, "position": [-0.36, 0.95, 0],
+                   "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [0.3, 0.5], "offset": [0, -0.25]},
+                                  {"type": "BlenderCup_Spout", "_blenderCup": name}]}])
+
+
+def juice_blender(p, name, pos, cup_name):
+    """The blender's base: a tap blends what the cup on it holds and the next tap stops it; the cup
+    stands exactly on its seat. The cup is its child in the scene."""
+    seat = name + "_Top"
+    children = [{"name": seat, "id": seat, "layer": "FlatSurfaceOfObject", "position": [0, 0.45, 0],
+                 "components": [{"type": "BoxCollider2D", "size": [0.7, 0.2], "offset": [0, -0.1]},
+                                {"type": "ObjectSurface", "_keloGameObject": name}]},
+                {"name": name + "_Above", "layer": "TriggerAreaOfObject_Above", "position": [0, 0.45, 0],
+                 "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [0.7, 1.6], "offset": [0, 0.7]}]},
+                from_template(BLENDER_CUP, cup_name, (0, 0.45))]
+    return thing(name, pos, p + "BlenderBase_Off", (0.7, 0.45),
+                 {"type": "BlenderObj", "m_objectType": OBJ_DECO, "_controlSprite": name, "_surface": seat,
+                  "m_questIdentity": Q["UseBlender"]},
+                 drag=False, children=children,
+                 extra=[looks(name, [p + "BlenderBase_Off", p + "BlenderBase_On"], looping=False),
+                        {"type": "Tap2D", "_keloGameObject": name, "_sound": SND["Button_machines"]}])
+
+
 def room4():
     p = "R4_"
-    # Wide enough for the food machine past the basket.
-    width = 27.0
+    # Two more than the stalls need: at the right end the food machine is out of view, not under the bar button.
+    width = 44.0
     cx = -8.9 + width / 2
     wall(p, width, "#FFF3C4", "#FFEBA1", "#FFCC80")
     floor_tiles(p, width, "#E8D5B5", "#D8C097", "#BFA276")
@@ -959,14 +1012,57 @@ def room4():
     sprite(p + "Blender.Lid", box(0.66, 0.12, "#01579B", radius=0.04, pivot=(0.5, 0.0)))
     sprite(p + "Blender.Base", box(0.7, 0.45, "#43A047", "#1B5E20", 0.04, 0.1, (0.5, 0.0)))
     sprite(p + "Blender.Button", circle(0.14, "#FFEB3B", "#F57F17"))
-    sprite(p + "Blender.Juice", box(0.5, 0.5, "#FF8A80", radius=0.08, pivot=(0.5, 0.0)))
+    # The blender as the quest's icon shows it.
     blender = [(p + "Blender.Base", (0, 0)), (p + "Blender.Button", (0, 0.22))]
     sprite(p + "Blender_Off", comp(blender + [(p + "Blender.Jug", (0, 0.45)), (p + "Blender.Lid", (0, 1.35))],
                                    (0.7, 1.5), (0.5, 0.0)))
-    sprite(p + "Blender_On", comp(blender + [(p + "Blender.Juice", (0, 0.5)), (p + "Blender.Jug", (0, 0.45)),
-                                             (p + "Blender.Lid", (0, 1.35))], (0.7, 1.5), (0.5, 0.0)))
+    # The real blender: its base with the switch, and the jug that stands on it.
+    sprite(p + "Blender.ButtonOn", circle(0.14, "#FF5252", "#B71C1C"))
+    sprite(p + "Blender.Light", circle(0.09, "#FFF59D"))
+    sprite(p + "BlenderBase_Off", comp([(p + "Blender.Base", (0, 0)), (p + "Blender.Button", (0, 0.22))],
+                                       (0.7, 0.45), (0.5, 0.0)))
+    sprite(p + "BlenderBase_On", comp([(p + "Blender.Base", (0, 0)), (p + "Blender.ButtonOn", (0, 0.22)),
+                                       (p + "Blender.Light", (0.24, 0.32))], (0.7, 0.45), (0.5, 0.0)))
+    sprite(p + "Blender.Pieces", emoji("🍓", 0.3, (0.5, 0.0)))
+    sprite(p + "Blender.PiecesB", emoji("🍌", 0.3, (0.5, 0.0)))
+    sprite(p + "Blender.Whirl", emoji("🌀", 0.45, (0.5, 0.5)))
+    sprite(p + "BlenderCup.None", box(0.1, 0.1, "#00000000"))
+    cup = [(p + "Blender.Jug", (0, 0)), (p + "Blender.Lid", (0, 0.9))]
+    sprite(p + "BlenderCup_Empty", comp(cup, (0.66, 1.02), (0.5, 0.0)))
+    sprite(p + "BlenderCup_Fruit", comp([(p + "Blender.Jug", (0, 0)), (p + "Blender.Pieces", (-0.1, 0.05)),
+                                         (p + "Blender.PiecesB", (0.12, 0.08), {"rotation": 30}),
+                                         (p + "Blender.Lid", (0, 0.9))], (0.66, 1.02), (0.5, 0.0)))
+    for look, colour in (("Green", "#9ED36A"), ("Red", "#F7A1C4"), ("Yellow", "#F2DC5D")):
+        sprite(p + "Blender.Juice" + look, box(0.52, 0.62, colour, radius=0.08, pivot=(0.5, 0.0)))
+        sprite(p + "BlenderCup_" + look, comp([(p + "Blender.Juice" + look, (0, 0.05)), (p + "Blender.Jug", (0, 0)),
+                                               (p + "Blender.Lid", (0, 0.9))], (0.66, 1.02), (0.5, 0.0)))
+    blender_cup_template(p)
+    # Fruit for the blender and the stalls: whole, and cut in two by a tap.
+    fruits = {"Banana": "🍌", "Orange": "🍊", "Mango": "🥭", "Apple": "🍎", "Pineapple": "🍍", "Pear": "🍐",
+              "Peach": "🍑", "Lemon": "🍋"}
+    for f, ch in fruits.items():
+        sprite(p + f, emoji(ch, (0.6, 0.6), (0.5, 0.05)))
+        sprite(p + f + ".Half", emoji(ch, (0.4, 0.4), (0.5, 0.0)))
+        sprite(p + f + "_Cut", comp([(p + f + ".Half", (-0.15, 0), {"rotation": 15}),
+                                     (p + f + ".Half", (0.15, 0), {"rotation": -15})], (0.7, 0.45), (0.5, 0.0)))
+    fruit = {f: food_template(FRUITS + f, "FruitObj", [p + f, p + f + "_Cut"], (0.55, 0.5)) for f in fruits}
+    # Packs on the dry-goods shelf: rice crackers, noodles and tea.
+    packs = {"RiceCracker": ("🍘", "#FFE082", "#FF8F00"), "Noodles": ("🍜", "#EF9A9A", "#C62828"),
+             "Tea": ("🍵", "#C5E1A5", "#558B2F")}
+    for name, (ch, fill, edge) in packs.items():
+        sprite(p + name + ".Bag", box(0.56, 0.66, fill, edge, 0.04, 0.12, (0.5, 0.0)))
+        sprite(p + name + ".Mark", emoji(ch, 0.36, (0.5, 0.5)))
+        sprite(p + name + "_Pack", comp([(p + name + ".Bag", (0, 0)), (p + name + ".Mark", (0, 0.33))],
+                                        (0.6, 0.7), (0.5, 0.0)))
+        sprite(p + name + "_Open", comp([(p + name + ".Bag", (0, 0), {"scale": [1, 0.6]}),
+                                         (p + name + ".Mark", (0, 0.42))], (0.6, 0.7), (0.5, 0.0)))
+    pack = {name: food_template("Prefabs/Foods/Packs/" + name, "FoodPackObj", [p + name + "_Pack", p + name + "_Open"],
+                                (0.56, 0.66)) for name in packs}
+    counter_sprite(p + "JuiceStall", 5.4, 1.9, "#FFB74D", "#EF6C00", "#FFFFFF")
+    table_sprite(p + "FruitTable", 4.4, 1.6, "#FFCC80", "#6D4C41", cloth="#C8E6C9")
     radio_sprite(p, "#66BB6A", "#1B5E20")
     shelf_sprite(p + "Shelf", 2.6)
+    shelf_sprite(p + "DryShelf", 4.4)
     trash = trash_bin(p, "R4_TrashBin", (-1.4, -4.7))
 
     melon = food_template("Prefabs/Foods/Fruits/Watermelon", "FruitObj", [p + "Watermelon", p + "Watermelon_Cut"],
@@ -1006,8 +1102,7 @@ def room4():
             from_template(bunthit, "R4_BunThit_1", (-0.6, 1.9)),
             from_template(chung, "R4_BanhChung_1", (0.35, 1.9)),
             from_template(eggbacon, "R4_EggBacon_1", (1.4, 1.9)),
-            switcher("R4_Blender", (2.4, 1.9), [p + "Blender_Off", p + "Blender_On"], (0.7, 1.5), "Button_machines",
-                     Q["UseBlender"]),
+            from_template(che, "R4_Che_2", (2.35, 1.9)),
         ]),
         trash,
         drawn("R4_FishTub", (7.6, -4.6), p + "FishTub", (1.6, 1.05), Q["Fishing"]),
@@ -1019,8 +1114,47 @@ def room4():
             from_template(veg["Corn"], "R4_Corn_2", (0.6, 1.6)),
             from_template(veg["Cabbage"], "R4_Cabbage_2", (1.3, 1.6)),
         ]),
-        surface_thing("R4_Basket", (14.2, -4.4), p + "Basket", (1.3, 1.0), 0.9, [], kind=OBJ_SURFACE),
+        surface_thing("R4_Basket", (14.2, -4.4), p + "Basket", (1.3, 1.0), 0.9, [
+            from_template(fruit["Mango"], "R4_Mango_2", (-0.25, 0.9)),
+            from_template(fruit["Peach"], "R4_Peach_2", (0.25, 0.9)),
+        ], kind=OBJ_SURFACE),
         *food_machine_corner(p),
+        # The floor from x 15.2 to 16.8 holds the food machine. Past it the juice stall: the blender with its
+        # cup, fruit to blend and glasses to pour into; then the fruit table and the dry-goods shelf.
+        backdrop("R4_Awning_4", (20.0, 2.6), p + "Awning", -30985),
+        surface_thing("R4_JuiceStall", (20.0, -3.3), p + "JuiceStall", (5.4, 1.9), 1.9, [
+            juice_blender(p, "R4_Blender", (-2.0, 1.9), "R4_BlenderCup"),
+            from_template(fruit["Banana"], "R4_Banana_1", (-1.1, 1.9)),
+            from_template(fruit["Orange"], "R4_Orange_1", (-0.45, 1.9)),
+            from_template(fruit["Mango"], "R4_Mango_1", (0.2, 1.9)),
+            from_template(GLASS, "R4_Glass_1", (0.95, 1.9)),
+            from_template(GLASS, "R4_Glass_2", (1.6, 1.9)),
+            from_template(GLASS, "R4_Glass_3", (2.25, 1.9)),
+        ]),
+        surface_thing("R4_FruitTable", (27.2, -3.4), p + "FruitTable", (4.4, 1.6), 1.6, [
+            from_template(fruit["Apple"], "R4_Apple_1", (-1.8, 1.6)),
+            from_template(fruit["Pineapple"], "R4_Pineapple_1", (-1.1, 1.6)),
+            from_template(fruit["Pear"], "R4_Pear_1", (-0.4, 1.6)),
+            from_template(fruit["Peach"], "R4_Peach_1", (0.3, 1.6)),
+            from_template(fruit["Lemon"], "R4_Lemon_1", (1.0, 1.6)),
+            from_template(fruit["Banana"], "R4_Banana_2", (1.7, 1.6)),
+        ]),
+        shelf("R4_DryShelf", (27.2, 0.8), p + "DryShelf", 4.4, [
+            from_template(pack["RiceCracker"], "R4_RiceCracker_1", (-1.7, 0)),
+            from_template(pack["RiceCracker"], "R4_RiceCracker_2", (-1.0, 0)),
+            from_template(pack["Noodles"], "R4_Noodles_1", (-0.3, 0)),
+            from_template(pack["Noodles"], "R4_Noodles_2", (0.4, 0)),
+            from_template(pack["Tea"], "R4_Tea_1", (1.1, 0)),
+            from_template(pack["Tea"], "R4_Tea_2", (1.8, 0)),
+        ]),
+        surface_thing("R4_FruitCrate", (23.6, -4.9), p + "Crate_Veg", (1.3, 0.8), 0.8, [
+            from_template(fruit["Orange"], "R4_Orange_2", (-0.3, 0.8)),
+            from_template(fruit["Apple"], "R4_Apple_2", (0.3, 0.8)),
+        ], kind=OBJ_SURFACE),
+        surface_thing("R4_FruitCrate_2", (31.0, -4.9), p + "Crate_Veg", (1.3, 0.8), 0.8, [
+            from_template(fruit["Pear"], "R4_Pear_2", (-0.3, 0.8)),
+            from_template(fruit["Lemon"], "R4_Lemon_2", (0.3, 0.8)),
+        ], kind=OBJ_SURFACE),
         character("R4_Seller", "Man", (0.0, -4.6), "Room4", hat="Hat_Sun"),
         character("R4_Boy", "BigBoy", (5.9, -4.75), "Room4"),
     ]

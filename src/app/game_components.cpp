@@ -37,6 +37,7 @@
 #include "objects/kitchen/cooking.h"
 #include "objects/kitchen/cup_dispenser.h"
 #include "objects/kitchen/dish_makers.h"
+#include "objects/kitchen/drink_makers.h"
 #include "objects/kitchen/food.h"
 #include "objects/kitchen/plates_trays.h"
 #include "objects/kitchen/small_items.h"
@@ -161,6 +162,11 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<WaterTapObj>();
   ComponentRegistry::Register<WaterTap_Water>();
   ComponentRegistry::Register<Water>();
+  ComponentRegistry::Register<IngredientCoffeObj>();
+  ComponentRegistry::Register<CoffeMakerObj>();
+  ComponentRegistry::Register<BlenderObj>();
+  ComponentRegistry::Register<BlenderCupObj>();
+  ComponentRegistry::Register<BlenderCup_Spout>();
   ComponentRegistry::Register<HairCuttingMachine>();
   ComponentRegistry::Register<HairModel>();
   ComponentRegistry::Register<HaiCutingMachineBtn>();

@@ -357,13 +357,16 @@ TEST_F(KitchenLiquid, TheLiquidIsKeptAcrossAVisitAsItsLookShowsIt) {
   kitchen();
   Get("Glass")->FillLiquidBy(L::Black);
   Get("Cup")->FillLiquidBy(L::Black);
+  EXPECT_EQ(Get("Cup")->GetCurrentLiquid(), L::Empty) << "a cup has no look for coffee and takes none";
   Get("Mug")->FillLiquidBy(L::Green);
+  Get("Mug")->FillLiquidBy(L::Brown);
+  EXPECT_EQ(Get("Mug")->GetCurrentLiquid(), L::Green) << "a cup of juice given coffee keeps its juice";
   Bottle()->PourLiquidInto(nullptr);
   Frames(1);
 
   kitchen();
   EXPECT_EQ(Get("Glass")->GetCurrentLiquid(), L::Black);
-  EXPECT_EQ(Get("Cup")->GetCurrentLiquid(), L::Empty) << "a cup shows black coffee as empty, and keeps what it shows";
+  EXPECT_EQ(Get("Cup")->GetCurrentLiquid(), L::Empty) << "no coffee was taken, none comes back";
   EXPECT_EQ(Get("Mug")->GetCurrentLiquid(), L::Green);
   EXPECT_EQ(Named("Mug")->GetComponent<SwitchableSprite>()->GetCurrentId(), 5);
   EXPECT_EQ(Bottle()->GetState(), BottledWaterObj::EState::Empty);

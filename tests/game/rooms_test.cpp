@@ -77,10 +77,12 @@ std::vector<std::string> BadLines(const std::string& stderrText) {
 using Reporters = std::map<int, std::vector<std::string>>;
 
 // Object classes that report their own quest when the child does the thing: foods when eaten,
-// bottles when drunk, the hair machine when its cut is done (raw food only once cooked).
-const std::set<std::string> kReportsByItself = {"FoodObj",     "FastFoodObj",     "FruitObj",
-                                                 "VegetableObj", "FoodPackObj",     "RawFoodObj",
-                                                 "BottledWaterObj", "HairCuttingMachine"};
+// bottles when drunk, the hair machine when its cut is done (raw food only once cooked), the coffee
+// ingredients when used on a glass or a maker, the blender when it blends.
+const std::set<std::string> kReportsByItself = {"FoodObj",         "FastFoodObj",        "FruitObj",
+                                                 "VegetableObj",    "FoodPackObj",        "RawFoodObj",
+                                                 "BottledWaterObj", "HairCuttingMachine", "IngredientCoffeObj",
+                                                 "BlenderObj"};
 
 struct QuestCarriers {
   Reporters reporters;

@@ -170,6 +170,11 @@ void CupObj::Awake() {
 
 void CupObj::Start() { GlassAndCupObj::Start(); }
 
+void CupObj::FillLiquidBy(ELiquid liquid) {
+  if (liquid == ELiquid::Brown || liquid == ELiquid::Black) return;
+  GlassAndCupObj::FillLiquidBy(liquid);
+}
+
 int CupObj::GetLiquidSprite(ELiquid liquid) const {
   switch (liquid) {
     case ELiquid::White: return 1;

@@ -126,7 +126,8 @@ class GlassObj : public GlassAndCupObj {
   ELiquid GetLiquidFromSprite(int index) const override;
 };
 
-// A cup: no brown or black look (both show, and later read back, as empty).
+// A cup: no brown or black look, so it takes no coffee (a coffee it could not show would be
+// drunk from an empty-looking cup and be gone after leaving the room).
 class CupObj : public GlassAndCupObj {
   PT_COMPONENT(CupObj)
  public:
@@ -134,6 +135,8 @@ class CupObj : public GlassAndCupObj {
   void Awake() override;
   // The base's start.
   void Start() override;
+  // The base's, except that Brown and Black are refused: the cup keeps what it holds.
+  void FillLiquidBy(ELiquid liquid) override;
   // Empty 0, White 1, DarkBrown 2, Blue 3, Yellow 4, Green 5, Pink 6; Brown and Black 0.
   int GetLiquidSprite(ELiquid liquid) const override;
   // The reverse of GetLiquidSprite; anything else Empty.
