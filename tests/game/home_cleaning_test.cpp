@@ -3,6 +3,7 @@
 // back two minutes later (also after leaving the room and across a restart), the broom's dust and
 // its report, and the washing machine filled by the tap's stream, washing the clothes dropped in.
 #include "audio/sound_flag.h"
+#include "cli_fixture.h"
 #include "core/object/quest_report.h"
 #include "core/object/sprite_switch.h"
 #include "fixtures/case_name.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -477,6 +480,108 @@ TEST_F(HomeCleaning, TheClothesInTheMachineAreKeptButItsWaterAndWashAreNot) {
   EXPECT_TRUE(Washer()->Load().empty());
   DropIntoMachine("Dress");
   EXPECT_EQ(Washer()->State(), WashingMachineObj::EState::Washing);
+}
+
+
+// The real program ---------------------------------------------------------------------------------
+
+// A corner of a home played by script on the real program, over the game's own assets with a scene
+// of its own: the faucet over the machine, a dress, a cobweb and the duster.
+class HomeCleaningRun : public GameRun {
+ protected:
+  void SetUp() override {
+    GameRun::SetUp();
+    namespace fs = std::filesystem;
+    const fs::path assets = m_dir / "assets";
+    fs::create_directories(assets / "scenes");
+    for (const fs::directory_entry& e : fs::directory_iterator(PLAYTOWN_ASSETS_DIR))
+      if (e.path().filename() != "scenes") fs::create_directory_symlink(e.path(), assets / e.path().filename());
+    std::ofstream(assets / "scenes" / "HomeCorner.json") << Scene();
+  }
+
+  // Plays `script` in the corner with the clock starting at `clock`.
+  json PlayAt(const std::string& clock, const std::string& script) {
+    m_extraArgs = " --ad-fail-rate 1 --assets " + File("assets") + " --clock " + clock;
+    return Play(script, "HomeCorner");
+  }
+  static const json& State(const json& dump, const std::string& name, const char* component) {
+    static const json none;
+    const json* o = Named(dump, name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? (*o)["state"][component] : none;
+  }
+
+  static std::string Scene() {
+    return R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographicSize": 5}]},
+      {"name": "TouchEventManager", "components": [{"type": "TouchEventManager", "doesTriggersAreHit": false}]},
+      {"name": "AudioManager", "components": [{"type": "AudioManager", "dontDestroy": true}]},
+      {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]},
+      {"name": "DataManager", "components": [{"type": "DataManager", "dontDestroy": true}]},
+      {"name": "Floor", "layer": "Floor", "position": [0, -2.6, 0], "components": [
+        {"type": "BoxCollider2D", "size": [28, 2.4], "offset": [0, -1.2]},
+        {"type": "FloorSurface", "_alignableLeft": true, "_alignableRight": true}]},
+      {"name": "HC_Cobweb", "template": "Prefabs/Home/Cobweb", "position": [-6.5, 3.5, 0]},
+      {"name": "HC_Duster", "template": "Prefabs/Home/FeatherDuster", "position": [-7, -3.5, 0]},
+      {"name": "HC_Washer", "template": "Prefabs/Home/WashingMachine", "position": [3, -3.2, 0]},
+      {"name": "HC_Dress", "template": "Prefabs/Clothes/Dress_Pink", "position": [-1, -3.5, 0]},
+      {"name": "HC_Tap", "id": "HC_Tap", "position": [2.32, -0.9, 0], "components": [
+        {"type": "WaterTapObj", "_type": 0, "_waterAnim": "HC_Tap"}, {"type": "SortingGroup"},
+        {"type": "SpriteRenderer", "sprite": "R1_Tap"}, {"type": "BoxCollider2D", "size": [0.9, 1.25], "offset": [0.25, 0.62]},
+        {"type": "GroupSortingOrder", "_renderer": "HC_Tap", "_sortingGroup": "HC_Tap", "_collider": "HC_Tap"},
+        {"type": "Animator", "states": [{"name": "Off", "index": 0, "loop": true, "length": 1},
+                                        {"name": "On", "index": 1, "loop": true, "length": 1}], "default": "Off"},
+        {"type": "PlayableAnim", "_animator": "HC_Tap", "_stateCount": 2},
+        {"type": "Tap2D", "_playable": "HC_Tap", "_keloGameObject": "HC_Tap", "_sound": 2}],
+       "children": [{"name": "HC_Stream", "position": [0.68, 0.84, 0], "components": [
+         {"type": "BoxCollider2D", "isTrigger": true, "size": [0.5, 0.95], "offset": [0, -0.47]},
+         {"type": "WaterTap_Water", "m_waterTap": "HC_Tap"}]}]}]})";
+  }
+};
+
+TEST_F(HomeCleaningRun, TheTapFillsTheMachineWhichWashesTheDressAndACobwebWipedAwayReturnsAfterARestart) {
+  const std::string script = "wait 10\n"
+                             "tap 2.57 -0.28\nwait 30\ntap 2.57 -0.28\nwait 5\n"  // the faucet runs half a second
+                             "dump " + File("filled.json") + "\n"
+                             "drag -1 -3.25 3 -2.3 20\nwait 30\n"  // the dress into the drum
+                             "dump " + File("washing.json") + "\n"
+                             "waitsec 6\n"
+                             "dump " + File("washed.json") + "\n"
+                             "down -7 -2.8\nmove -6.8 -1\nmove -6.6 1.5\nmove -6.5 3.15\nwait 5\nup\nwait 30\n";
+  const json first = PlayAt("2026-12-25T09:00:00", script);
+  ASSERT_FALSE(first.is_discarded());
+  const json filled = ReadDump("filled.json");
+  EXPECT_EQ(State(filled, "HC_Washer", "WashingMachineObj")["water"], true);
+  EXPECT_EQ(State(filled, "HC_Washer", "WashingMachineObj")["state"], "Idle");
+  const json washing = ReadDump("washing.json");
+  EXPECT_EQ(State(washing, "HC_Washer", "WashingMachineObj")["state"], "Washing");
+  EXPECT_EQ(State(washing, "HC_Washer", "WashingMachineObj")["load"], json::array({"HC_Dress"}));
+  const json washedDump = ReadDump("washed.json");
+  const json& washed = State(washedDump, "HC_Washer", "WashingMachineObj");
+  EXPECT_EQ(washed["state"], "Idle");
+  EXPECT_EQ(washed["water"], false);
+  EXPECT_EQ(washed["washes"], 1);
+  EXPECT_EQ(washed["load"], json::array({"HC_Dress"}));
+
+  const json& web = State(first, "HC_Cobweb", "DirtObj");
+  ASSERT_EQ(web["dirty"], false) << "wiped by the duster";
+  const std::string returnsAt = web["returnsAt"];
+  const std::optional<DateTime> due = ParseDateTime(returnsAt);
+  ASSERT_TRUE(due.has_value()) << returnsAt;
+
+  // Started again a minute before the cobweb is due: still clean, back once its time comes.
+  const std::string aMinuteBefore = FormatDateTime(FromTicks(ToTicks(*due) - 60 * k_TicksPerSecond));
+  const json second = PlayAt(aMinuteBefore, "wait 10\ndump " + File("restarted.json") + "\nwaitsec 61\n");
+  ASSERT_FALSE(second.is_discarded());
+  const json restartedDump = ReadDump("restarted.json");
+  const json& restarted = State(restartedDump, "HC_Cobweb", "DirtObj");
+  EXPECT_EQ(restarted["dirty"], false);
+  EXPECT_EQ(restarted["returnsAt"], returnsAt);
+  EXPECT_EQ(State(second, "HC_Cobweb", "DirtObj")["dirty"], true) << "back at its time";
+  const json& washer = State(second, "HC_Washer", "WashingMachineObj");
+  EXPECT_EQ(washer["load"], json::array({"HC_Dress"})) << "the dress stays in the machine";
+  EXPECT_EQ(washer["water"], false);
+  EXPECT_EQ(washer["state"], "Idle");
 }
 
 }  // namespace
