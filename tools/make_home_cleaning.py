@@ -80,7 +80,8 @@ def broom():
     body = {"type": "BroomObj", "_PSDusty": "Broom_Dust", "m_questIdentity": Q_SWEEP_FLOOR,
             "m_pathPrefab": HOME + "Broom"}
     return thing("Broom", (0, 0), P + "Broom", (0.8, 1.6), body,
-                 children=[effect("Broom_Dust", P + "Dust", (0, 0.1), True, rate=10, lifetime=0.7, spread=120)])
+                 children=[effect("Broom_Dust", P + "Dust", (-0.28, 0.12), True, rate=14, size=(0.5, 0.2),
+                                  lifetime=0.7, spread=120)])
 
 
 def feather_duster():
