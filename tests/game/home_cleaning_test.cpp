@@ -320,6 +320,25 @@ TEST_F(HomeCleaning, DirtDueLongAgoIsBackAtOnceAndAClockSetBackKeepsItAwayNoLong
   EXPECT_TRUE(Dirt("Cobweb_1")->IsDirty());
 }
 
+TEST_F(HomeCleaning, DirtWithAPictureOfItsOwnHidesItButKeepsItsClock) {
+  Room({R"({"name": "Smudge", "id": "Smudge", "position": [0, 2, 0], "components": [
+      {"type": "DirtObj", "_type": 0}, {"type": "SpriteRenderer", "sprite": "Smudge"},
+      {"type": "BoxCollider2D", "isTrigger": true, "size": [1, 1]}],
+      "children": [{"name": "Smudge_Spot", "components": [{"type": "SpriteRenderer", "sprite": "Spot"}]},
+                   {"name": "Smudge_Hidden", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "Spot"}]}]})"});
+  DirtObj* dirt = Dirt("Smudge");
+  EXPECT_FALSE(Named("Smudge_Hidden")->ActiveSelf()) << "a mark hidden in the room's data is not the dirt's";
+  dirt->Clean();
+  EXPECT_FALSE(Named("Smudge")->GetComponent<SpriteRenderer>()->Enabled());
+  EXPECT_TRUE(Named("Smudge")->ActiveSelf()) << "the dirt itself stays, with its clock";
+  EXPECT_FALSE(Named("Smudge_Spot")->ActiveSelf());
+  Play(120.1);
+  EXPECT_TRUE(dirt->IsDirty());
+  EXPECT_TRUE(Named("Smudge")->GetComponent<SpriteRenderer>()->Enabled());
+  EXPECT_TRUE(Named("Smudge_Spot")->ActiveSelf());
+  EXPECT_FALSE(Named("Smudge_Hidden")->ActiveSelf());
+}
+
 // The tools --------------------------------------------------------------------------------------
 
 TEST_F(HomeCleaning, TheDusterWipesOnlyCobwebsAndOnlyWhileHeld) {
