@@ -32,6 +32,7 @@
 #include "navigation/camera.h"
 #include "navigation/map.h"
 #include "navigation/pop_up_manager.h"
+#include "objects/home/cleaning.h"
 #include "objects/home/sound_toy.h"
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cooking.h"
@@ -173,6 +174,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CombObj>();
   ComponentRegistry::Register<SprayerObj>();
   ComponentRegistry::Register<DrayerObj>();
+  RegisterCleaningComponents();
 }
 
 }  // namespace pt
