@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the templates of the home's baby corner and bathroom (the baby, its bottle and potty, the
-dropping, the toilet with its flush, tissues, toilet paper and a sheet of it, a towel) and adds
-their pictures to the sprite table. The rooms place them from these templates."""
-from assetlib import box, comp, emoji, thing, update_sprite_table, write_json
+dropping, the toilet with its flush, tissues, toilet paper and a sheet of it, a towel), a small
+scene to try them in (assets/scenes/HomeLab.json), and adds their pictures to the sprite table.
+The rooms place them from these templates."""
+from assetlib import backdrop, box, comp, emoji, from_template, thing, update_sprite_table, write_json
 
 OBJ_DECO = 8
 HOME = "Prefabs/Home/"
@@ -15,7 +16,7 @@ templates = {}
 # Pictures ----------------------------------------------------------------------------------------
 
 # The baby stands on its feet with its middle (its mouth's height) at its origin.
-sprites["Home_Baby"] = emoji("👶", 0.9, (0.5, 0.35))
+sprites["Home_Baby"] = emoji("👶", 1.1, (0.5, 0.35))
 # The bottle hangs from its teat, so that tilted at the mouth it points up and away.
 sprites["Home_BabyMilk"] = emoji("🍼", 0.5, (0.5, 0.9))
 sprites["Home_Potty.Bowl"] = box(0.8, 0.42, "#FFB3C7", "#C2185B", 0.04, 0.16, (0.5, 0.0))
@@ -71,8 +72,8 @@ def puff(name, at):
 
 def baby(name):
     # The body is the first child: a character carrying the baby shifts it towards its hand.
-    o = thing(name, (0, 0), None, (0.7, 0.85), {"type": "BabyObj", "m_pathPrefab": HOME + "Baby"},
-              offset=(0, 0.12), trigger=trigger((0.7, 0.85), (0, 0.12)))
+    o = thing(name, (0, 0), None, (0.9, 1.05), {"type": "BabyObj", "m_pathPrefab": HOME + "Baby"},
+              offset=(0, 0.16), trigger=trigger((0.9, 1.05), (0, 0.16)))
     renderer = next(c for c in o["components"] if c["type"] == "SpriteRenderer")
     o["components"].remove(renderer)
     for c in o["components"]:
@@ -151,6 +152,69 @@ templates[HOME + "ToiletPaper"] = giver("ToiletPaper", "ToiletPaper", "Home_Toil
 templates[SHEET] = sheet("AToiletPaper")
 templates[HOME + "Towel"] = towel("Towel")
 
+
+# The lab -----------------------------------------------------------------------------------------
+
+sprites["Home_Lab_Wall"] = {"shape": "box", "size": [30, 8], "fill": "#E3F2FD"}
+sprites["Home_Lab_Tiles"] = box(8.6, 4.4, "#FFFFFF", "#B0BEC5", 0.03, pivot=(0.5, 0.0))
+sprites["Home_Lab_Floor"] = {"shape": "box", "size": [30, 3.5], "fill": "#D7CCC8"}
+# A stand-in for the cot until the home's beds are in: the baby knows a cot by its kind alone.
+sprites["Home_Lab_Cot.Bars"] = box(2.2, 1.1, "#FFF8E1", "#A1887F", 0.06, 0.1, (0.5, 0.0))
+sprites["Home_Lab_Cot.Sheet"] = box(2.0, 0.25, "#F8BBD0", "#C2185B", 0.03, 0.08, (0.5, 0.0))
+sprites["Home_Lab_Cot"] = comp([("Home_Lab_Cot.Bars", (0, 0)), ("Home_Lab_Cot.Sheet", (0, 0.15))], (2.2, 1.1),
+                               (0.5, 0.0))
+OBJ_BED_BABY = 55
+
+
+def lab_cot(name, pos):
+    return thing(name, pos, "Home_Lab_Cot", (2.2, 1.1), {"type": "PlainObj", "m_objectType": OBJ_BED_BABY},
+                 drag=False, order=-100)
+
+
+def lab_hook(name, pos):
+    return {"name": name, "id": name, "layer": "HitSurface", "position": [pos[0], pos[1], 0],
+            "components": [{"type": "SpriteRenderer", "sprite": "Hook", "sortingOrder": -29000},
+                           {"type": "BoxCollider2D", "isTrigger": True, "size": [0.4, 0.4]}, {"type": "HitPoint"}]}
+
+
+def lab_bin(name, pos):
+    return thing(name, pos, "R1_Bin", (1.3, 2.2), {"type": "TrashBinObj"}, offset=(0, 0.9), drag=False,
+                 trigger=None)
+
+
+bin_obj = lab_bin("HomeLab_Bin", (7.6, -3.6))
+for c in bin_obj["components"]:
+    if c["type"] == "BoxCollider2D":
+        c["isTrigger"] = True
+lab = {"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#E3F2FD"}]},
+    {"name": "TouchEventManager", "components": [{"type": "TouchEventManager", "doesTriggersAreHit": False}]},
+    {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]},
+    {"name": "ReferrenceObjsManager", "components": [{"type": "ReferrenceObjsManager"}]},
+    {"name": "AudioManager", "components": [{"type": "AudioManager", "dontDestroy": True}]},
+    backdrop("Wall", (0, 1.5), "Home_Lab_Wall", -31000),
+    backdrop("Tiles", (3.6, -2.6), "Home_Lab_Tiles", -30990),
+    {"name": "Floor", "layer": "Floor", "position": [0, -2.6, 0],
+     "components": [{"type": "BoxCollider2D", "size": [30, 2.4], "offset": [0, -1.2]},
+                    {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
+     "children": [backdrop("Floor_Back", (0, -0.9), "Home_Lab_Floor", -30980)]},
+    lab_cot("HomeLab_Cot", (-6.6, -3.0)),
+    from_template(HOME + "Baby", "HomeLab_Baby", (-4.6, -3.8)),
+    from_template(HOME + "BabyMilk", "HomeLab_BabyMilk", (-3.5, -3.4)),
+    from_template(HOME + "Potty", "HomeLab_Potty", (-2.4, -3.9)),
+    from_template("Prefabs/Characters/Girl", "HomeLab_Girl", (-0.6, -4.2)),
+    dict(from_template(HOME + "Toilet", "HomeLab_Toilet", (1.6, -3.2)), id="HomeLab_Toilet"),
+    from_template(HOME + "ToiletSwitch", "HomeLab_Flush", (1.8, 0.4),
+                  [{"type": "ToiletSwitchObj", "m_surfaceObject": "HomeLab_Toilet"}]),
+    from_template(HOME + "ToiletPaper", "HomeLab_ToiletPaper", (3.2, -3.7)),
+    from_template(HOME + "TissueBox", "HomeLab_TissueBox", (4.5, -3.7)),
+    lab_hook("HomeLab_Hook", (6.0, 0.6)),
+    from_template(HOME + "Towel", "HomeLab_Towel", (6.0, -0.6)),
+    bin_obj,
+]}
+
 update_sprite_table(sprites)
 for path, data in templates.items():
     write_json(path + ".json", data)
+write_json("scenes/HomeLab.json", lab)

@@ -9,6 +9,7 @@
 #include "core/persistence/object_save_mgr.h"
 #include "core/persistence/object_state_save.h"
 #include "fixtures/case_name.h"
+#include "cli_fixture.h"
 #include "game_fixture.h"
 #include "objects/home/baby_care.h"
 #include "objects/kitchen/trash_bin.h"
@@ -544,6 +545,59 @@ TEST_F(Home, TheDumpShowsTheBabyAndTheBathroom) {
   EXPECT_EQ(toilet["droppings"], 1);
   EXPECT_EQ(toilet["seated"], "Kid");
   EXPECT_EQ(flush["toilet"], "Toilet");
+}
+
+
+// The real program in the lab scene ------------------------------------------------------------------
+
+class HomeLabRun : public GameRun {
+ protected:
+  static const json& State(const json& dump, const std::string& name, const std::string& component) {
+    static const json none;
+    const json* o = Named(dump, name);
+    return o && (*o)["state"].contains(component) ? (*o)["state"][component] : none;
+  }
+};
+
+// Seated by the finger, the girl leaves a dropping that a restart keeps on the toilet; the flush
+// takes it for good.
+TEST_F(HomeLabRun, TheToiletsDroppingIsKeptAcrossARestartUntilTheFlush) {
+  json d = Play("wait 10\ndrag -0.6 -3.0 1.6 -1.3 20\nwaitsec 1.45\ndump " + File("early.json") + "\nwaitsec 0.2\n"
+                "drag 1.6 -1.6 -0.8 -3.3 20\nwait 90\n",
+                "HomeLab");
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(State(ReadDump("early.json"), "HomeLab_Toilet", "ChairToilet")["droppings"], 0) << "not yet";
+  EXPECT_EQ(State(d, "HomeLab_Toilet", "ChairToilet")["droppings"], 1);
+  EXPECT_EQ(State(d, "HomeLab_Toilet", "ChairToilet")["seated"], "") << "the girl got up";
+  ASSERT_EQ(Matching(d, "Baby_Shit_").size(), 1u);
+  const std::string name = (*Matching(d, "Baby_Shit_")[0])["name"];
+  EXPECT_EQ(State(d, "ObjectSaveMgr", "ObjectSaveMgr").dump().find(name) != std::string::npos, true);
+
+  d = Play("wait 10\n", "HomeLab");
+  ASSERT_EQ(Matching(d, "Baby_Shit_").size(), 1u) << "after a restart";
+  EXPECT_EQ((*Matching(d, "Baby_Shit_")[0])["name"], name);
+  EXPECT_EQ(State(d, "HomeLab_Toilet", "ChairToilet")["droppings"], 1) << "on its toilet";
+
+  d = Play("wait 10\ntap 1.8 0.4\nwait 10\n", "HomeLab");
+  EXPECT_TRUE(Matching(d, "Baby_Shit_").empty());
+  EXPECT_EQ(State(d, "HomeLab_Flush", "ToiletSwitchObj")["flushed"], 1);
+  d = Play("wait 10\n", "HomeLab");
+  EXPECT_TRUE(Matching(d, "Baby_Shit_").empty()) << "flushed for good";
+}
+
+// The baby carried into its cot lies asleep while held there and feeds from the bottle let go on it.
+TEST_F(HomeLabRun, TheBabySleepsInTheCotAndTakesItsBottle) {
+  const json d = Play("wait 10\ndown -4.6 -3.5\nmove -5.5 -3.2\nmove -6.4 -2.8\nwait 10\ndump " + File("cot.json") + "\n"
+                      "move -5.5 -3.2\nmove -4.6 -3.5\nwait 10\nup\nwait 30\n"
+                      "drag -3.5 -3.6 -4.6 -3.6 20\nwait 30\n",
+                      "HomeLab");
+  ASSERT_FALSE(d.is_discarded());
+  const json cot = ReadDump("cot.json");
+  EXPECT_EQ(State(cot, "HomeLab_Baby", "BabyObj")["isSleep"], true);
+  EXPECT_NEAR(State(cot, "HomeLab_Baby", "BabyObj")["rotationZ"].get<float>(), -90.0f, 1e-3f);
+  EXPECT_EQ(State(d, "HomeLab_Baby", "BabyObj")["isSleep"], false) << "out of the cot";
+  EXPECT_EQ(State(d, "HomeLab_BabyMilk", "BabyMilkObj")["baby"], "HomeLab_Baby");
+  EXPECT_NEAR(State(d, "HomeLab_BabyMilk", "BabyMilkObj")["rotationZ"].get<float>(), 145.0f, 1e-3f);
 }
 
 }  // namespace
