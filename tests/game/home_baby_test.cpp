@@ -213,6 +213,10 @@ TEST_F(Home, EverySeatingLeavesOneMoreDroppingAndTheToiletTakesASecondCharacter)
   Seat("Toilet", "Other");
   Seat("Toilet", "Kid");
   Seconds(1.6);
+  EXPECT_EQ(DroppingsOn("Toilet"), 2) << "the kid sat there already: set down again where it sits, it makes none";
+  Obj("Kid")->GetTransform().SetParent(nullptr);
+  Seat("Toilet", "Kid");
+  Seconds(1.6);
   EXPECT_EQ(DroppingsOn("Toilet"), 3);
   std::set<std::string> names;
   for (BabyShit* s : Droppings()) names.insert(s->Name());
@@ -583,6 +587,19 @@ TEST_F(HomeLabRun, TheToiletsDroppingIsKeptAcrossARestartUntilTheFlush) {
   EXPECT_EQ(State(d, "HomeLab_Flush", "ToiletSwitchObj")["flushed"], 1);
   d = Play("wait 10\n", "HomeLab");
   EXPECT_TRUE(Matching(d, "Baby_Shit_").empty()) << "flushed for good";
+}
+
+// A character left sitting on the toilet is back on it when the room opens again and at the next
+// launch, but it sat down only once: no new dropping comes with each visit.
+TEST_F(HomeLabRun, ACharacterLeftOnTheToiletLeavesOneDroppingHoweverOftenTheRoomOpens) {
+  json d = Play("wait 10\ndrag -0.6 -3.0 1.6 -1.3 20\nwaitsec 1.7\nscene Sandbox\nwait 10\nscene HomeLab\nwaitsec 2\n",
+                "HomeLab");
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(State(d, "HomeLab_Toilet", "ChairToilet")["seated"], "HomeLab_Girl");
+  EXPECT_EQ(State(d, "HomeLab_Toilet", "ChairToilet")["droppings"], 1);
+  d = Play("waitsec 2\n", "HomeLab");
+  EXPECT_EQ(State(d, "HomeLab_Toilet", "ChairToilet")["seated"], "HomeLab_Girl") << "after a restart";
+  EXPECT_EQ(State(d, "HomeLab_Toilet", "ChairToilet")["droppings"], 1);
 }
 
 // The baby carried into its cot lies asleep while held there and feeds from the bottle let go on it.

@@ -301,10 +301,14 @@ glm::vec2 ChairToilet::GetPositionToPut(KeloGameObj* other) {
 }
 
 bool ChairToilet::AttachChild(Transform& child) {
+  CharacterObj* c = CharacterObj::GetSelf(child.GetGameObject());
+  // A character put back on this seat as its room opens again (or a launch starts) was sitting
+  // here all along: only one newly set down here makes a dropping, or every visit would add one.
+  const bool backOnItsSeat = c && c->GetSeatName() == Name();
   child.SetParent(&GetTransform());
-  if (CharacterObj* c = CharacterObj::GetSelf(child.GetGameObject())) {
+  if (c) {
     c->SetCharacterState(ECharacterStates::Sit);
-    StartRoutine(this, Fart());
+    if (!backOnItsSeat) StartRoutine(this, Fart());
   }
   return true;
 }

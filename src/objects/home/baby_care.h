@@ -167,7 +167,8 @@ class ChairToilet : public KeloGameObj {
   // A character goes to the centre of the seat; anything else is left open.
   glm::vec2 GetPositionToPut(KeloGameObj* other) override;
   // Makes `child` its child; a character sits (Sit) and, 1.5 s later, farts and leaves a
-  // dropping on the seat. True.
+  // dropping on the seat, unless it is only put back on this seat, where it sat already, as its
+  // room opens again. True.
   bool AttachChild(Transform& child) override;
 
   // A dropping half the seat's height above `position`, named "Baby_Shit_<ticks>", the toilet's
