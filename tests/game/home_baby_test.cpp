@@ -419,6 +419,12 @@ TEST_F(Home, TheBottleLetGoOnTheBabySticksAtItsMouthTiltedAndReportsOnce) {
   Frames(10);
   EXPECT_NEAR(angle(), 145.0f, 1e-3f);
   EXPECT_EQ(m_reports, (std::vector<int>{105, 105}));
+
+  ReEnter();
+  EXPECT_EQ(Obj("BabyMilk")->GetTransform().Parent(), &Obj("Baby")->GetTransform()) << "still drinking";
+  EXPECT_NEAR(angle(), 145.0f, 1e-3f);
+  Run(10);
+  EXPECT_EQ(m_reports, (std::vector<int>{105, 105})) << "coming back is no new feeding";
 }
 
 TEST_F(Home, TheBottleLetGoAwayFromTheBabyFalls) {
@@ -527,9 +533,12 @@ TEST_F(Home, TheTowelHangsFlatOnItsHookAndGoesLooseOffIt) {
   EXPECT_EQ(sprite->GetCurrentId(), 0) << "hung again";
   // Taken off by the finger and let go on the floor, it lies loose.
   Carry({0, -0.5f}, {6, -2.5f});
-  Frames(60);
+  Frames(90);
   EXPECT_EQ(sprite->GetCurrentId(), 1);
   EXPECT_EQ(Get<TowelObj>("Towel")->ObjectType(), EGameObjType::TowelObj);
+  ReEnter();
+  EXPECT_GT(Obj("Towel")->GetTransform().Position().x, 5.0f) << "where it was left";
+  EXPECT_EQ(Get<SwitchableSprite>("Towel")->GetCurrentId(), 1) << "still loose in the room's next visit";
 }
 
 // What --dump shows ---------------------------------------------------------------------------------------

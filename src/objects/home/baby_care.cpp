@@ -173,14 +173,22 @@ void BabyMilkObj::OnTriggerStay2D(Collider2D* other) {
   // Let go over the baby: it stays at the mouth rather than falling to the floor.
   m_activeFall = false;
   m_baby.Reset(baby);
-  if (t.Parent() != &baby->GetTransform()) t.SetParent(&baby->GetTransform(), true);
+  bool moved = false;
+  if (t.Parent() != &baby->GetTransform()) {
+    t.SetParent(&baby->GetTransform(), true);
+    moved = true;
+  }
   const Transform& babyT = baby->GetTransform();
   t.SetLocalPosition(babyT.ChildCount() > 0 && babyT.GetChild(0) != &t ? babyT.GetChild(0)->LocalPosition()
                                                                         : glm::vec3(0.0f));
   if (upright) {
     t.SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, k_DrinkAngle));
     QuestComplete();
+    moved = true;
   }
+  // Kept at the mouth, tilted: back in the room it is still drinking, and does not report again.
+  if (moved)
+    if (DragStuff* drag = GetGameObject()->GetComponent<DragStuff>()) drag->SaveKvsData();
 }
 
 void BabyMilkObj::OnTriggerExit2D(Collider2D* other) {
