@@ -514,6 +514,7 @@ TEST_P(SheetsInTheBin, ARemovableSheetLetGoOverTheBinIsThrownAwayLeavingNoTrace)
   Frames(5);
   EXPECT_EQ(Obj(name) == nullptr, removable);
   EXPECT_EQ(Get<AudioManager>("Audio")->IsPlaying(Sounds::Trash), removable);
+  EXPECT_EQ(Get<TrashBinObj>("Bin")->ThrownCount(), removable ? 1 : 0);
   EXPECT_FALSE(Lists()->IsDestroyed(name)) << "never the room's, so never listed";
   EXPECT_TRUE(Lists()->DestroyedObjList().empty());
 }

@@ -59,19 +59,12 @@ void NoteBinExit(Collider2D* other, Ref<TrashBinObj>& bin) {
   if (bin && other && TrashBinObj::GetSelf(other->GetGameObject()) == bin.Get()) bin.Reset();
 }
 
-// Throws `obj`, let go over `bin`, away. The room's own things leave the room's lists through the
-// bin; a thing the room never listed (a potty's dropping, a sheet) must not have its name added to
-// them, so only its records go with it.
+// Throws `obj`, let go over `bin`, away. A thing the room never listed (a potty's dropping, a
+// sheet) was no scene object either, so the list of the scene's thrown-away things must not keep
+// its name: it would only grow with every sheet thrown.
 void ThrowAway(KeloGameObj& obj, TrashBinObj& bin, bool roomsOwn) {
-  if (roomsOwn) {
-    bin.ThrowAway(obj);
-    return;
-  }
-  if (!obj.IsAlive() || !obj.GetGameObject()->IsAlive()) return;
-  obj.SetActiveFall(false);
-  ObjectSaveMgr::Instance()->RemoveCreatedObj(obj.Name(), true);
-  Engine::Get().Destroy(obj.GetGameObject());
-  PlaySfx(AudioManager::Sounds::Trash);
+  const std::string name = obj.Name();
+  if (bin.ThrowAway(obj) && !roomsOwn) ObjectSaveMgr::Instance()->RemoveDestroyedObj(name);
 }
 
 // Makes the template `path` + `name` at `at`, named by the made-during-play rule and parented to
