@@ -363,7 +363,7 @@ ToiletSwitchObj* ToiletSwitchObj::GetSelf(const GameObject* gameObject) {
 
 void ToiletSwitchObj::Despatch(const std::any& msg) {
   if (AsMsgType(msg) != EMsgType::Tap) return;
-  if (AudioManager::HasInstance()) AudioManager::GetInstance()->PlaySFX(AudioManager::Sounds::Water_pouring2);
+  PlaySfx(AudioManager::Sounds::Water_pouring2);
   m_flushed += DestroyShit(m_surfaceObject.Get());
 }
 
