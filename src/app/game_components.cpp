@@ -33,6 +33,7 @@
 #include "navigation/map.h"
 #include "navigation/pop_up_manager.h"
 #include "objects/home/cleaning.h"
+#include "objects/home/baby_care.h"
 #include "objects/home/sound_toy.h"
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cooking.h"
@@ -77,6 +78,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CameraMovement>();
   RegisterAudioGameComponents();
   ComponentRegistry::Register<SoundToy>();
+  RegisterBabyCareComponents();
   ComponentRegistry::Register<Dragable>();
   ComponentRegistry::Register<DragStuff>();
   ComponentRegistry::Register<FakeGravity>();

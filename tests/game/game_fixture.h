@@ -3,7 +3,9 @@
 // collision and tween systems, and JSON for props that pick and sort like the real ones.
 #include "app/game_components.h"
 #include "fixtures/engine_fixture.h"
+#include "platform/anim/animator.h"
 #include "platform/anim/tween.h"
+#include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
@@ -11,7 +13,9 @@
 
 #include <glm/glm.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -29,6 +33,14 @@ inline std::string Prop(const std::string& name, glm::vec2 pos, glm::vec2 size, 
     << R"(", "_collider": ")" << name << R"("})" << extraComponents << R"(], "children": [)" << inside << "]}";
   return o.str();
 }
+
+// A number and a point as scene JSON writes them.
+inline std::string Num(float v) {
+  std::ostringstream o;
+  o << v;
+  return o.str();
+}
+inline std::string At(glm::vec2 p) { return "[" + Num(p.x) + ", " + Num(p.y) + ", 0]"; }
 
 inline std::string MainCamera() {
   return R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
@@ -89,6 +101,35 @@ class GameFixture : public EngineFixture {
       if (!go->GetTransform().Parent()) Engine::Get().Destroy(go);
     Engine::Get().Frame(kFrame);
     return store.Flush();
+  }
+
+  // Adds to `engine` the save store on the `data` folder and silent sound with the game's own
+  // clips; returns the store.
+  static SaveStore* AddStoreAndSound(Engine& engine, const std::filesystem::path& data) {
+    auto save = std::make_unique<SaveSystem>(data.string());
+    SaveStore* store = &save->Store();
+    engine.AddSystem(std::move(save));
+    AudioOptions audio;
+    audio.backend = AudioBackend::Silent;
+    audio.soundsDir = std::string(PLAYTOWN_ASSETS_DIR) + "/sounds";
+    engine.AddSystem(std::make_unique<AudioSystem>(audio));
+    return store;
+  }
+
+  // Ends the running launch (see EndLaunch) and starts the next in `next`, on the same assets and
+  // `data` folder, in `scene`, three frames on; `store` becomes the next launch's. False when the
+  // writes failed or the scene did not load.
+  bool Relaunch(std::unique_ptr<Engine>& next, SaveStore*& store, const std::filesystem::path& data,
+                const std::string& scene) {
+    if (!EndLaunch(*store)) return false;
+    next.reset();
+    next = std::make_unique<Engine>(Dir().string());
+    next->AddSystem(std::make_unique<PhysicsSystem>());
+    next->AddSystem(std::make_unique<AnimationSystem>());
+    store = AddStoreAndSound(*next, data);
+    if (!next->LoadScene(scene)) return false;
+    for (int i = 0; i < 3; ++i) next->Frame(kFrame);
+    return true;
   }
 
   // One frame in which `feed` gives the finger its events (screen pixels).

@@ -25,12 +25,6 @@ namespace {
 
 using Sounds = AudioManager::Sounds;
 
-std::string Num(float v) {
-  std::ostringstream o;
-  o << v;
-  return o.str();
-}
-std::string Pos3(glm::vec2 v) { return "[" + Num(v.x) + ", " + Num(v.y) + ", 0]"; }
 
 // A blender cup stand-in: counts the fruit put into it.
 class CountingCup : public KeloGameObj, public IFruitTaker {
@@ -57,7 +51,7 @@ class Puppy : public KeloGameObj, public IFoodEater {
 // it (foods meet each other through it), draggable.
 std::string Food(const std::string& name, const std::string& type, const std::string& fields, glm::vec2 pos,
                  const std::string& children = "") {
-  return R"({"name": ")" + name + R"(", "id": ")" + name + R"(", "position": )" + Pos3(pos) + R"(, "components": [
+  return R"({"name": ")" + name + R"(", "id": ")" + name + R"(", "position": )" + At(pos) + R"(, "components": [
       {"type": ")" + type + R"(", "m_questIdentity": 3)" + fields + R"(}, {"type": "SortingGroup"}, {"type": "SpriteRenderer"},
       {"type": "BoxCollider2D", "size": [0.6, 0.6], "offset": [0, 0.3]},
       {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.3, "offset": [0, 0.3]},
@@ -70,7 +64,7 @@ std::string Food(const std::string& name, const std::string& type, const std::st
 std::string Kid(glm::vec2 pos, bool hand = false) {
   const std::string handJson = R"({"name": "HandL", "position": [0, 1.7, 0], "components": [
       {"type": "BoxCollider2D", "isTrigger": true, "size": [0.5, 0.5]}, {"type": "LeftHandCollider"}]})";
-  return R"({"name": "Kid", "id": "Kid", "tag": "Character", "position": )" + Pos3(pos) + R"(, "components": [
+  return R"({"name": "Kid", "id": "Kid", "tag": "Character", "position": )" + At(pos) + R"(, "components": [
       {"type": "CharacterObj", "m_Place": 1}, {"type": "BoxCollider2D", "size": [1, 2.4], "offset": [0, 1.2]},
       {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.2, "offset": [0, 1.7]}], "children": [)" +
          (hand ? handJson : "") + "]}";
@@ -78,17 +72,17 @@ std::string Kid(glm::vec2 pos, bool hand = false) {
 
 // A trash bin: a bin kind with a trigger opening 1 wide.
 std::string Bin(glm::vec2 pos) {
-  return R"({"name": "Bin", "position": )" + Pos3(pos) + R"(, "components": [{"type": "PlainObj", "m_objectType": 30},
+  return R"({"name": "Bin", "position": )" + At(pos) + R"(, "components": [{"type": "PlainObj", "m_objectType": 30},
       {"type": "BoxCollider2D", "isTrigger": true, "size": [1, 1], "offset": [0, 0.5]}]})";
 }
 
 std::string Cup(glm::vec2 pos) {
-  return R"({"name": "Cup", "position": )" + Pos3(pos) + R"(, "components": [{"type": "CountingCup"},
+  return R"({"name": "Cup", "position": )" + At(pos) + R"(, "components": [{"type": "CountingCup"},
       {"type": "BoxCollider2D", "isTrigger": true, "size": [1, 1], "offset": [0, 0.5]}]})";
 }
 
 std::string Tray(glm::vec2 pos, const std::string& counter) {
-  return R"({"name": "Tray", "id": "Tray", "position": )" + Pos3(pos) + R"(, "components": [
+  return R"({"name": "Tray", "id": "Tray", "position": )" + At(pos) + R"(, "components": [
       {"type": "FoodTrayObj", "_foodPrefabName": "Dumpling", "_foodAmount": )" + counter + R"(},
       {"type": "SortingGroup"}, {"type": "SpriteRenderer"}, {"type": "BoxCollider2D", "size": [1.2, 0.4]},
       {"type": "GroupSortingOrder", "_renderer": "Tray", "_sortingGroup": "Tray", "_collider": "Tray"},
@@ -97,7 +91,7 @@ std::string Tray(glm::vec2 pos, const std::string& counter) {
 
 std::string Plate(const std::string& name, glm::vec2 pos, float width, const std::string& children = "") {
   const std::string top = name + "_Top";
-  return R"({"name": ")" + name + R"(", "id": ")" + name + R"(", "position": )" + Pos3(pos) + R"(, "components": [
+  return R"({"name": ")" + name + R"(", "id": ")" + name + R"(", "position": )" + At(pos) + R"(, "components": [
       {"type": "PlateObj", "_surface": ")" + top + R"("}, {"type": "BoxCollider2D", "size": [)" + Num(width) +
          R"(, 0.2], "offset": [0, 0.1]}], "children": [{"name": ")" + top + R"(", "id": ")" + top + R"(", "components": [
       {"type": "BoxCollider2D", "size": [)" + Num(width) + R"(, 0.1], "offset": [0, 0.15]}]})" +

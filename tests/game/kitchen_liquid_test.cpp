@@ -52,11 +52,6 @@ class TestPowder : public PlainObj, public ILiquidPowder {
   int status = 0;
 };
 
-std::string At(glm::vec2 p) {
-  std::ostringstream o;
-  o << "[" << p.x << ", " << p.y << ", 0]";
-  return o.str();
-}
 
 // A glass or cup (`type` GlassObj, CupObj, CountingGlass) with nine looks and a trigger box.
 std::string Container(const std::string& name, const std::string& type, glm::vec2 pos) {

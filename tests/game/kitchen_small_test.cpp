@@ -57,12 +57,6 @@ class Refillable : public Junk, public IResettable {
   int resets = 0;
 };
 
-std::string N(float v) {
-  std::ostringstream o;
-  o << v;
-  return o.str();
-}
-std::string At(glm::vec2 p) { return "[" + N(p.x) + ", " + N(p.y) + ", 0]"; }
 
 // An object drawn and picked like the room's props, carrying `components` (JSON, each led by a
 // comma) after its sorting group, sprite and box.
@@ -70,7 +64,7 @@ std::string Obj(const std::string& name, glm::vec2 pos, glm::vec2 size, const st
                 bool trigger = false) {
   return R"({"name": ")" + name + R"(", "id": ")" + name + R"(", "position": )" + At(pos) +
          R"(, "components": [{"type": "SortingGroup"}, {"type": "SpriteRenderer"}, {"type": "BoxCollider2D", "isTrigger": )" +
-         (trigger ? "true" : "false") + R"(, "size": [)" + N(size.x) + ", " + N(size.y) +
+         (trigger ? "true" : "false") + R"(, "size": [)" + Num(size.x) + ", " + Num(size.y) +
          R"(]}, {"type": "GroupSortingOrder", "_renderer": ")" + name + R"(", "_sortingGroup": ")" + name +
          R"(", "_collider": ")" + name + R"("})" + components + "]}";
 }

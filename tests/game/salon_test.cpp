@@ -110,7 +110,7 @@ class Salon : public GameFixture {
   Salon() : m_data(Dir() / "data") {
     SoundFlag::Set(true);
     GetEngine().AddSystem(std::make_unique<AnimationSystem>());
-    AddStoreAndSound(GetEngine());
+    m_store = AddStoreAndSound(GetEngine(), m_data);
     SetQuestReporter([this](EQuestId id, const glm::vec3&) { m_reports.push_back(int(id)); });
   }
   ~Salon() override {
@@ -118,15 +118,6 @@ class Salon : public GameFixture {
     m_next.reset();
   }
 
-  void AddStoreAndSound(Engine& engine) {
-    auto save = std::make_unique<SaveSystem>(m_data.string());
-    m_store = &save->Store();
-    engine.AddSystem(std::move(save));
-    AudioOptions audio;
-    audio.backend = AudioBackend::Silent;
-    audio.soundsDir = std::string(PLAYTOWN_ASSETS_DIR) + "/sounds";
-    engine.AddSystem(std::make_unique<AudioSystem>(audio));
-  }
 
   static std::string RoomJson(std::initializer_list<std::string> objects) {
     std::string s = R"({"objects": [)" + MainCamera() +
@@ -185,16 +176,7 @@ class Salon : public GameFixture {
   }
 
   // Ends this launch and starts the next on the same save folder, in the same room.
-  void Relaunch() {
-    ASSERT_TRUE(EndLaunch(*m_store));
-    m_next.reset();
-    m_next = std::make_unique<Engine>(Dir().string());
-    m_next->AddSystem(std::make_unique<PhysicsSystem>());
-    m_next->AddSystem(std::make_unique<AnimationSystem>());
-    AddStoreAndSound(*m_next);
-    ASSERT_TRUE(m_next->LoadScene("Room2"));
-    for (int i = 0; i < 3; ++i) m_next->Frame(kFrame);
-  }
+  void Relaunch() { ASSERT_TRUE(GameFixture::Relaunch(m_next, m_store, m_data, "Room2")); }
 
   std::filesystem::path m_data;
   SaveStore* m_store = nullptr;

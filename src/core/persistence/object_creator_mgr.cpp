@@ -86,7 +86,7 @@ GameObject* ObjectCreatorMgr::CreateDeco(const std::string& name) {
   return CreateNamed(std::string(k_Deco) + name, name);
 }
 
-std::string ObjectCreatorMgr::CreatedName(const std::string& baseName) {
+std::string ObjectCreatorMgr::CreatedName(const std::string& baseName, const std::string& separator) {
   Engine& engine = Engine::Get();
   long long ticks = static_cast<long long>(engine.GetClock().Now());
   auto taken = [&](const std::string& n) {
@@ -96,7 +96,7 @@ std::string ObjectCreatorMgr::CreatedName(const std::string& baseName) {
   };
   std::string name;
   // Two things made in the same frame see the same clock; the next tick is as unique.
-  do name = baseName + "_created_" + std::to_string(ticks++);
+  do name = baseName + separator + std::to_string(ticks++);
   while (taken(name));
   return name;
 }

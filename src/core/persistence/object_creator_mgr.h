@@ -54,9 +54,9 @@ class ObjectCreatorMgr {
   static GameObject* CreateDeco(const std::string& name);
   static GameObject* CreateTmpObj(const std::string& path) { return CreateObject(path); }
 
-  // A name for an object made during play: `baseName` + "_created_" + the clock's ticks, bumped
+  // A name for an object made during play: `baseName` + `separator` + the clock's ticks, bumped
   // until no object of the room has it.
-  static std::string CreatedName(const std::string& baseName);
+  static std::string CreatedName(const std::string& baseName, const std::string& separator = "_created_");
 };
 
 }  // namespace pt

@@ -85,15 +85,8 @@ GameObject* ChopstickCanisterObj::MakeChopsticks(const glm::vec3& position) {
   if (const auto* box = GetGameObject()->GetComponent<BoxCollider2D>()) halfHeight = box->GetBounds().Size().y * 0.5f;
   const glm::vec3 at = position + glm::vec3(0.0f, halfHeight, 0.0f);
 
-  // Named before it wakes, so that nothing it reads at wake is keyed by the template's name. Two
-  // pairs made in one frame see the same clock: the next tick is as good a name.
-  Engine& engine = Engine::Get();
-  long long ticks = static_cast<long long>(engine.GetClock().Now());
-  std::string name;
-  do name = std::string(k_ChopsticksName) + "_" + std::to_string(ticks++);
-  while (engine.Find(name) != nullptr);
-
-  GameObject* chopsticks = ObjectCreatorMgr::CreateNamed(path, name, &at);
+  // Named before it wakes, so that nothing it reads at wake is keyed by the template's name.
+  GameObject* chopsticks = ObjectCreatorMgr::CreateNamed(path, ObjectCreatorMgr::CreatedName(k_ChopsticksName, "_"), &at);
   if (!chopsticks) return nullptr;
   chopsticks->GetTransform().SetParent(&GetTransform(), true);
   ++m_made;
