@@ -32,6 +32,7 @@
 #include "navigation/camera.h"
 #include "navigation/map.h"
 #include "navigation/pop_up_manager.h"
+#include "objects/home/seats.h"
 #include "objects/home/sound_toy.h"
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cup_dispenser.h"
@@ -142,7 +143,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ClotheStoreManager>();
   ComponentRegistry::Register<ClothesCollider>();
   ComponentRegistry::Register<ShoesCollider>();
-  ComponentRegistry::Register<ChairObj>();
+  RegisterSeatComponents();
   ComponentRegistry::Register<DancingArea>();
   ComponentRegistry::Register<GlassAndCupObj>();
   ComponentRegistry::Register<GlassObj>();
