@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from assetlib import box, comp, surfaces, thing, update_sprite_table, write_json  # noqa: E402
+from assetlib import box, comp, ellipse, surfaces, thing, update_sprite_table, write_json  # noqa: E402
 
 OBJ_CHAIR, OBJ_TABLE, OBJ_HAMMOCK, OBJ_BOX, OBJ_BED, OBJ_BLANKET, OBJ_BED_BABY = 27, 28, 29, 31, 32, 33, 55
 QUEST_LIE_ON_HAMMOCK, QUEST_USE_BLANKET = 80, 100
@@ -26,14 +26,6 @@ def sprite(name, entry):
     assert name.startswith("Home_"), name
     sprites[name] = entry
     return name
-
-
-def ellipse(w, h, fill, outline=None, width=0.04, pivot=(0.5, 0.5)):
-    e = {"shape": "ellipse", "size": [w, h], "fill": fill, "pivot": list(pivot)}
-    if outline:
-        e["outline"] = outline
-        e["outlineWidth"] = width
-    return e
 
 
 def template(path, node):

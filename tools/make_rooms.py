@@ -17,7 +17,7 @@ with static surfaces where something stands on it. Movable things are named afte
 ("R4_Watermelon_1"): the names are save keys, unique across the town.
 
 Run again after any change; never edit its outputs by hand."""
-from assetlib import (backdrop, box, comp, emoji, from_template, room_scene, room_shell, surfaces, thing,
+from assetlib import (backdrop, box, comp, ellipse, emoji, from_template, room_scene, room_shell, surfaces, thing,
                       update_sprite_table, write_json)
 
 # Sounds (AudioManager::Sounds).
@@ -92,14 +92,6 @@ def text(t, colour, height):
 
 def circle(d, fill, outline=None, width=0.04):
     e = {"shape": "circle", "size": [d, d], "fill": fill}
-    if outline:
-        e["outline"] = outline
-        e["outlineWidth"] = width
-    return e
-
-
-def ellipse(w, h, fill, outline=None, width=0.04, pivot=(0.5, 0.5)):
-    e = {"shape": "ellipse", "size": [w, h], "fill": fill, "pivot": list(pivot)}
     if outline:
         e["outline"] = outline
         e["outlineWidth"] = width

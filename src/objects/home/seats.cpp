@@ -6,6 +6,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/fields.h"
 #include "platform/physics/physics2d.h"
+#include "platform/render/renderer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -245,6 +246,32 @@ void BlanketObj::ReadFields(FieldReader& r) {
   r.Field("isBabyBlanket", isBabyBlanket);
 }
 
+void BlanketObj::Awake() {
+  for (BoxCollider2D* box : GetGameObject()->GetComponents<BoxCollider2D>())
+    m_folded.push_back({Ref<BoxCollider2D>(box), box->Size(), box->Offset()});
+}
+
+void BlanketObj::FitCollidersToPicture() {
+  const SpriteRenderer* picture = GetGameObject()->GetComponent<SpriteRenderer>();
+  if (!picture) return;
+  const Bounds2D b = picture->Bounds();
+  if (!(b.Size().x > 0.0f) || !(b.Size().y > 0.0f)) return;
+  const glm::vec2 centre(GetTransform().InverseTransformPoint(glm::vec3(b.Center(), 0.0f)));
+  for (FoldedShape& f : m_folded)
+    if (BoxCollider2D* box = f.box.Get()) {
+      box->SetSize(b.Size());
+      box->SetOffset(centre);
+    }
+}
+
+void BlanketObj::FoldColliders() {
+  for (FoldedShape& f : m_folded)
+    if (BoxCollider2D* box = f.box.Get()) {
+      box->SetSize(f.size);
+      box->SetOffset(f.offset);
+    }
+}
+
 void BlanketObj::Start() {
   KeloGameObj::Start();
   _state = EState::Idle;
@@ -319,6 +346,7 @@ void BlanketObj::Spread(int sprite, const glm::vec3& local) {
   t.SetPosition(sleeper->GetTransform().Position());
   t.SetLocalPosition(local);
   if (SwitchableSprite* s = _switchableSprite.Get()) s->Switch(sprite, false);
+  FitCollidersToPicture();
   m_activeFall = false;
 }
 
@@ -328,6 +356,7 @@ void BlanketObj::Apply(EState state) {
       m_activeFall = true;
       GetTransform().SetParent(nullptr);
       if (SwitchableSprite* s = _switchableSprite.Get()) s->Switch(0, false);
+      FoldColliders();
       GetTransform().SetLocalEulerAngles(glm::vec3(0.0f));
       break;
     case EState::Extend_Left: Spread(2, {k_SpreadX, 0.0f, 0.0f}); break;

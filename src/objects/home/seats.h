@@ -13,6 +13,7 @@
 
 namespace pt {
 
+class BoxCollider2D;
 class CharacterObj;
 class Collider2D;
 class SwitchableSprite;
@@ -189,6 +190,8 @@ class BlanketObj : public KeloGameObj {
   static constexpr float k_BabySpreadY = -1.3f;
 
   BlanketObj();
+  // Remembers its colliders' folded shapes.
+  void Awake() override;
   // The base's start; the first frame then applies Idle.
   void Start() override;
   // Applies the state set since the last frame.
@@ -211,8 +214,19 @@ class BlanketObj : public KeloGameObj {
   void DumpState(nlohmann::json& out) const override;
 
  private:
+  // What one of its colliders is folded, to go back to.
+  struct FoldedShape {
+    Ref<BoxCollider2D> box;
+    glm::vec2 size{0.0f};
+    glm::vec2 offset{0.0f};
+  };
+
   void Apply(EState state);
   void Spread(int sprite, const glm::vec3& local);
+  // Spread, its colliders cover the picture it shows, so the finger finds it over the sleeper and
+  // the sleeper stays in its trigger; folded, they take their own shapes again.
+  void FitCollidersToPicture();
+  void FoldColliders();
 
   Ref<SwitchableSprite> _switchableSprite;
   bool isBabyBlanket = false;
@@ -220,6 +234,7 @@ class BlanketObj : public KeloGameObj {
   Ref<GameObject> parentTransform;  // the sleeper covered
   EState _state = EState::Idle;
   EState _previous_State = EState::None;
+  std::vector<FoldedShape> m_folded;
 };
 
 // Registers the home's seats, beds, tables, boxes and blankets.
