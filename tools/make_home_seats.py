@@ -113,18 +113,28 @@ def chair(name, spr, size, seat, kind):
                  children=surfaces(name, size[0], seat, 2.0), drag=False)
 
 
-def bed(name, spr, size, mattress, cls, kind, direction):
-    """A bed whose mattress top is at local height `mattress`. A sleeper lies with its feet point at
-    the middle of the bed's sleeping band raised by the band's height, and its lying body is drawn
-    from 0.85 above that point: the band sits low in the frame, so the body rests on the mattress."""
-    width = size[0] - 0.4
-    feet = mattress - 1.05
-    band = {"name": name + "_Sleep", "id": name + "_Sleep",
+# A sleeper's lying body is drawn from 0.85 above its feet point, so where a bed or hammock lays
+# it (its "_surface") is a band of its own, low in the frame, that puts the body on the mattress.
+LYING_BODY_RAISE = 0.85
+
+
+def sleep_band(name, width, rest, centred):
+    """The band that lays a sleeper with its body's bottom at local height `rest`: the hammock puts
+    the feet point at the band's middle, a bed at its middle raised by its height."""
+    feet = rest - LYING_BODY_RAISE
+    middle = feet if centred else feet - SLEEP_BAND
+    return {"name": name + "_Sleep", "id": name + "_Sleep",
             "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [width, SLEEP_BAND],
-                            "offset": [0, round(feet - SLEEP_BAND, 3)]}]}
+                            "offset": [0, round(middle, 3)]}]}
+
+
+def bed(name, spr, size, mattress, cls, kind, direction):
+    """A bed whose mattress top is at local height `mattress`; the body sinks into it a little."""
+    width = size[0] - 0.4
     return thing(name, (0, 0), spr, size,
                  {"type": cls, "m_objectType": kind, "_surface": name + "_Sleep", "bedDirection": direction},
-                 children=surfaces(name, width, mattress, 2.0) + [band], drag=False)
+                 children=surfaces(name, width, mattress, 2.0) + [sleep_band(name, width, mattress - 0.2, False)],
+                 drag=False)
 
 
 def blanket(name, spr, baby):
@@ -145,9 +155,10 @@ template("BedRight", bed("BedRight", "Home_BedRight", (3.9, 1.8), 1.1, "BedObj",
 template("BedLeft", bed("BedLeft", "Home_BedLeft", (3.9, 1.8), 1.1, "BedObj", OBJ_BED, LEFT))
 template("BabyCot", bed("BabyCot", "Home_Cot", (2.3, 1.55), 0.7, "BedBabyObj", OBJ_BED_BABY, RIGHT))
 template("Hammock", thing("Hammock", (0, 0), "Home_Hammock", (3.4, 0.8),
-                          {"type": "HammockObj", "m_objectType": OBJ_HAMMOCK, "_surface": "Hammock_Top",
+                          {"type": "HammockObj", "m_objectType": OBJ_HAMMOCK, "_surface": "Hammock_Sleep",
                            "m_questIdentity": QUEST_LIE_ON_HAMMOCK},
-                          offset=(0, 0.4), children=surfaces("Hammock", 3.0, 0.5, 2.0), drag=False))
+                          offset=(0, 0.4), children=surfaces("Hammock", 3.0, 0.5, 2.0) +
+                          [sleep_band("Hammock", 3.0, 0.2, True)], drag=False))
 template("Table", thing("Table", (0, 0), "Home_Table", (3.0, 1.2),
                         {"type": "TableObj", "m_objectType": OBJ_TABLE, "_surface": "Table_Top"},
                         children=surfaces("Table", 3.0, 1.2, 2.5), drag=False))

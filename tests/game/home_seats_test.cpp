@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Seating{"bed facing right", "BedRight", 1.1f, S::SleepR, {0.0f, -2.95f}, {}},
                       Seating{"bed facing left", "BedLeft", 1.1f, S::SleepL, {0.0f, -2.95f}, {}},
                       Seating{"baby cot", "BabyCot", 0.7f, S::SleepR, {0.0f, -3.35f}, {}},
-                      Seating{"hammock", "Hammock", 0.5f, S::SleepR, {0.0f, -2.6f}, {EQuestId::LieOnHammock}}),
+                      Seating{"hammock", "Hammock", 0.5f, S::SleepR, {0.0f, -3.65f}, {EQuestId::LieOnHammock}}),
     [](const auto& info) { return CaseName(info.param.label); });
 
 TEST_F(HomeSeats, TheBenchSeatsTwoEachOnTheHalfItCameFrom) {
