@@ -18,8 +18,17 @@ def box(w, h, fill, outline=None, width=0.04, radius=0.0, pivot=(0.5, 0.5), shap
     return e
 
 
+def circle(d, fill, outline=None, width=0.04):
+    """A round picture `d` across."""
+    e = {"shape": "circle", "size": [d, d], "fill": fill}
+    if outline:
+        e["outline"] = outline
+        e["outlineWidth"] = width
+    return e
+
+
 def ellipse(w, h, fill, outline=None, width=0.04, pivot=(0.5, 0.5)):
-    """An ellipse picture."""
+    """An oval picture."""
     e = {"shape": "ellipse", "size": [w, h], "fill": fill, "pivot": list(pivot)}
     if outline:
         e["outline"] = outline
