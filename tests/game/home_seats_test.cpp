@@ -310,7 +310,9 @@ TEST_P(BlanketOver, ItSpreadsOnlyOverASleeperItMayCoverAndReportsOnce) {
   EXPECT_EQ(blanket->GetState(), row.expected);
   EXPECT_EQ(Sprite("Blanket"), row.sprite);
   EXPECT_EQ(int(reports.size()), row.reports) << "reported once, however long it stays";
-  if (row.reports) EXPECT_EQ(reports.front(), EQuestId::UserBlanket);
+  if (row.reports) {
+    EXPECT_EQ(reports.front(), EQuestId::UserBlanket);
+  }
   if (row.expected == Blanket::Idle) {
     EXPECT_EQ(ParentOf("Blanket"), "");
     EXPECT_NEAR(At("Blanket").x, over.x, 1e-3f) << "it stays where it was let go, without falling";

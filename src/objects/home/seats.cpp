@@ -21,19 +21,6 @@ bool Listed(const std::vector<EGameObjType>& kinds, const KeloGameObj* obj) {
 
 bool IsCharacter(const KeloGameObj* obj) { return obj && obj->ObjectType() == EGameObjType::Character; }
 
-// The surface is at least as wide as what is put on it.
-bool FitsOn(const Ref<Collider2D>& surface, KeloGameObj* other) {
-  return surface && other && FlatSurface::IsContainable(surface.Get(), other->GetGameObject()->GetComponent<BoxCollider2D>());
-}
-
-glm::vec2 CentreOf(const Ref<Collider2D>& surface) { return surface ? surface->GetBounds().Center() : k_NoPoint; }
-
-nlohmann::json NamesOf(const std::vector<CharacterObj*>& characters) {
-  nlohmann::json names = nlohmann::json::array();
-  for (const CharacterObj* c : characters) names.push_back(c->GetGameObject()->Name());
-  return names;
-}
-
 }  // namespace
 
 const ISleepingBaby* ISleepingBaby::Of(const GameObject* go) {
@@ -51,21 +38,49 @@ std::vector<CharacterObj*> CharactersOn(const KeloGameObj& furniture) {
   return out;
 }
 
+// Furniture --------------------------------------------------------------------------------------
+
+FurnitureObj::FurnitureObj(EGameObjType kind) { SetObjectType(kind); }
+
+void FurnitureObj::ReadFields(FieldReader& r) {
+  const EGameObjType kind = ObjectType();
+  KeloGameObj::ReadFields(r);
+  if (kind != EGameObjType::None) SetObjectType(kind);
+  r.Field("_surface", _surface);
+}
+
+void FurnitureObj::Start() { KeloGameObj::Start(); }
+
+void FurnitureObj::Despatch(const std::any&) {}
+
+bool FurnitureObj::AttachChild(Transform& child) {
+  child.SetParent(&GetTransform());
+  if (CharacterObj* c = CharacterObj::GetSelf(child.GetGameObject())) PutDown(*c);
+  return true;
+}
+
+void FurnitureObj::PutDown(CharacterObj&) {}
+
+bool FurnitureObj::Fits(KeloGameObj* other) const {
+  return _surface && other &&
+         FlatSurface::IsContainable(_surface.Get(), other->GetGameObject()->GetComponent<BoxCollider2D>());
+}
+
+void FurnitureObj::DumpState(nlohmann::json& out) const {
+  nlohmann::json names = nlohmann::json::array();
+  for (const CharacterObj* c : CharactersOn(*this)) names.push_back(c->GetGameObject()->Name());
+  out["occupants"] = names;
+}
+
 // Chair ------------------------------------------------------------------------------------------
 
-ChairObj::ChairObj() { SetObjectType(EGameObjType::Chair); }
+ChairObj::ChairObj() : FurnitureObj(EGameObjType::Chair) {}
 
 void ChairObj::ReadFields(FieldReader& r) {
-  KeloGameObj::ReadFields(r);
-  SetObjectType(EGameObjType::Chair);
-  r.Field("_surface", _surface);
+  FurnitureObj::ReadFields(r);
   r.Field("m_type", m_type);
   r.Field("m_collider", m_collider);
 }
-
-void ChairObj::Start() { KeloGameObj::Start(); }
-
-void ChairObj::Despatch(const std::any&) {}
 
 bool ChairObj::IsPutable(KeloGameObj* other) {
   if (!other) return false;
@@ -81,8 +96,7 @@ bool ChairObj::IsPutable(KeloGameObj* other) {
       if (seatedLeft == comesFromLeft) return false;
     }
   }
-  if (Listed(m_putableObjs, other)) return true;
-  return FitsOn(_surface, other);
+  return Listed(m_putableObjs, other) || Fits(other);
 }
 
 glm::vec2 ChairObj::GetPositionToPut(KeloGameObj* other) {
@@ -97,41 +111,23 @@ glm::vec2 ChairObj::GetPositionToPut(KeloGameObj* other) {
   return p;
 }
 
-bool ChairObj::AttachChild(Transform& child) {
-  child.SetParent(&GetTransform());
-  if (CharacterObj* c = CharacterObj::GetSelf(child.GetGameObject())) c->SetCharacterState(ECharacterStates::Sit);
-  return true;
-}
+void ChairObj::PutDown(CharacterObj& character) { character.SetCharacterState(ECharacterStates::Sit); }
 
 void ChairObj::DumpState(nlohmann::json& out) const {
+  FurnitureObj::DumpState(out);
   out["type"] = m_type == EType::Long ? "Long" : "Short";
-  out["occupants"] = NamesOf(CharactersOn(*this));
 }
 
 // Beds -------------------------------------------------------------------------------------------
 
-BedBase::BedBase(EGameObjType kind) { SetObjectType(kind); }
-
-BedObj::BedObj() : BedBase(EGameObjType::Bed) {}
-
-BedBabyObj::BedBabyObj() : BedBase(EGameObjType::BedBabyObj) {}
-
 void BedBase::ReadFields(FieldReader& r) {
-  const EGameObjType kind = ObjectType();
-  KeloGameObj::ReadFields(r);
-  SetObjectType(kind);
-  r.Field("_surface", _surface);
+  FurnitureObj::ReadFields(r);
   r.Field("bedDirection", bedDirection);
 }
 
-void BedBase::Start() { KeloGameObj::Start(); }
-
-void BedBase::Despatch(const std::any&) {}
-
 bool BedBase::IsPutable(KeloGameObj* other) {
   if (!other || !CharactersOn(*this).empty()) return false;
-  if (Listed(m_putableObjs, other)) return true;
-  return FitsOn(_surface, other);
+  return Listed(m_putableObjs, other) || Fits(other);
 }
 
 glm::vec2 BedBase::GetPositionToPut(KeloGameObj* other) {
@@ -140,70 +136,35 @@ glm::vec2 BedBase::GetPositionToPut(KeloGameObj* other) {
   return {b.Center().x, b.Center().y + b.Size().y};
 }
 
-bool BedBase::AttachChild(Transform& child) {
-  child.SetParent(&GetTransform());
-  if (CharacterObj* c = CharacterObj::GetSelf(child.GetGameObject()))
-    c->SetCharacterState(bedDirection == EBedDirection::Lefl ? ECharacterStates::SleepL : ECharacterStates::SleepR);
-  return true;
+void BedBase::PutDown(CharacterObj& character) {
+  character.SetCharacterState(bedDirection == EBedDirection::Lefl ? ECharacterStates::SleepL : ECharacterStates::SleepR);
 }
 
 void BedBase::DumpState(nlohmann::json& out) const {
+  FurnitureObj::DumpState(out);
   out["direction"] = bedDirection == EBedDirection::Lefl ? "Left" : "Right";
-  out["occupants"] = NamesOf(CharactersOn(*this));
 }
 
 // Hammock ----------------------------------------------------------------------------------------
-
-HammockObj::HammockObj() { SetObjectType(EGameObjType::Hammock); }
-
-void HammockObj::ReadFields(FieldReader& r) {
-  KeloGameObj::ReadFields(r);
-  SetObjectType(EGameObjType::Hammock);
-  r.Field("_surface", _surface);
-}
-
-void HammockObj::Start() { KeloGameObj::Start(); }
-
-void HammockObj::Despatch(const std::any&) {}
 
 bool HammockObj::IsPutable(KeloGameObj* other) {
   return other && CharactersOn(*this).empty() && Listed(m_putableObjs, other);
 }
 
 glm::vec2 HammockObj::GetPositionToPut(KeloGameObj* other) {
-  return IsCharacter(other) ? CentreOf(_surface) : k_NoPoint;
+  return IsCharacter(other) && _surface ? _surface->GetBounds().Center() : k_NoPoint;
 }
 
-bool HammockObj::AttachChild(Transform& child) {
-  child.SetParent(&GetTransform());
-  if (CharacterObj* c = CharacterObj::GetSelf(child.GetGameObject())) {
-    c->SetCharacterState(ECharacterStates::SleepR);
-    QuestComplete();
-  }
-  return true;
+void HammockObj::PutDown(CharacterObj& character) {
+  character.SetCharacterState(ECharacterStates::SleepR);
+  QuestComplete();
 }
-
-void HammockObj::DumpState(nlohmann::json& out) const { out["occupants"] = NamesOf(CharactersOn(*this)); }
 
 // Tables and boxes -------------------------------------------------------------------------------
 
-void TopCarrier::ReadFields(FieldReader& r) {
-  const EGameObjType kind = ObjectType();
-  KeloGameObj::ReadFields(r);
-  if (kind != EGameObjType::None) SetObjectType(kind);
-  r.Field("_surface", _surface);
-}
-
-void TopCarrier::Despatch(const std::any&) {}
-
 bool TopCarrier::IsPutable(KeloGameObj* other) {
   if (!other || !_surface || Listed(m_unputnableObjs, other)) return false;
-  return FitsOn(_surface, other);
-}
-
-bool TopCarrier::AttachChild(Transform& child) {
-  child.SetParent(&GetTransform());
-  return true;
+  return Fits(other);
 }
 
 void TopCarrier::DumpState(nlohmann::json& out) const {
@@ -214,8 +175,7 @@ void TopCarrier::DumpState(nlohmann::json& out) const {
   out["holds"] = names;
 }
 
-TableObj::TableObj() {
-  SetObjectType(EGameObjType::Table);
+TableObj::TableObj() : TopCarrier(EGameObjType::Table) {
   m_unputnableObjs = {EGameObjType::Chair, EGameObjType::Character};
 }
 

@@ -33,17 +33,39 @@ class ISleepingBaby {
 // The characters sitting or lying on a piece of furniture: its direct children that are characters.
 std::vector<CharacterObj*> CharactersOn(const KeloGameObj& furniture);
 
+// What every piece of furniture shares: its kind, its seat, mattress or top (`_surface`), no use
+// for messages, and taking what is put on it as its child.
+class FurnitureObj : public KeloGameObj {
+ public:
+  void Start() override;
+  // Furniture ignores messages.
+  void Despatch(const std::any& msg) override;
+  // Makes `child` its child; a character then takes the pose the furniture gives it (PutDown).
+  // True.
+  bool AttachChild(Transform& child) override;
+  // Reads "_surface" and the base's fields; the kind stays the furniture's own.
+  void ReadFields(FieldReader& r) override;
+  // {occupants} for --dump: the characters on it.
+  void DumpState(nlohmann::json& out) const override;
+
+ protected:
+  explicit FurnitureObj(EGameObjType kind);
+  // What a character put on it does; nothing by default.
+  virtual void PutDown(CharacterObj& character);
+  // The surface is at least as wide as `other`'s collider.
+  bool Fits(KeloGameObj* other) const;
+
+  Ref<Collider2D> _surface;
+};
+
 // A chair: a short one seats one character in the middle of its seat, a long one (a bench) two,
 // one on each half. Anything else goes on the seat when it is wide enough.
-class ChairObj : public KeloGameObj {
+class ChairObj : public FurnitureObj {
   PT_COMPONENT(ChairObj)
  public:
   enum class EType : int32_t { Short = 0, Long = 1 };
 
   ChairObj();
-  void Start() override;
-  // Chairs ignore messages.
-  void Despatch(const std::any& msg) override;
   // A short chair refuses while a character sits on it; a long one with two, and with one it takes
   // only a newcomer coming from the other half. A character is accepted, anything else needs a
   // seat at least as wide as its collider.
@@ -51,9 +73,7 @@ class ChairObj : public KeloGameObj {
   // A character goes to the middle of the seat (short) or of the half on its side (long);
   // anything else is left open.
   glm::vec2 GetPositionToPut(KeloGameObj* other) override;
-  // Makes `child` its child; a character sits down (Sit). True.
-  bool AttachChild(Transform& child) override;
-  // Reads "_surface", "m_type", "m_collider".
+  // Reads "m_type", "m_collider" and the base's fields.
   void ReadFields(FieldReader& r) override;
   // {type, occupants} for --dump.
   void DumpState(nlohmann::json& out) const override;
@@ -61,7 +81,9 @@ class ChairObj : public KeloGameObj {
   EType GetChairType() const { return m_type; }
 
  private:
-  Ref<Collider2D> _surface;
+  // Sits it down (Sit).
+  void PutDown(CharacterObj& character) override;
+
   EType m_type = EType::Short;
   Ref<Collider2D> m_collider;
   std::vector<EGameObjType> m_putableObjs{EGameObjType::Character};
@@ -69,32 +91,30 @@ class ChairObj : public KeloGameObj {
 
 // What a bed and a cot share: one sleeper at a time, lying on the mattress facing the bed's
 // direction, and a blanket taken like a character.
-class BedBase : public KeloGameObj {
+class BedBase : public FurnitureObj {
  public:
   enum class EBedDirection : int32_t { Right = 0, Lefl = 1 };
 
-  void Start() override;
-  // Beds ignore messages.
-  void Despatch(const std::any& msg) override;
   // Refused while a character lies there; a character or a blanket is accepted, anything else
   // needs a mattress at least as wide as its collider.
   bool IsPutable(KeloGameObj* other) override;
   // A character lies at the middle of the mattress, raised by its height; anything else is open.
   glm::vec2 GetPositionToPut(KeloGameObj* other) override;
-  // Makes `child` its child; a character falls asleep facing the bed's direction (SleepR for
-  // Right, SleepL for Lefl) and the sleeping sound starts. True.
-  bool AttachChild(Transform& child) override;
-  // Reads "_surface" and "bedDirection".
+  // Reads "bedDirection" and the base's fields.
   void ReadFields(FieldReader& r) override;
-  // {direction, occupant} for --dump.
+  // {direction, occupants} for --dump.
   void DumpState(nlohmann::json& out) const override;
 
   EBedDirection GetDirection() const { return bedDirection; }
 
  protected:
-  explicit BedBase(EGameObjType kind);
+  explicit BedBase(EGameObjType kind) : FurnitureObj(kind) {}
 
-  Ref<Collider2D> _surface;
+ private:
+  // Lays it down facing the bed's direction (SleepR for Right, SleepL for Lefl): the sleeping
+  // sound starts.
+  void PutDown(CharacterObj& character) override;
+
   EBedDirection bedDirection = EBedDirection::Right;
   std::vector<EGameObjType> m_putableObjs{EGameObjType::Character, EGameObjType::Blanket};
 };
@@ -102,56 +122,45 @@ class BedBase : public KeloGameObj {
 class BedObj : public BedBase {
   PT_COMPONENT(BedObj)
  public:
-  BedObj();
+  BedObj() : BedBase(EGameObjType::Bed) {}
 };
 
 // The baby's cot: a bed of its own kind, which the baby knows to fall asleep in.
 class BedBabyObj : public BedBase {
   PT_COMPONENT(BedBabyObj)
  public:
-  BedBabyObj();
+  BedBabyObj() : BedBase(EGameObjType::BedBabyObj) {}
 };
 
 // A hammock: one character lies in it, and lying down is its quest goal.
-class HammockObj : public KeloGameObj {
+class HammockObj : public FurnitureObj {
   PT_COMPONENT(HammockObj)
  public:
-  HammockObj();
-  void Start() override;
-  // Hammocks ignore messages.
-  void Despatch(const std::any& msg) override;
+  HammockObj() : FurnitureObj(EGameObjType::Hammock) {}
   // Refused while a character lies in it; otherwise only a character is accepted.
   bool IsPutable(KeloGameObj* other) override;
   // A character lies at the middle of the hammock; anything else is open.
   glm::vec2 GetPositionToPut(KeloGameObj* other) override;
-  // Makes `child` its child; a character lies down (SleepR) and the quest goal is reported. True.
-  bool AttachChild(Transform& child) override;
-  // Reads "_surface".
-  void ReadFields(FieldReader& r) override;
-  // {occupant} for --dump.
-  void DumpState(nlohmann::json& out) const override;
 
  private:
-  Ref<Collider2D> _surface;
+  // Lays it down (SleepR) and reports the quest goal.
+  void PutDown(CharacterObj& character) override;
+
   std::vector<EGameObjType> m_putableObjs{EGameObjType::Character};
 };
 
-// What a table and a box share: things of any kind but those refused, on a top at least as wide.
-class TopCarrier : public KeloGameObj {
+// What a table and a box share: things of any kind but chairs and characters, on a top at least
+// as wide.
+class TopCarrier : public FurnitureObj {
  public:
-  // Tables and boxes ignore messages.
-  void Despatch(const std::any& msg) override;
   // Refused for chairs and characters and without a top; otherwise the width test.
   bool IsPutable(KeloGameObj* other) override;
-  // Makes `child` its child; true.
-  bool AttachChild(Transform& child) override;
-  // Reads "_surface".
-  void ReadFields(FieldReader& r) override;
   // {holds} for --dump: the names of the things on it.
   void DumpState(nlohmann::json& out) const override;
 
  protected:
-  Ref<Collider2D> _surface;
+  explicit TopCarrier(EGameObjType kind) : FurnitureObj(kind) {}
+
   std::vector<EGameObjType> m_unputnableObjs;
 };
 
@@ -168,6 +177,7 @@ class BoxObj : public TopCarrier {
  public:
   enum class EAligning : int32_t { None = 0, CenterX = 1, CenterY = 2, Center = 3 };
 
+  BoxObj() : TopCarrier(EGameObjType::None) {}
   // The base's start, then the kind and the refused kinds.
   void Start() override;
   // CenterY: at the middle height of the top, x open; otherwise both open.
