@@ -6,6 +6,7 @@
 #include "cli_fixture.h"
 #include "core/object/quest_report.h"
 #include "core/object/sprite_switch.h"
+#include "core/persistence/object_save_mgr.h"
 #include "fixtures/case_name.h"
 #include "game_fixture.h"
 #include "objects/home/seats.h"
@@ -365,6 +366,15 @@ TEST_F(HomeSeats, ABlanketTakenOffASleeperFoldsAndCoveringAgainReportsAgain) {
   Frames(30);
   EXPECT_EQ(Get<BlanketObj>("Blanket")->GetState(), Blanket::Extend_Right);
   EXPECT_EQ(reports.size(), 2u) << "each covering is reported once";
+
+  // Taken off again and thrown away, it is gone for good: still a thing of the scene, not one the
+  // sleeper handed back as made during play.
+  Down(held);
+  Move(held + glm::vec2(0.1f, 0));
+  EXPECT_FALSE(ObjectSaveMgr::Instance()->IsCreated("Blanket"));
+  Up(held + glm::vec2(0.1f, 0));
+  ObjectSaveMgr::RemoveFromRoom(Named("Blanket"));
+  EXPECT_TRUE(ObjectSaveMgr::Instance()->IsDestroyed("Blanket"));
 }
 
 TEST_F(HomeSeats, ABlanketCarriedPastACharacterAndLetGoElsewhereFalls) {

@@ -240,8 +240,14 @@ void BlanketObj::Start() {
 
 void BlanketObj::Despatch(const std::any& msg) {
   const auto m = AsMsgType(msg);
-  if (m == EMsgType::Touch) m_isRelease = false;
-  else if (m == EMsgType::Release) m_isRelease = true;
+  if (m == EMsgType::Touch) {
+    m_isRelease = false;
+    // Taken off its sleeper it is the room's own thing as before, not something the sleeper gives
+    // back to the room: a sleeper's child would be handed back as made during play.
+    if (Covered()) GetTransform().SetParent(nullptr);
+  } else if (m == EMsgType::Release) {
+    m_isRelease = true;
+  }
 }
 
 void BlanketObj::SetState(EState state) { _state = state; }
