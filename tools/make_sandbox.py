@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/Sandbox.json, a small room to try picking, carrying, sorting, sound, the camera
 and keeping things, and the templates it makes things from (assets/Prefabs/...)."""
-from assetlib import backdrop, hearts_and_dialogs, locked, surfaces, write_json
+from assetlib import backdrop, from_template, hearts_and_dialogs, locked, surfaces, write_json
 
 SND_TAP, SND_BUTTON_MACHINES, SND_CABINET_WOOD, SND_TRASH = 2, 27, 28, 55
 OBJ_SURFACE, OBJ_DECO, OBJ_GLASS, OBJ_PLATE, OBJ_TABLE, OBJ_FOOD, OBJ_TOWEL = 7, 8, 13, 15, 28, 9, 54
@@ -125,11 +125,9 @@ dispenser = prop("CupDispenser", (3.7, -0.6), "CupDispenser", (1.0, 1.7), (0, 0.
                  children=[{"name": "Spout", "id": "Spout", "position": [0, -0.4, 0]}],
                  extra=[{"type": "CupDispenser", "_cupTemplate": "Prefabs/Kitchen/GlassAndCups/Cup",
                          "_spout": "Spout", "_sound": SND_BUTTON_MACHINES}])
-# A chair at the second table: a character let go over it sits down.
-OBJ_CHAIR = 27
-chair = prop("Chair", (11.4, -3.4), "Chair", (1.1, 1.9), (0, 0.95), OBJ_CHAIR,
-             surfaces("Chair", 1.1, 0.9, 2.0), extra=[], obj="ChairObj",
-             obj_fields={"_surface": "Chair_Top", "m_collider": "Chair"})
+# A chair at the second table, the home's own (tools/make_home_seats.py): a character let go over
+# it sits down.
+chair = from_template("Prefabs/Home/Chair", "Chair", (11.4, -3.4))
 # A rug in front of the radio: characters standing on it dance while the radio plays.
 dance_rug = {"name": "DanceRug", "position": [7.6, -4.45, 0],
              "components": [{"type": "SpriteRenderer", "sprite": "DanceRug", "sortingOrder": -30900},

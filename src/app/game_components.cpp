@@ -34,6 +34,7 @@
 #include "navigation/pop_up_manager.h"
 #include "objects/home/cleaning.h"
 #include "objects/home/baby_care.h"
+#include "objects/home/seats.h"
 #include "objects/home/sound_toy.h"
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cooking.h"
@@ -153,7 +154,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ClotheStoreManager>();
   ComponentRegistry::Register<ClothesCollider>();
   ComponentRegistry::Register<ShoesCollider>();
-  ComponentRegistry::Register<ChairObj>();
+  RegisterSeatComponents();
   ComponentRegistry::Register<DancingArea>();
   ComponentRegistry::Register<GlassAndCupObj>();
   ComponentRegistry::Register<GlassObj>();

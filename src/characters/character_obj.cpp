@@ -989,6 +989,8 @@ bool CharacterObj::ReSeat(ECharacterStates state) {
   Transform& t = GetTransform();
   const glm::vec3 at = m_position;
   if (t.Parent() != &seatObj->GetTransform()) {
+    // Asked from where it was left: a bench takes each sitter back on the half it sat on.
+    t.SetPosition(at);
     if (!seat->IsPutable(this)) return false;
     // The seat takes it as its own, as when the child puts it there: in the seat's group it is
     // drawn in front of the seat's back.

@@ -2,7 +2,6 @@
 
 #include "characters/character_manager.h"
 #include "characters/character_obj.h"
-#include "core/placement/flat_surface.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/log.h"
@@ -54,46 +53,6 @@ void ItemLock::SetQuery(Query query) { LockQuery() = std::move(query); }
 bool ItemLock::IsLocked(const GameObject& go) {
   const Query& q = LockQuery();
   return q && q(go);
-}
-
-// Chair --------------------------------------------------------------------------------------------
-
-ChairObj::ChairObj() { SetObjectType(EGameObjType::Chair); }
-
-void ChairObj::ReadFields(FieldReader& r) {
-  KeloGameObj::ReadFields(r);
-  SetObjectType(EGameObjType::Chair);
-  r.Field("_surface", _surface);
-  r.Field("m_type", m_type);
-  r.Field("m_collider", m_collider);
-  if (m_type != EType::Short) log::Warning(r.Where() + ": only the one-seat chair is built yet; it acts as one");
-}
-
-void ChairObj::Despatch(const std::any& msg) { (void)msg; }
-
-bool ChairObj::HoldsCharacter() const {
-  for (Transform* child : GetTransform().Children())
-    if (child->GetGameObject()->IsAlive() && !child->GetGameObject()->GetComponentsInChildren<CharacterObj>(true).empty())
-      return true;
-  return false;
-}
-
-bool ChairObj::IsPutable(KeloGameObj* other) {
-  if (!other || HoldsCharacter()) return false;
-  if (std::find(m_putableObjs.begin(), m_putableObjs.end(), other->ObjectType()) != m_putableObjs.end()) return true;
-  if (!_surface) return false;
-  return FlatSurface::IsContainable(_surface.Get(), other->GetGameObject()->GetComponent<BoxCollider2D>());
-}
-
-glm::vec2 ChairObj::GetPositionToPut(KeloGameObj* other) {
-  if (!other || other->ObjectType() != EGameObjType::Character || !_surface) return k_NoPoint;
-  return _surface->GetBounds().Center();
-}
-
-bool ChairObj::AttachChild(Transform& child) {
-  child.SetParent(&GetTransform());
-  if (CharacterObj* c = CharacterObj::GetSelf(child.GetGameObject())) c->SetCharacterState(ECharacterStates::Sit);
-  return true;
 }
 
 // Dance floor ----------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins that later work replaces, each a seam it plugs into without touching the callers: the
-// character lookup by name, the item lock, the character bar, a one-seat chair and a dance floor.
+// character lookup by name, the item lock, the character bar and a dance floor.
 #include "core/object/kelo_game_obj.h"
 #include "platform/engine/ref.h"
 
@@ -63,35 +63,6 @@ class IDanceMusic {
   virtual ~IDanceMusic() = default;
   // True while dance music plays.
   virtual bool IsTurningOn() const = 0;
-};
-
-// STAND-IN one-seat chair for the Sandbox: takes a character on its seat and sits it down; the
-// character's own release stands it up again. The full family of seats replaces it.
-class ChairObj : public KeloGameObj {
-  PT_COMPONENT(ChairObj)
- public:
-  enum class EType : int32_t { Short = 0, Long = 1 };
-
-  ChairObj();
-  // Chairs ignore messages.
-  void Despatch(const std::any& msg) override;
-  // Refused while a character sits on it; a character is accepted, anything else needs a seat
-  // at least as wide as its collider.
-  bool IsPutable(KeloGameObj* other) override;
-  // A character goes to the centre of the seat; anything else is left open.
-  glm::vec2 GetPositionToPut(KeloGameObj* other) override;
-  // Makes `child` its child; a character becomes seated (Sit). True.
-  bool AttachChild(Transform& child) override;
-  // Reads "_surface", "m_type", "m_collider".
-  void ReadFields(FieldReader& r) override;
-
- private:
-  bool HoldsCharacter() const;
-
-  Ref<Collider2D> _surface;
-  EType m_type = EType::Short;
-  Ref<Collider2D> m_collider;
-  std::vector<EGameObjType> m_putableObjs{EGameObjType::Character};
 };
 
 // STAND-IN dance floor (a trigger area): characters standing free on it dance while the music

@@ -4,6 +4,7 @@
 #include "characters/character_manager.h"
 #include "characters/character_obj.h"
 #include "characters/character_stand_ins.h"
+#include "objects/home/seats.h"
 #include "economy/inventory.h"
 #include "economy/lock_system.h"
 #include "game_fixture.h"

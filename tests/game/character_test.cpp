@@ -7,6 +7,7 @@
 #include "characters/character_anim_handler.h"
 #include "characters/character_obj.h"
 #include "characters/character_stand_ins.h"
+#include "objects/home/seats.h"
 #include "characters/clothes.h"
 #include "core/input/touch_event_manager.h"
 #include "core/object/group_sorting_order.h"

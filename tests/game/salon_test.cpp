@@ -4,6 +4,7 @@
 #include "audio/sound_flag.h"
 #include "characters/character_obj.h"
 #include "characters/character_stand_ins.h"
+#include "objects/home/seats.h"
 #include "core/object/quest_report.h"
 #include "core/object/sprite_switch.h"
 #include "core/placement/drag_stuff.h"

@@ -4,6 +4,7 @@
 // later, which the flush or the trash bin takes away; tissue boxes and toilet-paper rolls hand
 // out sheets that crumple on a character; a towel hangs flat on its hook and goes loose off it.
 #include "core/object/kelo_game_obj.h"
+#include "objects/home/seats.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
@@ -24,9 +25,12 @@ void RegisterBabyCareComponents();
 
 // The baby: carried by the finger or a character's hand; held into its cot it lies asleep, held
 // over its potty it leaves a dropping there. Its first child is its body (and its mouth point).
-class BabyObj : public KeloGameObj {
+class BabyObj : public KeloGameObj, public ISleepingBaby {
   PT_COMPONENT(BabyObj)
  public:
+  // What a baby blanket asks before it spreads over the baby.
+  bool IsBabyAsleep() const override { return m_isSleep; }
+  bool IsBabyTouching() const override { return m_isTouching; }
   // Becomes a Baby.
   void Awake() override;
   // The base's start; not held.
