@@ -32,6 +32,7 @@
 #include "navigation/camera.h"
 #include "navigation/map.h"
 #include "navigation/pop_up_manager.h"
+#include "objects/home/doors.h"
 #include "objects/home/sound_toy.h"
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cup_dispenser.h"
@@ -73,6 +74,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CameraMovement>();
   RegisterAudioGameComponents();
   ComponentRegistry::Register<SoundToy>();
+  RegisterDoorComponents();
   ComponentRegistry::Register<Dragable>();
   ComponentRegistry::Register<DragStuff>();
   ComponentRegistry::Register<FakeGravity>();
