@@ -23,7 +23,7 @@ sets the flag's "_secretPlace", the place's "_secretObj" (a cabinet) and the cab
 name of its own: names are save keys.
 
 Run again after any change; never edit its outputs by hand."""
-from assetlib import box, comp, emoji, update_sprite_table, write_json
+from assetlib import box, circle, comp, ellipse, emoji, poly, update_sprite_table, write_json
 
 SND_CABINET_WOOD, SND_TAP, SND_KEYS, SND_DROP = 28, 2, 42, 11
 OBJ_DECO = 8
@@ -39,30 +39,6 @@ def sprite(name, entry):
     assert name.startswith(PREFIXES), name
     SPRITES[name] = entry
     return name
-
-
-def circle(d, fill, outline=None, width=0.04):
-    e = {"shape": "circle", "size": [d, d], "fill": fill}
-    if outline:
-        e["outline"] = outline
-        e["outlineWidth"] = width
-    return e
-
-
-def ellipse(w, h, fill, outline=None, width=0.04):
-    e = {"shape": "ellipse", "size": [w, h], "fill": fill}
-    if outline:
-        e["outline"] = outline
-        e["outlineWidth"] = width
-    return e
-
-
-def poly(points, fill, outline=None, width=0.04):
-    e = {"shape": "polygon", "points": [list(p) for p in points], "fill": fill}
-    if outline:
-        e["outline"] = outline
-        e["outlineWidth"] = width
-    return e
 
 
 # Pictures ----------------------------------------------------------------------------------------

@@ -61,12 +61,15 @@ nlohmann::json NameOf(const GameObject* go) { return go ? nlohmann::json(go->Nam
 
 }  // namespace
 
-bool KeyHolesUnlocked(const KeyHoles& holes) {
-  if (!holes) return true;
-  if (holes->empty()) return false;
-  for (const Ref<SecretKeyObj>& hole : *holes)
+bool AllHoldTheirKeys(const std::vector<Ref<SecretKeyObj>>& holes) {
+  for (const Ref<SecretKeyObj>& hole : holes)
     if (!hole || !hole->isUnlocked()) return false;
   return true;
+}
+
+bool KeyHolesUnlocked(const KeyHoles& holes) {
+  if (!holes) return true;
+  return !holes->empty() && AllHoldTheirKeys(*holes);
 }
 
 // DoorObj ---------------------------------------------------------------------------------------
@@ -151,11 +154,7 @@ void DoorSecretObj::ReadFields(FieldReader& r) {
 
 void DoorSecretObj::Start() { DoorObj::Start(); }
 
-bool DoorSecretObj::SecretKeysUnlocked() const {
-  for (const Ref<SecretKeyObj>& hole : listSecretKeys)
-    if (!hole || !hole->isUnlocked()) return false;
-  return true;
-}
+bool DoorSecretObj::SecretKeysUnlocked() const { return AllHoldTheirKeys(listSecretKeys); }
 
 bool DoorSecretObj::TakesTaps() const { return DoorObj::TakesTaps() && SecretKeysUnlocked(); }
 

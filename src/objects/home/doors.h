@@ -24,6 +24,8 @@ class Tap2D;
 // empty never unlocks.
 using KeyHoles = std::optional<std::vector<Ref<SecretKeyObj>>>;
 
+// Every hole of `holes` holds its key (an empty list does; a hole that is gone holds none).
+bool AllHoldTheirKeys(const std::vector<Ref<SecretKeyObj>>& holes);
 // The lock rule of doors and shelves: with no list, open; with an empty list, locked; otherwise
 // open only when every hole holds its key (a hole that is gone holds none).
 bool KeyHolesUnlocked(const KeyHoles& holes);
