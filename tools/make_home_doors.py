@@ -14,7 +14,8 @@ templates a room makes them from (assets/Prefabs/Home/...):
 
     KeyHole       a key hole plate, placed by a room as a child of a secret door or a shelf
 
-A room wires them, since a template's inner objects cannot be set from outside: it places a
+A room wires them, since a template's inner objects cannot be set from outside (it refers to
+what it places by "id", or by path from a top object, "R5_Piggy/R5_Key"): it places a
 KeyHole under the door or shelf with its "m_KeyObject", and sets the door's "m_SecretKeyObj" (and a
 secret door's "listSecretKeys") or the shelf's "m_SecretKeyObj" to it (a door or shelf without
 them is never locked); it places a Key under a Piggy, inactive, as the piggy's "m_keyObject"; it
@@ -112,12 +113,13 @@ sprite("Home_Piggy_Broken", comp([("Home_Piggy.ShardL", (-0.1, 0)), ("Home_Piggy
                                   ("Home_Piggy.Coin", (-0.55, 0.1)), ("Home_Piggy.Coin", (0.6, 0.12)),
                                   ("Home_Piggy.Coin", (0.0, 0.08)), ("Home_Piggy.Snout", (0.62, 0.35))]))
 
-# The glass shelf for a hat and a garment, with its lock.
-sprite("Home_Shelves.Back", box(1.8, 2.0, "#FFF8E1", "#8D6E63", 0.05, radius=0.06))
+# The shelf for a hat and a garment: the hat stands on the board, the garment hangs from the rail
+# under it, and the lock's plate goes in the top corner.
+sprite("Home_Shelves.Back", box(1.8, 2.8, "#FFF8E1", "#8D6E63", 0.05, radius=0.06))
 sprite("Home_Shelves.Board", box(1.8, 0.12, "#8D6E63", radius=0.03))
-sprite("Home_Shelves.Glass", box(1.8, 2.0, "#B3E5FC", radius=0.06))
-sprite("Home_Shelves", comp([("Home_Shelves.Back", (0, 0.55)), ("Home_Shelves.Board", (0, -0.21)),
-                             ("Home_Shelves.Board", (0, -0.4))]))
+sprite("Home_Shelves.Rail", box(1.5, 0.05, "#9E9E9E", radius=0.02))
+sprite("Home_Shelves", comp([("Home_Shelves.Back", (0, 0.1)), ("Home_Shelves.Board", (0, 0.04)),
+                             ("Home_Shelves.Rail", (0, -0.16))]))
 
 
 # Templates ---------------------------------------------------------------------------------------
@@ -217,7 +219,7 @@ TEMPLATES[HOME + "Piggy"] = body(
                        "data": [{"spritesToSwitch": "Home_Piggy_Whole"}, {"spritesToSwitch": "Home_Piggy_Broken"}]}},
      {"type": "Tap2D", "_keloGameObject": "Home_Piggy", "_sound": SND_DROP}])
 
-TEMPLATES[HOME + "Shelves"] = body("Home_Shelves", "Home_Shelves", (1.8, 2.0), (0, 0.55),
+TEMPLATES[HOME + "Shelves"] = body("Home_Shelves", "Home_Shelves", (1.8, 2.8), (0, 0.1),
                                    [{"type": "ShelvesObj", "m_objectType": OBJ_DECO}], trigger=True)
 
 
