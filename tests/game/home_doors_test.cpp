@@ -352,8 +352,10 @@ TEST_F(HomeDoors, BrokenPiggysKeyOpensTheDoorAndEverythingIsAsLeftWhenTheRoomOpe
   Tap(kSecretDoor + glm::vec2(-0.3f, 0.4f));
   ASSERT_EQ(Door("R_SecretDoor")->GetStatusDoor(), Status::Open);
 
+  Heard(AudioManager::Sounds::Keys_In_Ignition);
   ComeBack();
   Frames(5);
+  EXPECT_FALSE(Heard(AudioManager::Sounds::Keys_In_Ignition)) << "a key left in its hole makes no click when the room opens";
   EXPECT_TRUE(Get<PiggyObj>("R_Piggy")->IsBroken()) << "the broken look is kept";
   EXPECT_TRUE(Named("R_Key")->ActiveSelf()) << "and a broken piggy shows its key";
   ExpectNear(Pos("R_Key"), kDoorHole, "the key is where it was left");

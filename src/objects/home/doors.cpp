@@ -8,6 +8,7 @@
 #include "platform/anim/bone_follower.h"
 #include "platform/anim/tween.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -211,10 +212,12 @@ bool SecretKeyObj::IsCorrectKey(const GameObject* gameObject) const {
   return gameObject && gameObject == m_KeyObject.Get();
 }
 
+void SecretKeyObj::Start() { m_startTime = Engine::Get().GetTime().time; }
+
 void SecretKeyObj::OnTriggerEnter2D(Collider2D* other) {
   if (!IsCorrectKey(ObjectOf(other))) return;
   m_isUnlockSuccess = true;
-  m_soundArmed = true;
+  m_soundArmed = Engine::Get().GetTime().time - m_startTime > k_OpeningSeconds;
 }
 
 void SecretKeyObj::OnTriggerStay2D(Collider2D* other) { PuttedCorrectObj(other); }

@@ -135,6 +135,12 @@ class SecretKeyObj : public Behaviour {
  public:
   enum class EAlignment : int32_t { None = 0, Top = 1, Bottom = 2, Center = 3 };
 
+  // A key found lying in its hole when the room opens was put there on an earlier visit: it
+  // unlocks the hole without a click.
+  static constexpr double k_OpeningSeconds = 0.25;
+
+  // Notes when the hole came into the room.
+  void Start() override;
   // The key coming in unlocks the hole and arms the click.
   void OnTriggerEnter2D(Collider2D* other) override;
   // The key staying: see PuttedCorrectObj.
@@ -167,6 +173,7 @@ class SecretKeyObj : public Behaviour {
   bool m_isUnlockSuccess = false;
   bool playUnlockSound = true;
   bool m_soundArmed = false;
+  double m_startTime = 0.0;
 };
 
 // Something hidden that a planted flag brings out.
