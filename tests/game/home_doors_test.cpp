@@ -196,6 +196,13 @@ TEST_F(HomeDoors, TapOpensTheDoorShowsWhatIsBehindAndTurnsTheOtherSide) {
   EXPECT_TRUE(Shown("R_Door/Home_Door_Teddy")) << "closing from the other side leaves this side's things";
   EXPECT_FALSE(Shown("R_DoorBack/Home_Door_Teddy"));
 
+  Tap(kDoor + glm::vec2(0, 1.5f));
+  ComeBack();
+  EXPECT_EQ(Door("R_Door")->GetStatusDoor(), Status::Open);
+  EXPECT_TRUE(Shown("R_Door/Home_Door_Teddy"));
+  EXPECT_FALSE(Shown("R_Door/Home_Door_Decor/Home_Door_Wreath")) << "a door open when the room opens has no wreath";
+  Tap(kDoor + glm::vec2(0, 1.5f));
+
   const json dumped = Dumped("R_Door", "DoorObj");
   EXPECT_EQ(dumped["status"], "Close");
   EXPECT_EQ(dumped["locked"], false);
@@ -321,6 +328,16 @@ TEST_F(HomeDoors, KeyInItsHoleUnlocksTheDoorAndTakingItOutLocksItAgain) {
   EXPECT_EQ(Door("R_SecretDoor")->GetStatusDoor(), Status::Open) << "an open door stays open";
   Tap(kSecretDoor + glm::vec2(-0.3f, 0.4f));
   EXPECT_EQ(Door("R_SecretDoor")->GetStatusDoor(), Status::Open) << "but cannot be shut without the key";
+}
+
+TEST_F(HomeDoors, KeyThatIsGoneNoLongerUnlocksItsHole) {
+  Room({SecretDoor("R_Key"), Placed("Key", "R_Key", kFloorKey)});
+  Carry(kFloorKey, kDoorHole);
+  ASSERT_TRUE(Get<SecretKeyObj>("R_DoorHole")->isUnlocked());
+  GetEngine().Destroy(Named("R_Key"));
+  Frames(2);
+  EXPECT_FALSE(Get<SecretKeyObj>("R_DoorHole")->isUnlocked());
+  EXPECT_FALSE(Get<Tap2D>("R_SecretDoor")->IsTapEnabled());
 }
 
 TEST_F(HomeDoors, SecretDoorWithItsOwnKeyListLockedRefusesTapsEvenWhenTheTapIsNotLocked) {
