@@ -11,6 +11,7 @@
 #include "fixtures/case_name.h"
 #include "game_fixture.h"
 #include "objects/home/doors.h"
+#include "platform/anim/bone_follower.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/log.h"
 #include "platform/save/save_store.h"
@@ -489,6 +490,21 @@ TEST_F(HomeDoors, LockedShelfKeepsItsHatUntilItsKeyIsInAndHoldsOneHatAndOneGarme
   Carry(kShelfHole, kFloorKey);
   Frames(5);
   EXPECT_FALSE(Get<DragStuff>("R_Cap")->Enabled()) << "the key out, the shelf locks again";
+}
+
+TEST_F(HomeDoors, ShelfWithoutKeyHolesTakesAHatButNotOneThatIsWorn) {
+  Room({Placed("Shelves", "R_Shelves", kShelves), ClothesOrHat("Prefabs/Hats/Hat_Cap", "R_Cap", {-1.0f, -2.7f}),
+        ClothesOrHat("Prefabs/Hats/Hat_Sun", "R_Worn", {-3.0f, -2.7f})});
+  EXPECT_EQ(Dumped("R_Shelves", "ShelvesObj")["locked"], false) << "no key holes at all: never locked";
+  // A hat on a character's head follows its bone: passing the shelf does not take it.
+  Named("R_Worn")->AddComponent<BoneFollower>();
+  Named("R_Worn")->GetTransform().SetPosition(glm::vec3(kShelves + glm::vec2(0, 0.3f), 0));
+  Frames(3);
+  EXPECT_EQ(Named("R_Worn")->GetTransform().Parent(), nullptr);
+  Carry({-1.0f, -2.5f}, kShelves + glm::vec2(0.3f, 0.5f));
+  EXPECT_EQ(Named("R_Cap")->GetTransform().Parent(), &Named("R_Shelves")->GetTransform());
+  const float dy = (0.55f - 0.15f) * 0.5f;  // half of (box size - box offset) of the cap
+  ExpectNear(Pos("R_Cap"), kShelves + glm::vec2(0, dy), "the hat stands on the shelf's middle");
 }
 
 }  // namespace
