@@ -33,7 +33,8 @@ void SaveWhereItRests(GameObject& go) {
   if (DragStuff* drag = go.GetComponent<DragStuff>()) drag->SaveKvsData();
 }
 
-// Moves `go` to world point `at` (and under `parent` when given); true when that changed anything.
+// Moves `go` under `parent` (the room's top for nullptr) at world point `at`; true when that changed
+// anything.
 bool PutAt(GameObject& go, const glm::vec3& at, Transform* parent) {
   Transform& t = go.GetTransform();
   bool changed = false;
@@ -59,6 +60,7 @@ void PlayEffect(AudioManager::Sounds sound, const glm::vec3& at) {
 }
 
 nlohmann::json NameOf(const GameObject* go) { return go ? nlohmann::json(go->Name()) : nlohmann::json(nullptr); }
+nlohmann::json NameOf(const Component* c) { return NameOf(c ? c->GetGameObject() : nullptr); }
 
 }  // namespace
 
@@ -366,8 +368,7 @@ void SecretFlagPlace::DeActiveSecretObj() {
 }
 
 void SecretFlagPlace::DumpState(nlohmann::json& out) const {
-  const SecretFlagObj* flag = GetSecretFlagInChild();
-  out["flag"] = flag ? nlohmann::json(flag->Name()) : nlohmann::json(nullptr);
+  out["flag"] = NameOf(GetSecretFlagInChild());
   out["secretActive"] = m_secretActive;
 }
 
@@ -532,10 +533,8 @@ void ShelvesObj::UpdateItems(GameObject* object) {
 
 void ShelvesObj::DumpState(nlohmann::json& out) const {
   out["locked"] = !CanUnlockShelves();
-  const KeloGameObj* hat = HatOnShelf();
-  const KeloGameObj* garment = GarmentOnShelf();
-  out["hat"] = hat ? nlohmann::json(hat->Name()) : nlohmann::json(nullptr);
-  out["garment"] = garment ? nlohmann::json(garment->Name()) : nlohmann::json(nullptr);
+  out["hat"] = NameOf(HatOnShelf());
+  out["garment"] = NameOf(GarmentOnShelf());
 }
 
 void RegisterDoorComponents() {
