@@ -3,7 +3,7 @@
 "Home_Secret", "Home_Piggy" and "Home_Shelves" entries of assets/sprites/sprites.json) and the
 templates a room makes them from (assets/Prefabs/Home/...):
 
-    Door          a cupboard door with a teddy behind it and a wreath shown while it is closed
+    Door          a cupboard door with a teddy behind it and flowers on it while it is closed
     SecretDoor    a small door locked by the key hole on it
     Key           the key that opens a key hole
     SecretCabinet a cabinet hidden in the wall that slides out
@@ -61,7 +61,7 @@ sprite("Home_Door_Open", comp([("Home_Door.Frame", (0, 0)), ("Home_Door.Inside",
                                ("Home_Door.Board", (0, 1.15)), ("Home_Door.Board", (0, 2.35)),
                                ("Home_Door.Swung", (-0.75, 0.1))]))
 sprite("Home_Door_Teddy", emoji("🧸", 1.0))
-sprite("Home_Door_Wreath", emoji("💐", 0.7, (0.5, 0.5)))
+sprite("Home_Door_Flowers", emoji("💐", 0.7, (0.5, 0.5)))
 
 # The small secret door with its key hole plate.
 sprite("Home_Door.SmallFrame", box(1.3, 2.0, "#5D4037", radius=0.08, pivot=(0.5, 0)))
@@ -182,8 +182,8 @@ TEMPLATES[HOME + "Door"] = door(
     "Home_Door", "Home_Door_Closed", "Home_Door_Open", (1.8, 3.6),
     [drawn("Home_Door_Teddy", "Home_Door_Teddy", (0, 1.25), order=10, active=False)],
     decor={"name": "Home_Door_Decor", "position": [0, 0, 0],
-           "components": [{"type": "DoorDecor", "decorInDoor": "Home_Door_Wreath"}],
-           "children": [drawn("Home_Door_Wreath", "Home_Door_Wreath", (0, 2.55), order=10)]})
+           "components": [{"type": "DoorDecor", "decorInDoor": "Home_Door_Flowers"}],
+           "children": [drawn("Home_Door_Flowers", "Home_Door_Flowers", (0, 2.55), order=10)]})
 
 TEMPLATES[HOME + "SecretDoor"] = door(
     "Home_SecretDoor", "Home_Door_Secret_Closed", "Home_Door_Secret_Open", (1.3, 2.0),

@@ -177,13 +177,13 @@ TEST_F(HomeDoors, TapOpensTheDoorShowsWhatIsBehindAndTurnsTheOtherSide) {
   ASSERT_NE(Door("R_Door"), nullptr);
   EXPECT_EQ(Door("R_Door")->GetStatusDoor(), Status::Close);
   EXPECT_FALSE(Shown("R_Door/Home_Door_Teddy"));
-  EXPECT_TRUE(Shown("R_Door/Home_Door_Decor/Home_Door_Wreath"));
+  EXPECT_TRUE(Shown("R_Door/Home_Door_Decor/Home_Door_Flowers"));
 
   Tap(kDoor + glm::vec2(0, 1.5f));
   EXPECT_EQ(Door("R_Door")->GetStatusDoor(), Status::Open);
   EXPECT_EQ(SpriteOf("R_Door"), 1);
   EXPECT_TRUE(Shown("R_Door/Home_Door_Teddy"));
-  EXPECT_FALSE(Shown("R_Door/Home_Door_Decor/Home_Door_Wreath")) << "the wreath is on the closed door only";
+  EXPECT_FALSE(Shown("R_Door/Home_Door_Decor/Home_Door_Flowers")) << "the flowers are on the closed door only";
   EXPECT_EQ(Door("R_DoorBack")->GetStatusDoor(), Status::Open);
   EXPECT_EQ(SpriteOf("R_DoorBack"), 1);
   EXPECT_FALSE(Shown("R_DoorBack/Home_Door_Teddy")) << "what lies behind the other side is its own";
@@ -201,7 +201,7 @@ TEST_F(HomeDoors, TapOpensTheDoorShowsWhatIsBehindAndTurnsTheOtherSide) {
   ComeBack();
   EXPECT_EQ(Door("R_Door")->GetStatusDoor(), Status::Open);
   EXPECT_TRUE(Shown("R_Door/Home_Door_Teddy"));
-  EXPECT_FALSE(Shown("R_Door/Home_Door_Decor/Home_Door_Wreath")) << "a door open when the room opens has no wreath";
+  EXPECT_FALSE(Shown("R_Door/Home_Door_Decor/Home_Door_Flowers")) << "a door open when the room opens has no flowers";
   Tap(kDoor + glm::vec2(0, 1.5f));
 
   const json dumped = Dumped("R_Door", "DoorObj");
