@@ -36,6 +36,15 @@ def ellipse(w, h, fill, outline=None, width=0.04, pivot=(0.5, 0.5)):
     return e
 
 
+def poly(points, fill, outline=None, width=0.04):
+    """A polygon picture through `points` (pivot-relative)."""
+    e = {"shape": "polygon", "points": [list(p) for p in points], "fill": fill}
+    if outline:
+        e["outline"] = outline
+        e["outlineWidth"] = width
+    return e
+
+
 def surfaces(name, width, line, above=2.5):
     """The carrier's top line at local height `line`: a band just under it that snaps, and an area
     above it (reaching 0.1 under the line, so what stands on the line is inside) that falls."""

@@ -17,8 +17,8 @@ with static surfaces where something stands on it. Movable things are named afte
 ("R4_Watermelon_1"): the names are save keys, unique across the town.
 
 Run again after any change; never edit its outputs by hand."""
-from assetlib import (backdrop, box, circle, comp, ellipse, emoji, from_template, room_scene, room_shell, surfaces,
-                      thing, update_sprite_table, write_json)
+from assetlib import (backdrop, box, circle, comp, ellipse, emoji, from_template, poly, room_scene, room_shell,
+                      surfaces, thing, update_sprite_table, write_json)
 
 # Sounds (AudioManager::Sounds).
 SND = {"MainScreen": 0, "Tap": 2, "Room3_School": 4, "Room4_cho": 5, "Room7": 7, "Room8_bensong": 8,
@@ -88,14 +88,6 @@ def sprite(name, entry):
 
 def text(t, colour, height):
     return {"text": t, "color": colour, "height": height}
-
-
-def poly(points, fill, outline=None, width=0.04):
-    e = {"shape": "polygon", "points": [list(p) for p in points], "fill": fill}
-    if outline:
-        e["outline"] = outline
-        e["outlineWidth"] = width
-    return e
 
 
 def wall(p, width, paper, stripe, band, band_h=1.4):

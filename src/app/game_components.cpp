@@ -35,6 +35,7 @@
 #include "objects/home/cleaning.h"
 #include "objects/home/baby_care.h"
 #include "objects/home/seats.h"
+#include "objects/home/doors.h"
 #include "objects/home/sound_toy.h"
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cooking.h"
@@ -80,6 +81,7 @@ void RegisterGameComponents() {
   RegisterAudioGameComponents();
   ComponentRegistry::Register<SoundToy>();
   RegisterBabyCareComponents();
+  RegisterDoorComponents();
   ComponentRegistry::Register<Dragable>();
   ComponentRegistry::Register<DragStuff>();
   ComponentRegistry::Register<FakeGravity>();
