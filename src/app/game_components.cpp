@@ -32,6 +32,7 @@
 #include "navigation/camera.h"
 #include "navigation/map.h"
 #include "navigation/pop_up_manager.h"
+#include "objects/home/painting.h"
 #include "objects/home/sound_toy.h"
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cup_dispenser.h"
@@ -160,6 +161,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CombObj>();
   ComponentRegistry::Register<SprayerObj>();
   ComponentRegistry::Register<DrayerObj>();
+  RegisterPaintingComponents();
 }
 
 }  // namespace pt
