@@ -179,7 +179,10 @@ void Drawable::Update() {
   if (!s_penChosen || !drawable_texture) return;
   if (!m_TouchManager) m_TouchManager.Reset(TouchEventManager::instance());
   const Input& input = Engine::Get().GetInput();
-  const bool one = input.TouchCount() == 1;
+  // A finger lifted this frame is no longer down: a new touch in the very next frame is a new
+  // drag, judged afresh by where it begins.
+  const bool one = input.TouchCount() == 1 && input.GetTouch(0).phase != TouchPhase::Ended &&
+                   input.GetTouch(0).phase != TouchPhase::Canceled;
   if (one) {
     if (!no_drawing_on_current_drag) {
       const glm::vec3 screen = m_TouchManager ? m_TouchManager->GetInputPosition()
