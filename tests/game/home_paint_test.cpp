@@ -7,7 +7,10 @@
 #include "fixtures/picture.h"
 #include "game_fixture.h"
 #include "objects/home/painting.h"
+#include "audio/audio_manager.h"
+#include "audio/sound_flag.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_system.h"
 #include "platform/input/pan_zoom_camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/writable_texture.h"
@@ -74,6 +77,11 @@ class HomePaint : public GameFixture {
     GetEngine().AddSystem(std::make_unique<RenderSystem>(render));
     GetEngine().AddSystem(std::make_unique<AnimationSystem>());
     GetEngine().AddSystem(std::make_unique<SaveSystem>((Dir() / "data").string()));
+    AudioOptions audio;
+    audio.backend = AudioBackend::Silent;
+    audio.soundsDir = std::string(PLAYTOWN_ASSETS_DIR) + "/sounds";
+    GetEngine().AddSystem(std::make_unique<AudioSystem>(audio));
+    SoundFlag::Set(true);
     Drawable::ForgetPen();
   }
   ~HomePaint() override { Drawable::ForgetPen(); }
@@ -86,11 +94,6 @@ class HomePaint : public GameFixture {
     for (const std::string& o : objects) s += ", " + o;
     ASSERT_TRUE(LoadScene(name, s + "]}"));
     Frames(2);
-  }
-  template <class T>
-  T* Get(const std::string& name) {
-    GameObject* go = Named(name);
-    return go ? go->GetComponent<T>() : nullptr;
   }
   Drawable& Canvas(const std::string& name = "Canvas") { return *Get<Drawable>(name); }
   uint32_t PixelOf(glm::ivec2 p, const std::string& name = "Canvas") {
@@ -257,6 +260,26 @@ TEST_F(HomePaint, NothingIsDrawnBeforeAMarkerIsTouchedThenTheMarkersPenDraws) {
   Stroke({PixelPoint({5, 10}), PixelPoint({20, 10}), PixelPoint({35, 10})});
   for (int x = 5; x <= 35; ++x) EXPECT_EQ(PixelOf({x, 10}), kRedPixel) << x;
   EXPECT_EQ(PixelOf({20, 12}), 0u) << "a 2-pixel pen";
+}
+
+// The pen sounds while it writes, and only then: not for a finger elsewhere in the room, nor for
+// one on the canvas before a marker was chosen.
+TEST_F(HomePaint, TheWritingSoundPlaysWhileThePenWrites) {
+  Room({R"({"name": "Audio", "components": [{"type": "AudioManager"}]})", CanvasObj(),
+        Marker("RedMarker", {0, -3}, kRed, 1)});
+  AudioManager* audio = Get<AudioManager>("Audio");
+  ASSERT_NE(audio, nullptr);
+  Down(PixelPoint({5, 10}));
+  Move(PixelPoint({10, 10}));
+  EXPECT_FALSE(audio->IsPlaying(AudioManager::Sounds::Writing)) << "no pen yet";
+  Up(PixelPoint({10, 10}));
+  Tap({0, -3});
+  Frames(1);
+  EXPECT_FALSE(audio->IsPlaying(AudioManager::Sounds::Writing)) << "a marker is no canvas";
+  Down(PixelPoint({5, 10}));
+  Move(PixelPoint({10, 10}));
+  EXPECT_TRUE(audio->IsPlaying(AudioManager::Sounds::Writing));
+  Up(PixelPoint({10, 10}));
 }
 
 TEST_F(HomePaint, TheCameraStopsPanningWhileTheCanvasIsTouched) {
