@@ -448,6 +448,29 @@ TEST_F(SprayPaint, LeavingAndComingBackStartsTheSecondOver) {
   EXPECT_FALSE(Can().IsPicking());
 }
 
+// The game's own cans, carried by the finger: each paints in its colour.
+TEST_F(SprayPaint, TheGamesCansCarriedOntoAFramePaintItInTheirColours) {
+  const std::pair<std::string, EBikeFrameClolor> cans[] = {
+      {"Red", EBikeFrameClolor::Red}, {"Blue", EBikeFrameClolor::Blue}, {"Green", EBikeFrameClolor::Green}};
+  for (const auto& [colour, expected] : cans) {
+    SCOPED_TRACE(colour);
+    UseGameTemplate("Prefabs/Home/PaintBottle_" + colour);
+    Room({FloorBand40(), R"({"name": "Can", "template": "Prefabs/Home/PaintBottle_)" + colour + R"(", "position": [0, -2, 0]})",
+          R"({"name": "Frame", "position": [-3, 0, 0], "components": [
+              {"type": "BoxCollider2D", "size": [1, 0.6]}, {"type": "FixtureFrame"}]})"});
+    PaintBottleObj* can = Get<PaintBottleObj>("Can");
+    ASSERT_NE(can, nullptr);
+    Down({0, -1.5f});
+    EXPECT_TRUE(can->IsPicking());
+    // Carried so that the spray, left of the nozzle, covers the frame.
+    for (int i = 1; i <= 10; ++i) Move(glm::vec2(0, -1.5f) + glm::vec2(-2.4f, 0.8f) * (float(i) / 10.0f));
+    Frames(75);
+    EXPECT_EQ(Frame().painted, std::vector<EBikeFrameClolor>{expected});
+    Up(glm::vec2(-2.4f, -0.7f));
+    EXPECT_FALSE(can->IsPicking());
+  }
+}
+
 // The real program ---------------------------------------------------------------------------------
 
 // A script's stroke on the drawing board shows in the screenshot and in the dump, with the pen.
