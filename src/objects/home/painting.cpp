@@ -260,9 +260,12 @@ glm::ivec2 Drawable::WorldToPixelCoordinates(glm::vec2 world) const {
   const glm::vec3 local = GetTransform().InverseTransformPoint(glm::vec3(world, 0.0f));
   const float w = drawable_texture ? float(drawable_texture->Width()) : 0.0f;
   const float h = drawable_texture ? float(drawable_texture->Height()) : 0.0f;
-  // Halves go to the even neighbour (the default rounding mode).
-  return {int(std::nearbyint(local.x * m_pixelsPerUnit + w * 0.5f)),
-          int(std::nearbyint(local.y * m_pixelsPerUnit + h * 0.5f))};
+  // Halves go to the even neighbour (the default rounding mode). A point far off (or a canvas
+  // squashed to nothing) is kept within int range: it lands off the canvas all the same.
+  const auto toPixel = [](float v) {
+    return std::isnan(v) ? -1 : int(std::nearbyint(std::clamp(v, -1.0e6f, 1.0e6f)));
+  };
+  return {toPixel(local.x * m_pixelsPerUnit + w * 0.5f), toPixel(local.y * m_pixelsPerUnit + h * 0.5f)};
 }
 
 int Drawable::PaintedPixels() const {
