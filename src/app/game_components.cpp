@@ -36,6 +36,7 @@
 #include "objects/home/baby_care.h"
 #include "objects/home/seats.h"
 #include "objects/home/doors.h"
+#include "objects/home/painting.h"
 #include "objects/home/sound_toy.h"
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cooking.h"
@@ -180,6 +181,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<SprayerObj>();
   ComponentRegistry::Register<DrayerObj>();
   RegisterCleaningComponents();
+  RegisterPaintingComponents();
 }
 
 }  // namespace pt

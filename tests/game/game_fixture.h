@@ -132,6 +132,13 @@ class GameFixture : public EngineFixture {
     return true;
   }
 
+  // The T on the first live object named `name`, or nullptr.
+  template <class T>
+  T* Get(const std::string& name) {
+    GameObject* go = Named(name);
+    return go ? go->GetComponent<T>() : nullptr;
+  }
+
   // One frame in which `feed` gives the finger its events (screen pixels).
   void FrameWith(const std::function<void(Input&)>& feed) { GetEngine().Frame(kFrame, feed); }
 

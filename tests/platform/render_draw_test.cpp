@@ -612,6 +612,9 @@ TEST(WritableTextureMemory, PixelsRoundTripFromTheBottomLeftAndClip) {
   tex.SetPixels(10, 10, 2, 2, two);
   tex.SetPixels(0, 0, 2, 2, nullptr);
   EXPECT_EQ(tex.GetPixels(0, 0, 0, 5), std::vector<uint32_t>{});
+  // Colours pack as the pixels hold them, each channel clamped.
+  EXPECT_EQ(WritableTexture::Pack(glm::vec4(1.0f, 0.0f, 0.5f, 1.0f)), 0xFF0080FFu);
+  EXPECT_EQ(WritableTexture::Pack(glm::vec4(2.0f, -1.0f, 0.0f, 0.0f)), 0xFF000000u);
 }
 
 TEST_F(Offscreen, AWritableTextureShowsItsNewPixelsInTheNextFrame) {

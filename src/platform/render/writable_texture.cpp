@@ -9,12 +9,11 @@
 #include <cmath>
 
 namespace pt {
-namespace {
-uint32_t Pack(const glm::vec4& c) {
+
+uint32_t WritableTexture::Pack(const glm::vec4& c) {
   const auto b = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   return (b(c.r) << 24) | (b(c.g) << 16) | (b(c.b) << 8) | b(c.a);
 }
-}  // namespace
 
 WritableTexture::WritableTexture(int width, int height, const glm::vec4& clear, float pixelsPerUnit)
     : m_width(std::clamp(width, 1, 8192)), m_height(std::clamp(height, 1, 8192)) {

@@ -23,6 +23,9 @@ class WritableTexture {
   WritableTexture(const WritableTexture&) = delete;
   WritableTexture& operator=(const WritableTexture&) = delete;
 
+  // A colour (straight alpha, each channel clamped to 0..1) as the pixels hold it: 0xRRGGBBAA.
+  static uint32_t Pack(const glm::vec4& colour);
+
   int Width() const { return m_width; }
   int Height() const { return m_height; }
 
