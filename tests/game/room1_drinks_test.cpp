@@ -3,37 +3,18 @@
 // and the glass of coffee carried along the room to the guest, who drinks it; then the room left and
 // entered again, and the program started again.
 #include "cli_fixture.h"
+#include "room1_scripts.h"
 
 namespace {
 
 using json = nlohmann::json;
+namespace room1 = pt::test::room1;
 
 class Room1Drinks : public pt::test::GameRun {
  protected:
   std::string Coffee() const {
-    const auto dump = [this](const char* name) { return "dump " + File(name) + "\n"; };
-    std::string pan;
-    // Along the room to the coffee corner, holding still before letting go each time.
-    for (int i = 0; i < 4; ++i) pan += "down 6.0 3.0\nmove -2.0 3.0\nwait 5\nup\nwait 10\n";
-    return "wait 10\n" + pan +
-           "down 32.2 0.9                # a coffee pack from the shelf over the first glass\n"
-           "wait 3\nmove 32.3 0.3\nmove 32.5 -0.3\nwait 80\n"
-           "move 32.2 1.2\nwait 5\nup\nwait 60\n" +
-           dump("black.json") +
-           "down 34.3 0.8                # the condensed milk over the black maker\n"
-           "wait 3\nmove 33.5 0.3\nmove 32.5 0.0\nwait 80\n"
-           "move 34.3 1.1\nwait 5\nup\nwait 60\n" +
-           dump("white.json") +
-           "tap 32.5 -0.2                # the filter comes off\n"
-           "wait 60\n" +
-           dump("brewed.json") +
-           "down 32.5 -0.4               # the glass of coffee to the screen's left edge: the room follows\n"
-           "wait 3\nmove 26.0 -1.0\nmove 20.8 -1.5\nmove 19.3 -1.5\nwait 2\nmove 19.15 -1.5\nwait 200\n"
-           "move 4.0 -2.5                # to the guest's mouth\n"
-           "move 6.4 -2.8\nwait 70\n" +
-           dump("drunk.json") +
-           "move 5.2 0.3\nwait 5\nup\nwait 90\n"
-           "scene Sandbox\nwait 10\nscene Room1\nwait 10\n";
+    return room1::BrewAndDrinkCoffee([this](const char* name) { return "dump " + File(name) + "\n"; }) +
+           room1::LeaveAndComeBack();
   }
 
   static const json& State(const json& o, const char* component) { return o["state"][component]; }

@@ -2,10 +2,12 @@
 // tap lights it, one egg goes into the frying pan on it and the other straight onto the stove;
 // both are cooked, and so they stay after leaving the room and after the program starts again.
 #include "cli_fixture.h"
+#include "room1_scripts.h"
 
 namespace {
 
 using json = nlohmann::json;
+namespace room1 = pt::test::room1;
 
 class Room1Stoves : public pt::test::GameRun {
  protected:
@@ -38,20 +40,8 @@ class Room1Stoves : public pt::test::GameRun {
 };
 
 TEST_F(Room1Stoves, AnEggCookedOnTheStoveStaysCooked) {
-  const json end = Play("wait 10\n"
-                        "down 6.0 3.0                  # along the room, held still before letting go\n"
-                        "move -2.0 3.0\nwait 5\nup\nwait 30\n"
-                        "down 14.0 3.0                 # on to the stove corner\n"
-                        "move 6.0 3.0\nwait 5\nup\nwait 60\n"
-                        "dump " + File("cold.json") + "\n"
-                        "tap 19.45 -1.9                # the stove's knob: lit\n"
-                        "wait 10\n"
-                        "down 21.5 -2.0                # an egg from the counter into the pan\n"
-                        "wait 3\nmove 21 -1.5\nmove 20 -1\nmove 19 -0.9\nmove 18.75 -1.0\nwait 5\nup\nwait 90\n"
-                        "down 22.05 -2.0               # the other egg straight onto the stove, beside the pan\n"
-                        "wait 3\nmove 21 -1.5\nmove 19.5 -1.0\nmove 18 -1.0\nmove 17.8 -1.1\nwait 5\nup\nwait 90\n"
-                        "dump " + File("cooked.json") + "\n"
-                        "scene Sandbox\nwait 10\nscene Room1\nwait 10\n",
+  const json end = Play(room1::CookEggs([this](const char* name) { return "dump " + File(name) + "\n"; }) +
+                            room1::LeaveAndComeBack(),
                         "Room1");
   const json cold = ReadDump("cold.json");
   ASSERT_FALSE(cold.is_discarded());
