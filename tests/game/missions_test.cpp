@@ -5,6 +5,8 @@
 #include "fixtures/case_name.h"
 
 #include "core/persistence/data_manager.h"
+#include "core/persistence/object_save_mgr.h"
+#include "quests/mission_board.h"
 #include "platform/engine/log.h"
 #include "platform/save/save_store.h"
 #include "quests/missions.h"
@@ -215,6 +217,17 @@ TEST_F(Missions, MovedToAnotherRoomItIsFoundThere) {
   EXPECT_EQ(first->BelongRoomName(), "Room5");
   EXPECT_FALSE(mgr->ObjectFound(first->ObjectName(), "Room5", {}));
   EXPECT_TRUE(mgr->ObjectFound(first->ObjectName(), "Room2", {}));
+}
+
+TEST_F(Missions, AThingThrownAwayOrBaggedFromItsRoomIsMissingOnTheBoard) {
+  Started({4});
+  SaveStore* store = SaveSystem::Current();
+  const std::string file = std::string(ObjectStateSave::k_directoryName) + "Room5" +
+                           ObjectStateSave::k_fileNames[static_cast<size_t>(ESaveType::RemovingObjList)];
+  store->Save(ObjectSaveMgr::k_save_key, std::vector<std::string>{"R5_Thing1"}, file);
+  EXPECT_TRUE(MissionBoard::IsMissing("R5_Thing1", "Room5"));
+  EXPECT_FALSE(MissionBoard::IsMissing("R5_Thing2", "Room5"));
+  EXPECT_FALSE(MissionBoard::IsMissing("R5_Thing1", "Room2")) << "another room's list";
 }
 
 // The real program --------------------------------------------------------------------------------------
