@@ -37,6 +37,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -420,9 +421,23 @@ std::string DefaultDataDir() {
   return "playtown-data";
 }
 
+std::string DefaultAssetsDir() {
+  // An installed game finds its assets beside its bin folder (<prefix>/share/playtown/assets); a
+  // game run from its build tree uses the source tree's.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "playtown" / "assets";
+    if (std::filesystem::is_directory(installed / "scenes", ec)) return installed.string();
+  }
+  return PLAYTOWN_ASSETS_DIR;
+}
+
 int RunApp(int argc, char** argv) {
   Options opt;
+  opt.assetsDir = DefaultAssetsDir();
   CLI::App cli{"Playtown: a little town of rooms to play in."};
+  cli.set_version_flag("--version", std::string("playtown ") + PLAYTOWN_VERSION);
   cli.add_flag("--headless", opt.headless, "No window and no audio device; fixed 1/60 s frames");
   cli.add_flag("--offscreen", opt.offscreen, "Draw without a window (for screenshots)");
   cli.add_option("--data-dir", opt.dataDir, "Folder of the save files");
@@ -453,6 +468,9 @@ int RunApp(int argc, char** argv) {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << cli.help();
+    return 0;
+  } catch (const CLI::CallForVersion& v) {
+    std::cout << v.what() << "\n";
     return 0;
   } catch (const CLI::ParseError& e) {
     std::string what = e.what();

@@ -12,4 +12,8 @@ int RunApp(int argc, char** argv);
 // ~/.local/share/playtown.
 std::string DefaultDataDir();
 
+// The assets folder used when --assets is not given: an installed game's
+// <prefix>/share/playtown/assets beside its bin folder, else the source tree's.
+std::string DefaultAssetsDir();
+
 }  // namespace pt

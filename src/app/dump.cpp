@@ -82,6 +82,7 @@ std::string DumpWorld(Engine& engine) {
   json root;
   root["frame"] = engine.GetTime().frameCount;
   root["activeScene"] = engine.ActiveScene()->Name();
+  root["assets"] = engine.AssetsDir();
   root["scenes"] = json::array({SceneJson(engine.PersistentScene()), SceneJson(engine.ActiveScene())});
   return root.dump(1);
 }
