@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -59,6 +60,7 @@ struct Options {
   bool offscreen = false;
   bool mute = false;
   std::string dataDir;
+  bool fullscreen = false;
   std::string assetsDir = PLAYTOWN_ASSETS_DIR;
   std::string scene = k_FirstScene;
   long long frames = -1;
@@ -183,11 +185,28 @@ class App : public ScriptHost {
   bool Dump(const std::string& path) override { return WriteDump(*m_engine, path); }
   bool Screenshot(const std::string& path) override { return m_render->SaveScreenshot(path); }
   void Quit() override { m_engine->RequestQuit(); }
+  void ResizeWindow(glm::vec2 size) override { m_render->SetWindowSize(int(size.x), int(size.y)); }
+  void TouchDown(glm::vec2 share) override { PushTouch(SDL_FINGERDOWN, share); }
+  void TouchUp(glm::vec2 share) override { PushTouch(SDL_FINGERUP, share); }
 
  private:
   void Feed(Input& input);
   void PollWindow();
   glm::vec2 ToScreen(glm::vec2 world) const;
+  // A touch screen's event at `share` of the window, fed as the window's own events are.
+  void PushTouch(Uint32 type, glm::vec2 share) {
+    FingerEvent f{FingerEvent::Move};
+    f.fromScript = false;
+    f.sdl = SDL_Event{};
+    f.sdl.type = type;
+    f.sdl.tfinger.type = type;
+    f.sdl.tfinger.touchId = 1;
+    f.sdl.tfinger.fingerId = 1;
+    f.sdl.tfinger.x = share.x;
+    f.sdl.tfinger.y = share.y;
+    f.sdl.tfinger.pressure = 1.0f;
+    m_events.push_back(f);
+  }
 
   Options m_opt;
   // Before the engine: objects torn down with it may still save.
@@ -210,7 +229,16 @@ void App::Feed(Input& input) {
     if (!e.fromScript) {
       // No new finger reaches a room that is being replaced: its lists are already saved.
       if (loading && (e.sdl.type == SDL_MOUSEBUTTONDOWN || e.sdl.type == SDL_FINGERDOWN)) continue;
-      input.HandleSdlEvent(e.sdl, m_render->ReferenceWidth(), m_render->ReferenceHeight());
+      SDL_Event ev = e.sdl;
+      if (ev.type == SDL_FINGERDOWN || ev.type == SDL_FINGERUP || ev.type == SDL_FINGERMOTION) {
+        // A touch comes as a share of the whole window; the room fills only the part inside the
+        // bars, so it is mapped the way SDL maps the mouse.
+        const glm::vec2 window = glm::vec2(m_render->WindowSize()) * glm::vec2(ev.tfinger.x, ev.tfinger.y);
+        const glm::vec2 ref = m_render->WindowToReference(window);
+        ev.tfinger.x = ref.x / float(m_render->ReferenceWidth());
+        ev.tfinger.y = ref.y / float(m_render->ReferenceHeight());
+      }
+      input.HandleSdlEvent(ev, m_render->ReferenceWidth(), m_render->ReferenceHeight());
       continue;
     }
     const glm::vec2 screen = ToScreen(e.world);
@@ -242,6 +270,9 @@ void App::PollWindow() {
           m_engine->SetPaused(true);
         else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
           m_engine->SetPaused(false);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) m_render->SetFullscreen(!m_render->IsFullscreen());
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -309,6 +340,10 @@ int App::Run() {
   engine.AddSystem(std::make_unique<AnimationSystem>());
   RenderOptions renderOptions;
   renderOptions.mode = mode;
+  const WindowPlace place = LoadWindowPlace(m_opt.dataDir);
+  renderOptions.windowWidth = place.width;
+  renderOptions.windowHeight = place.height;
+  renderOptions.fullscreen = m_opt.fullscreen || place.fullscreen;
   auto render = std::make_unique<RenderSystem>(renderOptions);
   m_render = render.get();
   if (m_render->Mode() != mode) {
@@ -374,6 +409,7 @@ int App::Run() {
     if (m_opt.frames >= 0 && frames >= m_opt.frames) break;
   }
   engine.Quit();
+  if (mode == RenderMode::Window) SaveWindowPlace(m_opt.dataDir, *m_render);
   if (!m_opt.dump.empty() && !WriteDump(engine, m_opt.dump)) exitCode = exitCode ? exitCode : 1;
   if (!m_opt.screenshot.empty() && !m_render->SaveScreenshot(m_opt.screenshot)) {
     std::cerr << "playtown: cannot write the screenshot \"" << m_opt.screenshot << "\"\n";
@@ -415,6 +451,45 @@ CLI::Validator Decimal(float lo, float hi, std::string what) {
 
 }  // namespace
 
+WindowPlace LoadWindowPlace(const std::string& dataDir) {
+  WindowPlace place;
+  std::ifstream in(std::filesystem::path(dataDir) / "window.json");
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_object()) return place;
+  // A size from a damaged file, or one no screen has, falls back to the first one.
+  const auto dim = [&j](const char* key, int fallback, int lo, int hi) {
+    const auto it = j.find(key);
+    return it != j.end() && it->is_number_integer() && *it >= lo && *it <= hi ? it->get<int>() : fallback;
+  };
+  place.width = dim("width", place.width, 320, 16384);
+  place.height = dim("height", place.height, 180, 16384);
+  if (const auto it = j.find("fullscreen"); it != j.end() && it->is_boolean()) place.fullscreen = it->get<bool>();
+  return place;
+}
+
+void SaveWindowPlace(const std::string& dataDir, const RenderSystem& render) {
+  WindowPlace place;
+  place.fullscreen = render.IsFullscreen();
+  if (!place.fullscreen) {
+    const glm::ivec2 size = render.WindowSize();
+    place.width = size.x;
+    place.height = size.y;
+  } else {
+    place = LoadWindowPlace(dataDir);  // the window size from before it filled the screen
+    place.fullscreen = true;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  const std::filesystem::path file = std::filesystem::path(dataDir) / "window.json";
+  const std::filesystem::path part = file.string() + ".part";
+  {
+    std::ofstream out(part, std::ios::trunc);
+    out << nlohmann::json{{"width", place.width}, {"height", place.height}, {"fullscreen", place.fullscreen}}.dump()
+        << "\n";
+  }
+  std::filesystem::rename(part, file, ec);
+}
+
 std::string DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/playtown";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/playtown";
@@ -450,6 +525,7 @@ int RunApp(int argc, char** argv) {
       ->check(WholeNumber(0, std::numeric_limits<long long>::max(), "a whole number of 0 or more"));
   cli.add_option("--clock", opt.clock, "Local wall clock at start, YYYY-MM-DDTHH:MM:SS");
   cli.add_flag("--mute", opt.mute, "No sound");
+  cli.add_flag("--fullscreen", opt.fullscreen, "Fill the screen (F11 switches at any time)");
   cli.add_option("--script", opt.script, "Play this script of finger moves and commands");
   cli.add_option("--dump", opt.dump, "Write the scene state as JSON at the end");
   cli.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame drawn at the end");

@@ -37,6 +37,8 @@ constexpr VerbInfo k_Verbs[] = {
     {"dump", ScriptVerb::Dump, "w", "FILE"},
     {"screenshot", ScriptVerb::Screenshot, "w", "FILE"},
     {"quit", ScriptVerb::Quit, "", ""},
+    {"window", ScriptVerb::Window, "xx", "W H"},
+    {"touch", ScriptVerb::Touch, "xx", "SX SY"},
 };
 
 // Summed float frame times can land a hair under a whole number of frames; without this slack
@@ -299,6 +301,19 @@ bool ScriptRunner::Step(ScriptHost& host, float frameDeltaSeconds) {
     case ScriptVerb::Quit:
       host.Quit();
       m_finished = true;
+      return true;
+    case ScriptVerb::Window:
+      host.ResizeWindow(c.point);
+      Next();
+      return false;
+    case ScriptVerb::Touch:
+      if (m_progress == 0) {
+        host.TouchDown(c.point);
+        m_progress = 1;
+      } else {
+        host.TouchUp(c.point);
+        Next();
+      }
       return true;
   }
   return true;

@@ -14,7 +14,9 @@
 
 namespace pt {
 
-enum class ScriptVerb { Down, Move, Up, Tap, Drag, Wait, WaitSeconds, Scene, Pause, Resume, Dump, Screenshot, Quit };
+enum class ScriptVerb {
+  Down, Move, Up, Tap, Drag, Wait, WaitSeconds, Scene, Pause, Resume, Dump, Screenshot, Quit, Window, Touch
+};
 
 // One parsed line of a script.
 struct ScriptCommand {
@@ -69,6 +71,12 @@ class ScriptHost {
   virtual bool Screenshot(const std::string& path) = 0;
   // Asks the program to end the run.
   virtual void Quit() = 0;
+  // Resizes the window to `size` points (a host without a window ignores it).
+  virtual void ResizeWindow(glm::vec2 /*size*/) {}
+  // A touch screen's finger down at, and up from, a point given as shares of the whole window
+  // (0..1 from its top-left corner), the way a touch screen reports it.
+  virtual void TouchDown(glm::vec2 /*share*/) {}
+  virtual void TouchUp(glm::vec2 /*share*/) {}
 };
 
 // Plays a parsed script, one Frame() call per game frame.
@@ -89,6 +97,9 @@ class ScriptHost {
 //  - pause, resume, dump, screenshot act at once and the next command runs in the same frame (a
 //    screenshot therefore shows the frame drawn before this one). A failed dump or screenshot is
 //    an error.
+//  - window W H resizes the window at once, and the next command runs in the same frame.
+//  - touch SX SY: a touch screen's finger down in one frame and up in the next, at shares SX, SY of
+//    the whole window (bars included), as a touch screen reports it.
 //  - quit calls the host's Quit() and finishes the run. So does the first frame that finds no
 //    command left (the frame after the last finger command); the program then quits.
 //  - an error finishes the run with Error() set to "FILE:LINE: what failed", also logged.

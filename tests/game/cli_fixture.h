@@ -38,7 +38,7 @@ class GameRun : public ::testing::Test {
       std::ofstream(File("play.txt")) << script;
       args = " --script " + File("play.txt");
     }
-    const std::string cmd = std::string(PLAYTOWN_BINARY) + " --headless --data-dir " + File("data") +
+    const std::string cmd = std::string(PLAYTOWN_BINARY) + m_mode + " --data-dir " + File("data") +
                             (scene.empty() ? "" : " --scene " + scene) + args + m_extraArgs + " --dump " + File("d.json") + " 2>" + File("err.txt") +
                             " >/dev/null";
     const int status = std::system(cmd.c_str());
@@ -80,6 +80,8 @@ class GameRun : public ::testing::Test {
   // More of the program's options for every run. By default no ad ever loads, so no ad card comes
   // between the script and the room; a test of the ads sets its own.
   std::string m_extraArgs = " --ad-fail-rate 1";
+  // How the program runs: no window at all, or " --offscreen" for a test of the window.
+  std::string m_mode = " --headless";
 };
 
 }  // namespace pt::test

@@ -243,8 +243,9 @@ bool RenderSystem::StartSdl(const RenderOptions& options) {
   const Uint32 windowFlags = offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   const int w = offscreen ? kReferenceWidth : std::max(options.windowWidth, 64);
   const int h = offscreen ? kReferenceHeight : std::max(options.windowHeight, 36);
+  const Uint32 fullscreen = (!offscreen && options.fullscreen) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   m_window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              windowFlags);
+                              windowFlags | fullscreen);
   if (!m_window) {
     log::Error(std::string("cannot make the window: ") + SDL_GetError());
     return false;
@@ -285,6 +286,36 @@ void RenderSystem::StopSdl() {
   m_window = nullptr;
   m_videoStarted = false;
   m_mode = RenderMode::Headless;
+}
+
+glm::ivec2 RenderSystem::WindowSize() const {
+  if (!m_window) return {kReferenceWidth, kReferenceHeight};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(m_window, &w, &h);
+  return {w, h};
+}
+
+void RenderSystem::SetWindowSize(int width, int height) {
+  if (m_window && !IsFullscreen()) SDL_SetWindowSize(m_window, std::max(width, 64), std::max(height, 36));
+}
+
+void RenderSystem::SetFullscreen(bool fullscreen) {
+  if (m_window && m_mode == RenderMode::Window)
+    SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool RenderSystem::IsFullscreen() const {
+  return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+glm::vec2 RenderSystem::WindowToReference(glm::vec2 p) const {
+  const glm::ivec2 size = WindowSize();
+  if (size.x <= 0 || size.y <= 0) return p;
+  // The frame fills the window's width or its height, whichever leaves it whole, and is centred.
+  const float scale = std::min(float(size.x) / float(kReferenceWidth), float(size.y) / float(kReferenceHeight));
+  const glm::vec2 drawn(float(kReferenceWidth) * scale, float(kReferenceHeight) * scale);
+  const glm::vec2 offset = (glm::vec2(size) - drawn) * 0.5f;
+  return (p - offset) / scale;
 }
 
 int RenderSystem::ReferenceWidth() const { return kReferenceWidth; }

@@ -14,6 +14,8 @@
 #include "platform/render/sprite_table.h"
 
 #include <memory>
+#include <glm/glm.hpp>
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ struct RenderOptions {
   // The window's first size in pixels (Window mode only).
   int windowWidth = 1280;
   int windowHeight = 720;
+  // Starts filling the screen (Window mode only).
+  bool fullscreen = false;
 };
 
 class RenderSystem : public EngineSystem {
@@ -56,6 +60,20 @@ class RenderSystem : public EngineSystem {
   int ReferenceHeight() const;
   // The SDL_Window for the program's event loop, or nullptr in headless mode.
   void* NativeWindow() const { return m_window; }
+
+  // The window: the room is drawn at the reference size and scaled to fit it with its aspect
+  // kept (bars at the sides or the top and bottom, never stretched).
+  // Its size in window points, or the reference size without a window.
+  glm::ivec2 WindowSize() const;
+  // Resizes it (not while filling the screen).
+  void SetWindowSize(int width, int height);
+  // Fills the screen with it (the desktop's own mode) or gives it back its window size.
+  void SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const;
+  // A point of the window, in points from its top-left corner, as a point of the reference frame
+  // (also from the top-left): what a touch or a click there lands on. Points over the bars fall
+  // outside 0..reference size.
+  glm::vec2 WindowToReference(glm::vec2 windowPoint) const;
 
   SpriteTable& Sprites() { return m_sprites; }
   const SpriteTable& Sprites() const { return m_sprites; }
