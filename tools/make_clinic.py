@@ -178,7 +178,7 @@ def trigger(size, offset=(0, 0)):
 rack = thing("Clinic_IVRack", (0, 0), P + "IVRack", (0.5, 3.4),
              {"type": "IVRackObj", "_collider": "Clinic_IVRack_Hook", "_ivTransfusion": "Clinic_IVRack",
               "m_pathPrefab": CLINIC + "IVRack"},
-             drag=False, children=[area("Clinic_IVRack_Hook", (1.0, 1.9), (0.6, 2.35), "TriggerAreaOfObject_Above")],
+             drag=False, children=[area("Clinic_IVRack_Hook", (1.0, 1.25), (0.6, 2.975), "TriggerAreaOfObject_Above")],
              extra=[{"type": "IVTransfusion", "_ivRack": "Clinic_IVRack"}])
 TEMPLATES[CLINIC + "IVRack"] = rack
 

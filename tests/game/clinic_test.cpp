@@ -41,7 +41,7 @@ const glm::vec2 kRackAt{3.0f, -4.0f};
 const glm::vec2 kBagAt{6.0f, -4.0f};
 const glm::vec2 kPatientAt{-7.0f, -4.0f};
 // Over the rack's hook: the bag's bottom inside the hook area.
-const glm::vec2 kHook = kRackAt + glm::vec2(0.6f, 2.2f);
+const glm::vec2 kHook = kRackAt + glm::vec2(0.6f, 3.0f);
 constexpr int kDripFrames = 6 * 60;
 
 class Clinic : public GameFixture {
