@@ -140,11 +140,13 @@ sprite("Bandage_Star.Star", emoji("⭐", 0.16, (0.5, 0.5)))
 # Templates ---------------------------------------------------------------------------------------
 
 
-def sparkle(name, at):
+def sparkle(name, at, loop=False):
+    """A burst of sparkles, or with `loop` a sparkling that goes on until stopped."""
     return {"name": name, "id": name, "position": [at[0], at[1], 0],
-            "components": [{"type": "ParticleSystem", "sprite": P + "Sparkle", "rate": 0, "burst": 6,
+            "components": [{"type": "ParticleSystem", "sprite": P + "Sparkle", "rate": 8 if loop else 0,
+                            "burst": 6,
                             "lifetime": 0.7, "speed": [0.6, 1.2], "direction": 90, "spread": 160, "gravity": 0,
-                            "startSize": 0.4, "endSize": 0.1, "loop": False, "playOnAwake": False,
+                            "startSize": 0.4, "endSize": 0.1, "loop": loop, "playOnAwake": False,
                             "sortingOrder": 30600},
                            {"type": "PlayableParticleSystem", "_particleSytem": name}]}
 
@@ -276,7 +278,8 @@ TEMPLATES[CLINIC + "MagnifyingGlass"] = thing(
     "Clinic_MagnifyingGlass", (0, 0), P + "MagnifyingGlass", (0.7, 0.7),
     {"type": "MagnifyingGlassObj", "m_objectType": OBJ_DECO, "_playPS": "Clinic_MagnifyingGlass_Sparkle",
      "m_pathPrefab": CLINIC + "MagnifyingGlass"},
-    offset=(0, 0), children=[sparkle("Clinic_MagnifyingGlass_Sparkle", (0.1, 0.1))])
+    offset=(0, 0), children=[sparkle("Clinic_MagnifyingGlass_Sparkle", (0.1, 0.1), loop=True)],
+    extra=[{"type": "Tap2D", "_keloGameObject": "Clinic_MagnifyingGlass"}])
 
 TEMPLATES[CLINIC + "Cotton"] = thing(
     "Clinic_Cotton", (0, 0), P + "Cotton", (0.75, 0.2),

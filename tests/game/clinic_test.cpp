@@ -458,6 +458,47 @@ TEST_F(Clinic, ABandageLetGoOverTheBinIsThrownAwayAndCountedDown) {
   EXPECT_EQ(amount->CurrentAmount(), 1);
 }
 
+// A character whose face is a body part that follows the "face" bone.
+std::string WithFace(const std::string& name, glm::vec2 at) {
+  std::string c = BareCharacter(name, at, 1);
+  c.pop_back();
+  return c + R"(, "children": [{"name": "Face", "position": [0, 2, 0], "components": [
+      {"type": "BoxCollider2D", "isTrigger": true, "size": [0.8, 0.8]}, {"type": "BoneFollower", "boneName": "face"}]}]})";
+}
+
+TEST_F(Clinic, ABandageLetGoOnABodyPartSticksToItsBoneAndDraggedOffComesOff) {
+  Room("Clinic", {Placed("Prefabs/Bandages/Bandage_Plaster", "Plaster", {-4, -4}), WithFace("Kid", {0, -4})});
+  Carry({-4, -4}, {0, -2}, 30);
+  ASSERT_EQ(ParentOf("Plaster"), "Kid");
+  EXPECT_EQ(Dumped("Plaster", "BandageObj")["wornOn"], "face");
+  Carry(Pos("Plaster"), {-5, -3});
+  EXPECT_NE(ParentOf("Plaster"), "Kid");
+  EXPECT_EQ(Dumped("Plaster", "BandageObj")["wornOn"], "");
+  EXPECT_NEAR(Pos("Plaster").x, -5.0f, 0.5f);
+}
+
+TEST_F(Clinic, AMagnifyingGlassSparklesOnlyWhenHeldForTwoSeconds) {
+  UseGameTemplate("Prefabs/Clinic/MagnifyingGlass");
+  Room("Clinic", {Placed("Prefabs/Clinic/MagnifyingGlass", "Glass", {0, -3})});
+  auto sparkling = [this] { return bool(Dumped("Glass", "MagnifyingGlassObj")["sparkling"]); };
+  Down({0, -3});
+  Move({0.5f, -2});
+  Frames(60);
+  Up({0.5f, -2});
+  Frames(80);
+  EXPECT_FALSE(sparkling()) << "let go after a second";
+  const glm::vec2 at = Pos("Glass");
+  Down(at);
+  Move(at + glm::vec2(0.5f, 1));
+  Frames(120);
+  EXPECT_TRUE(sparkling());
+  Up(at + glm::vec2(0.5f, 1));
+  Frames(60);
+  EXPECT_TRUE(sparkling()) << "it sparkles on where it was put";
+  Tap(Pos("Glass"));
+  EXPECT_FALSE(sparkling()) << "a tap stops it";
+}
+
 TEST_F(Clinic, AScaleTakesWhatFitsItsPlateAndItsNeedleFollows) {
   Room("Clinic", {Placed("Prefabs/Clinic/Scale", "Scale", {0, -4}),
                   Prop("Parcel", {-4, -3.5f}, {1.0f, 1.0f}, "", R"(, {"type": "DragStuff"})"),
