@@ -11,6 +11,7 @@
 #include "game_fixture.h"
 #include "objects/clinic/clinic.h"
 #include "objects/home/doors.h"
+#include "objects/kitchen/dish_makers.h"
 #include "platform/engine/log.h"
 #include "platform/render/render_system.h"
 
@@ -475,6 +476,46 @@ TEST_F(Clinic, ABandageLetGoOnABodyPartSticksToItsBoneAndDraggedOffComesOff) {
   EXPECT_NE(ParentOf("Plaster"), "Kid");
   EXPECT_EQ(Dumped("Plaster", "BandageObj")["wornOn"], "");
   EXPECT_NEAR(Pos("Plaster").x, -5.0f, 0.5f);
+}
+
+TEST_F(Clinic, TheFoodMachinesBandageModeMakesTheClinicsBandages) {
+  UseGameTemplate("Prefabs/Bandages/Bandage_Roll");
+  Room("Clinic", {R"({"name": "Machine", "id": "Machine", "position": [0, 0, 0], "components": [
+      {"type": "FoodMachineObj", "_switchableFood": "Machine", "_prefabFoodNames": ["Bandage_Roll", "Bandage_Plaster"],
+       "m_machineType": 1, "_materialObj": "Material"}, {"type": "SpriteRenderer"},
+      {"type": "SwitchableSprite", "_switchInfos": {"spriteTarget": "Machine", "data": [
+        {"spritesToSwitch": "Clinic_Bandage_Roll"}, {"spritesToSwitch": "Clinic_Bandage_Plaster"}]}},
+      {"type": "BoxCollider2D", "size": [2, 2], "offset": [0, 1]}]})",
+                  R"({"name": "Material", "id": "Material", "position": [3, -1, 0], "components": [], "children": [
+      {"name": "Powder", "id": "Powder", "components": [{"type": "PowderObj", "switchableSprite": "Powder"},
+        {"type": "SpriteRenderer"}, {"type": "BoxCollider2D", "size": [0.5, 0.5]},
+        {"type": "SwitchableSprite", "_switchInfos": {"spriteTarget": "Powder", "data": [
+          {"spritesToSwitch": "Clinic_Bandage_Roll"}, {"spritesToSwitch": "Clinic_Bandage_Star"}]}}]}]})"});
+  auto* machine = Get<FoodMachineObj>("Machine");
+  machine->OnEnterButton();
+  Get<PowderObj>("Powder")->SetPowderStatus(1);
+  Named("Powder")->GetTransform().SetPosition({3.5f, -0.5f, 0});
+  GameObject* made = machine->TakeFood();
+  ASSERT_NE(made, nullptr) << log::LastLines();
+  const BandageObj* bandage = made->GetComponent<BandageObj>();
+  ASSERT_NE(bandage, nullptr);
+  EXPECT_EQ(bandage->ObjectType(), EGameObjType::BandageObj);
+  EXPECT_EQ(ObjectSaveMgr::Instance()->AddedObjList().at(made->Name()), "Prefabs/Bandages/Bandage_Roll");
+}
+
+TEST_F(Clinic, ACottonSwabDabsOnAFaceOnlyWhileHeld) {
+  UseGameTemplate("Prefabs/Clinic/Cotton");
+  std::string kid = WithFace("Kid", {0, -4});
+  kid.replace(kid.find(R"("name": "Face")"), 14, R"("name": "Face", "tag": "Tap_Touch_Collider")");
+  Room("Clinic", {Placed("Prefabs/Clinic/Cotton", "Cotton", {-4, -4}), kid});
+  auto dabbing = [this] { return bool(Dumped("Cotton", "ToolCottonObj")["dabbing"]); };
+  Down({-4, -4});
+  for (int i = 1; i <= 6; ++i) Move(glm::vec2(-4, -4) + glm::vec2(4, 2) * (float(i) / 6.0f));
+  Frames(5);
+  EXPECT_TRUE(dabbing()) << "held on the face";
+  Up({0, -2});
+  Frames(3);
+  EXPECT_FALSE(dabbing()) << "let go there";
 }
 
 TEST_F(Clinic, AMagnifyingGlassSparklesOnlyWhenHeldForTwoSeconds) {
