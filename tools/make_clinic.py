@@ -16,6 +16,8 @@ assets/sprites/sprites.json):
     Prefabs/Bandages/...          the bandages (the food machine's bandage mode makes these too)
     Prefabs/Decos/XrayFilm_...    the films the screen prints, two for each result
 
+and the ClinicLab scene to try them in, wired as a room wires them (assets/scenes/ClinicLab.json).
+
 A room wires them, since a template's inner objects cannot be set from outside: the rack's
 "IVTransfusion" gets the bed ("_clinicBed", a bed of Prefabs/Home/) the patient lies on; the
 screen gets "_surfaceCheck" (the same bed) and "_xrayFilmTarget" (the machine's
@@ -23,7 +25,7 @@ screen gets "_surfaceCheck" (the same bed) and "_xrayFilmTarget" (the machine's
 placed with "m_KeyObject", a key). Every placed thing gets a name of its own: names are save keys.
 
 Run again after any change; never edit its outputs by hand."""
-from assetlib import box, circle, comp, ellipse, emoji, poly, thing, update_sprite_table, write_json
+from assetlib import backdrop, box, circle, comp, ellipse, emoji, from_template, poly, thing, update_sprite_table, write_json
 
 CLINIC = "Prefabs/Clinic/"
 BANDAGES = "Prefabs/Bandages/"
@@ -291,6 +293,43 @@ TEMPLATES[CLINIC + "Cotton"] = thing(
         ("Dab", 1, True, 0.4, None, [{"time": 0, "rotationZ": -15}, {"time": 0.2, "rotationZ": 15},
                                      {"time": 0.4, "rotationZ": -15}])]))
 
+# The lab: a bed with the drip beside it and the x-ray machine over it, the tools on the floor, and
+# the x-ray door with its key hole above and its key at the far left.
+sprite("Lab_Wall", box(30, 8, "#E0F7FA", pivot=(0.5, 0.5)))
+sprite("Lab_Floor", box(30, 2.4, "#D7CCC8", pivot=(0.5, 0.5)))
+L = "ClinicLab_"
+lab = {"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#E0F7FA"}]},
+    {"name": "TouchEventManager", "components": [{"type": "TouchEventManager", "doesTriggersAreHit": False}]},
+    {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]},
+    {"name": "ReferrenceObjsManager", "components": [{"type": "ReferrenceObjsManager"}]},
+    {"name": "AudioManager", "components": [{"type": "AudioManager", "dontDestroy": True}]},
+    backdrop("Wall", (0, 1.4), P + "Lab_Wall", -31000),
+    {"name": "Floor", "layer": "Floor", "position": [0, -2.6, 0],
+     "components": [{"type": "BoxCollider2D", "size": [30, 2.4], "offset": [0, -1.2]},
+                    {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
+     "children": [backdrop("Floor_Back", (0, -1.2), P + "Lab_Floor", -30980)]},
+    from_template(CLINIC + "XrayMachine", L + "Xray", (-4, -2.6)),
+    from_template("Prefabs/Home/BedRight", L + "Bed", (-4, -3.4)),
+    from_template(CLINIC + "IVRack", L + "Rack", (-1.2, -3.4), [{"type": "IVTransfusion", "_clinicBed": L + "Bed"}]),
+    from_template(CLINIC + "IVBag", L + "Bag", (1.0, -3.4)),
+    from_template(CLINIC + "XrayScreen", L + "Screen", (-4, 2.8),
+                  [{"type": "XrayMachineScreenObj", "_surfaceCheck": L + "Bed",
+                    "_xrayFilmTarget": L + "Xray/Clinic_XrayMachine_Printer"}]),
+    from_template(CLINIC + "XrayButton", L + "Button", (-2.2, 1.0)),
+    from_template(CLINIC + "Scale", L + "Scale", (3.0, -3.6)),
+    from_template(CLINIC + "MagnifyingGlass", L + "Glass", (4.5, -3.4)),
+    from_template(CLINIC + "Cotton", L + "Cotton", (5.2, -3.4)),
+    from_template(BANDAGES + "Bandage_Plaster", L + "Plaster", (2.0, -3.5)),
+    from_template("Prefabs/Characters/Girl", L + "Girl", (6.5, -4.2)),
+    from_template(CLINIC + "XrayDoor", L + "Door", (7.5, -1.0),
+                  [{"type": "DoorXrayMachineObj", "m_SecretKeyObj": [L + "KeyHole"]}]),
+    from_template(CLINIC + "XrayKeyHole", L + "KeyHole", (7.5, 1.4), [{"type": "SecretKeyObj", "m_KeyObject": L + "Key"}]),
+    from_template(CLINIC + "XrayKey", L + "Key", (-7.5, -3.5)),
+]}
+
 update_sprite_table(SPRITES, prefix=P)
 for path, data in TEMPLATES.items():
     write_json(path + ".json", data)
+write_json("scenes/ClinicLab.json", lab)

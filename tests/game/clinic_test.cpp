@@ -2,6 +2,7 @@
 // game's own templates: the IV drip on the home's bed, the x-ray screen frame by frame, its door
 // and keys, bandages and the bin, and the scale.
 #include "characters/character_obj.h"
+#include "cli_fixture.h"
 #include "core/object/quest_report.h"
 #include "core/object/sprite_switch.h"
 #include "core/persistence/object_save_mgr.h"
@@ -553,6 +554,43 @@ TEST_F(Clinic, AScaleTakesWhatFitsItsPlateAndItsNeedleFollows) {
   Carry(Pos("Parcel") + glm::vec2(0, 0.1f), {-5, -3.5f});
   EXPECT_EQ(ParentOf("Parcel"), "");
   EXPECT_EQ(Dumped("Scale", "ScaleObj")["needle"], 0);
+}
+
+// The lab played by the real program ----------------------------------------------------------------
+
+class ClinicLab : public GameRun {
+ protected:
+  static const json& State(const json* o, const std::string& component) {
+    static const json none;
+    return o && (*o)["state"].contains(component) ? (*o)["state"][component] : none;
+  }
+};
+
+TEST_F(ClinicLab, AGirlOnTheBedTakesADripAndAnXrayAndIsFreeOnceItEnds) {
+  const json d = Play(R"(wait 10
+drag 6.5 -3.2 -4 -1.0 20
+wait 90
+drag 1.0 -3.0 -0.6 -0.6 20
+wait 30
+dump )" + File("mid.json") + R"(
+tap -2.2 1.0
+waitsec 7
+)", "ClinicLab");
+  const json mid = ReadDump("mid.json");
+  ASSERT_FALSE(mid.is_discarded());
+  const json& drip = State(Named(mid, "ClinicLab_Rack"), "IVTransfusion");
+  EXPECT_EQ(drip["patient"], "ClinicLab_Girl");
+  EXPECT_EQ(drip["running"], true);
+  EXPECT_EQ(drip["disabled"], json({"ClinicLab_Girl", "ClinicLab_Bag"}));
+  EXPECT_EQ(State(Named(mid, "ClinicLab_Bag"), "IVBagObj")["state"], "Transfusing");
+
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(State(Named(d, "ClinicLab_Bag"), "IVBagObj")["state"], "Full");
+  EXPECT_TRUE(State(Named(d, "ClinicLab_Rack"), "IVTransfusion")["disabled"].empty());
+  const json& screen = State(Named(d, "ClinicLab_Screen"), "XrayMachineScreenObj");
+  EXPECT_EQ(screen["step"], "Idle");
+  EXPECT_EQ(screen["filmsPrinted"], 1);
+  EXPECT_EQ(Matching(d, "XrayFilm_").size(), 1u);
 }
 
 }  // namespace
