@@ -593,5 +593,29 @@ waitsec 7
   EXPECT_EQ(Matching(d, "XrayFilm_").size(), 1u);
 }
 
+TEST_F(ClinicLab, ADripLeftRunningGoesOnOnReturnAndFreesTheGirlAtItsEnd) {
+  const json d = Play(R"(wait 10
+drag 6.5 -3.2 -4 -1.0 20
+wait 90
+drag 1.0 -3.0 -0.6 -0.6 20
+wait 60
+scene Sandbox
+wait 30
+scene ClinicLab
+wait 10
+dump )" + File("back.json") + R"(
+waitsec 7
+)", "ClinicLab");
+  const json back = ReadDump("back.json");
+  ASSERT_FALSE(back.is_discarded());
+  const json& drip = State(Named(back, "ClinicLab_Rack"), "IVTransfusion");
+  EXPECT_EQ(drip["patient"], "ClinicLab_Girl") << "she is still on the bed";
+  EXPECT_EQ(drip["running"], true);
+  EXPECT_EQ(drip["disabled"], json({"ClinicLab_Girl", "ClinicLab_Bag"}));
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(State(Named(d, "ClinicLab_Bag"), "IVBagObj")["state"], "Full");
+  EXPECT_TRUE(State(Named(d, "ClinicLab_Rack"), "IVTransfusion")["disabled"].empty());
+}
+
 }  // namespace
 }  // namespace pt::test
