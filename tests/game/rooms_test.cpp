@@ -210,7 +210,7 @@ TEST_P(SceneMovables, EveryMovableThingHasATemplateThatExists) {
 
 INSTANTIATE_TEST_SUITE_P(Town, SceneMovables,
                          ::testing::Values("Room1", "Room2", "Room3", "Room4", "Room5", "Room6", "Room7", "Room8",
-                                           "Sandbox", "BagLab", "HomeLab"),
+                                           "Sandbox", "BagLab", "HomeLab", "ClinicLab"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A room's goals are done strictly in order, so a goal nothing in the room can report keeps the

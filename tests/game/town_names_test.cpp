@@ -20,7 +20,7 @@ class TownNames : public pt::test::GameRun {};
 TEST_F(TownNames, NoTwoSaveableThingsInTheTownShareAName) {
   std::map<std::string, std::string> owner;  // name -> the scene it was first seen in
   for (const char* scene : {"Room1", "Room2", "Room3", "Room4", "Room5", "Room6", "Room7", "Room8", "Sandbox",
-                            "BagLab", "PopupLab", "HomeLab"}) {
+                            "BagLab", "PopupLab", "HomeLab", "ClinicLab"}) {
     const json d = Play("", scene);
     ASSERT_FALSE(d.is_discarded()) << scene;
     std::set<std::string> here;
