@@ -236,12 +236,17 @@ void BlanketObj::Start() {
   KeloGameObj::Start();
   _state = EState::Idle;
   _previous_State = EState::None;
+  // Nobody holds it as the room opens: lying over a sleeper, as it was left, it covers the sleeper
+  // again, which is no new covering to report until a child takes it.
+  m_isRelease = true;
+  m_untouched = true;
 }
 
 void BlanketObj::Despatch(const std::any& msg) {
   const auto m = AsMsgType(msg);
   if (m == EMsgType::Touch) {
     m_isRelease = false;
+    m_untouched = false;
     // Taken off its sleeper it is the room's own thing as before, not something the sleeper gives
     // back to the room: a sleeper's child would be handed back as made during play.
     if (Covered()) GetTransform().SetParent(nullptr);
@@ -277,7 +282,7 @@ void BlanketObj::OnTriggerStay2D(Collider2D* other) {
     const bool covering = _state != spread || parentTransform.Get() != go;
     parentTransform.Reset(go);
     _state = spread;
-    if (covering) QuestComplete();
+    if (covering && !m_untouched) QuestComplete();
     return;
   }
   if (!isBabyBlanket) return;

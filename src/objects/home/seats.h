@@ -202,7 +202,8 @@ class BlanketObj : public KeloGameObj {
   BlanketObj();
   // Remembers its colliders' folded shapes.
   void Awake() override;
-  // The base's start; the first frame then applies Idle.
+  // The base's start, not held; the first frame then applies Idle, or spreads it again over the
+  // sleeper it lies on.
   void Start() override;
   // Applies the state set since the last frame.
   void Update() override;
@@ -241,6 +242,7 @@ class BlanketObj : public KeloGameObj {
   Ref<SwitchableSprite> _switchableSprite;
   bool isBabyBlanket = false;
   bool m_isRelease = false;
+  bool m_untouched = false;  // not taken since the room opened: a covering then is not reported
   Ref<GameObject> parentTransform;  // the sleeper covered
   EState _state = EState::Idle;
   EState _previous_State = EState::None;
