@@ -429,11 +429,12 @@ TEST_F(HomeSeats, SittersAndSleepersAreBackInTheirPlacesAfterARestart) {
 }
 
 // Nobody holds a blanket or the baby as a room opens: the blanket lying over its sleeper covers
-// it again, and the baby resting in its cot sleeps, as they were left.
-TEST_F(HomeSeats, ASleeperUnderItsBlanketAndTheBabyInItsCotAreFoundSoAfterARestart) {
+// it again, and the baby resting in its cot sleeps under its own, as they were left.
+TEST_F(HomeSeats, SleepersUnderTheirBlanketsAndTheBabyInItsCotAreFoundSoAfterARestart) {
   const auto room = [this] {
     Room({Placed("BedLeft", "Bed", {-6, -3}), BareCharacter("Sleeper", {-1, -4}, 1),
-          Placed("Blanket", "Blanket", {2, -4.5f}), Placed("BabyCot", "Cot", {8, -3}), Placed("Baby", "Baby", {4.5f, -4})});
+          Placed("Blanket", "Blanket", {2, -4.5f}), Placed("BabyCot", "Cot", {8, -3}), Placed("Baby", "Baby", {4.5f, -4}),
+          Placed("BabyBlanket", "BabyBlanket", {11, -4.5f})});
   };
   room();
   Carry({-1, -3}, {-6, -1.5f});
@@ -443,6 +444,11 @@ TEST_F(HomeSeats, ASleeperUnderItsBlanketAndTheBabyInItsCotAreFoundSoAfterAResta
   Carry({4.5f, -3.7f}, {8, -1.9f});
   ASSERT_EQ(ParentOf("Baby"), "Cot");
   ASSERT_TRUE(Get<BabyObj>("Baby")->IsSleep());
+  // The sleeping baby lies turned on its side; its blanket goes down over it all the same.
+  Carry({11, -4.5f}, At("Baby") + glm::vec2(0, 0.4f));
+  ASSERT_EQ(Get<BlanketObj>("BabyBlanket")->GetState(), Blanket::BabyExtend);
+  EXPECT_NEAR(At("BabyBlanket").x, At("Baby").x, 1e-3f);
+  EXPECT_NEAR(At("BabyBlanket").y, At("Baby").y + BlanketObj::k_BabySpreadY, 1e-3f);
   ASSERT_EQ(reports, std::vector<EQuestId>{EQuestId::UserBlanket});
   reports.clear();
   RestartIn(room);
@@ -453,6 +459,8 @@ TEST_F(HomeSeats, ASleeperUnderItsBlanketAndTheBabyInItsCotAreFoundSoAfterAResta
   EXPECT_TRUE(reports.empty()) << "covered as it was left, not covered anew";
   EXPECT_EQ(ParentOf("Baby"), "Cot");
   EXPECT_TRUE(Get<BabyObj>("Baby")->IsSleep()) << "asleep in its cot though nobody holds it";
+  EXPECT_EQ(Get<BlanketObj>("BabyBlanket")->GetState(), Blanket::BabyExtend);
+  EXPECT_NEAR(At("BabyBlanket").y, At("Baby").y + BlanketObj::k_BabySpreadY, 1e-3f);
 
   // Taken off and given again, the covering is the child's own once more.
   const glm::vec2 over = At("Sleeper") + glm::vec2(0, 1.2f);

@@ -304,7 +304,7 @@ void BlanketObj::Update() {
   _previous_State = _state;
 }
 
-void BlanketObj::Spread(int sprite, const glm::vec3& local) {
+void BlanketObj::Spread(int sprite, const glm::vec3& offset) {
   GameObject* sleeper = parentTransform.Get();
   if (!sleeper) {
     // The sleeper went before the blanket could spread: it stays folded where it is.
@@ -314,8 +314,9 @@ void BlanketObj::Spread(int sprite, const glm::vec3& local) {
   }
   Transform& t = GetTransform();
   t.SetParent(&sleeper->GetTransform());
-  t.SetPosition(sleeper->GetTransform().Position());
-  t.SetLocalPosition(local);
+  // The offset is the room's way up, not the sleeper's: a sleeping baby lies turned on its side,
+  // and its blanket still goes down over it, not off to the side of it.
+  t.SetPosition(sleeper->GetTransform().Position() + offset);
   if (SwitchableSprite* s = _switchableSprite.Get()) s->Switch(sprite, false);
   FitCollidersToPicture();
   m_activeFall = false;

@@ -233,7 +233,8 @@ class BlanketObj : public KeloGameObj {
   };
 
   void Apply(EState state);
-  void Spread(int sprite, const glm::vec3& local);
+  // Over the sleeper, `offset` from it in the room, showing picture `sprite`.
+  void Spread(int sprite, const glm::vec3& offset);
   // Spread, its colliders cover the picture it shows, so the finger finds it over the sleeper and
   // the sleeper stays in its trigger; folded, they take their own shapes again.
   void FitCollidersToPicture();
