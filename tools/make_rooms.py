@@ -1329,7 +1329,7 @@ def room5():
 
 def room6():
     p = "R6_"
-    width = 24.0
+    width = 38.0
     cx = -8.9 + width / 2
     wall(p, width, "#E8EAF6", "#DCDFF2", "#9FA8DA")
     floor_tiles(p, width, "#D7CCC8", "#C8B8B2", "#A1887F")
@@ -1341,19 +1341,6 @@ def room6():
     sprite(p + "Window", comp([(p + "Window.Frame", (0, 0)), (p + "Window.Night", (0, 0)),
                                (p + "Window.Curtain", (-1.35, 0)), (p + "Window.Curtain", (1.35, 0))], (3.2, 2.4)))
     sprite(p + "Star", emoji("⭐", 0.45, (0.5, 0.5)))
-    # The bed: a tap pulls the blanket up or down.
-    sprite(p + "Bed.Frame", box(4.0, 0.8, "#8D6E63", "#5D4037", 0.05, 0.1, (0.5, 0.0)))
-    sprite(p + "Bed.Head", box(0.3, 2.0, "#8D6E63", "#5D4037", 0.05, 0.12, (0.5, 0.0)))
-    sprite(p + "Bed.Mattress", box(3.7, 0.35, "#FFFFFF", "#BDBDBD", 0.03, 0.1, (0.5, 0.0)))
-    sprite(p + "Bed.Pillow", ellipse(0.9, 0.4, "#FFF9C4", "#FBC02D", 0.03, (0.5, 0.0)))
-    sprite(p + "Bed.Blanket", box(2.6, 0.5, "#7986CB", "#3949AB", 0.04, 0.15, (0.5, 0.0)))
-    sprite(p + "Bed.Folded", box(0.9, 0.3, "#7986CB", "#3949AB", 0.04, 0.1, (0.5, 0.0)))
-    sprite(p + "Bed.Dot", circle(0.14, "#FFFFFF"))
-    bed = [(p + "Bed.Head", (-1.9, 0)), (p + "Bed.Head", (1.9, 0), {"scale": [1, 0.6]}), (p + "Bed.Frame", (0, 0.2)),
-           (p + "Bed.Mattress", (0, 1.0)), (p + "Bed.Pillow", (-1.3, 1.3))]
-    sprite(p + "Bed_Made", comp(bed + [(p + "Bed.Blanket", (0.5, 1.2))] +
-                                [(p + "Bed.Dot", (-0.3 + 0.5 * i, 1.45)) for i in range(4)], (4.2, 2.0), (0.5, 0.0)))
-    sprite(p + "Bed_Open", comp(bed + [(p + "Bed.Folded", (1.3, 1.3))], (4.2, 2.0), (0.5, 0.0)))
     table_sprite(p + "NightTable", 2.6, 1.5, "#BCAAA4", "#6D4C41")
     table_sprite(p + "Desk", 3.0, 1.8, "#90CAF9", "#1565C0")
     table_sprite(p + "Vanity", 2.4, 1.6, "#F8BBD0", "#AD1457", cloth="#FCE4EC")
@@ -1386,87 +1373,181 @@ def room6():
                                      (p + "MaskJar.Lid", (0.4, 0.05), {"rotation": -80}),
                                      (p + "MaskJar.Cucumber", (-0.1, 0.65))], (0.9, 0.8), (0.4, 0.0)))
     sprite(p + "VanityMirror", ellipse(1.4, 1.7, "#E1F5FE", "#F48FB1", 0.1))
-    # The baby in its cot.
-    sprite(p + "Cot.Frame", box(2.0, 1.1, "#FFFFFF00", "#FFB74D", 0.08, 0.1, (0.5, 0.0)))
-    sprite(p + "Cot.Bar", box(0.07, 1.0, "#FFB74D", pivot=(0.5, 0.0)))
-    sprite(p + "Cot.Leg", box(0.12, 0.5, "#FFB74D", pivot=(0.5, 0.0)))
-    sprite(p + "Cot.Sheet", box(1.9, 0.25, "#B2EBF2", pivot=(0.5, 0.0)))
-    sprite(p + "Baby", emoji("👶", 0.95))
-    sprite(p + "Baby.Bottle", emoji("🍼", 0.45, (0.5, 0.5)))
-    sprite(p + "Baby.Heart", emoji("💕", 0.4, (0.5, 0.5)))
-    cot = ([(p + "Cot.Leg", (-0.9, 0)), (p + "Cot.Leg", (0.9, 0)), (p + "Cot.Sheet", (0, 0.5)), (p + "Baby", (0, 0.72))] +
-           [(p + "Cot.Bar", (-0.8 + 0.32 * i, 0.5)) for i in range(6)] + [(p + "Cot.Frame", (0, 0.5))])
-    sprite(p + "Cot_Baby", comp(cot, (2.1, 1.8), (0.5, 0.0)))
-    sprite(p + "Cot_Fed", comp(cot + [(p + "Baby.Bottle", (0.55, 1.45)), (p + "Baby.Heart", (-0.4, 1.55))],
-                               (2.1, 1.8), (0.5, 0.0)))
-    # The laundry: the washing machine, the basket, the cobweb in the corner.
+    # The washing machine and the cobweb, drawn for the quest pictures.
     sprite(p + "Washer.Body", box(1.6, 1.8, "#FFFFFF", "#90A4AE", 0.05, 0.15, (0.5, 0.0)))
     sprite(p + "Washer.Panel", box(1.4, 0.3, "#CFD8DC", radius=0.06))
     sprite(p + "Washer.Knob", circle(0.18, "#42A5F5"))
     sprite(p + "Washer.Door", circle(1.05, "#B3E5FC", "#607D8B", 0.08))
-    sprite(p + "Washer.Clothes", comp([(p + "Washer.Sock", (-0.2, -0.1)), (p + "Washer.Shirt", (0.15, 0.12))],
-                                      (0.9, 0.9), (0.5, 0.5)))
-    sprite(p + "Washer.Sock", emoji("🧦", 0.35, (0.5, 0.5)))
-    sprite(p + "Washer.Shirt", emoji("👕", 0.4, (0.5, 0.5)))
     sprite(p + "Washer", comp([(p + "Washer.Body", (0, 0)), (p + "Washer.Panel", (0, 1.55)),
                                (p + "Washer.Knob", (0.5, 1.55)), (p + "Washer.Door", (0, 0.75))], (1.6, 1.8),
                               (0.5, 0.0)))
-    sprite(p + "LaundryBasket", emoji("🧺", 1.1))
     sprite(p + "Cobweb", emoji("🕸️", 1.3, (0.5, 0.5)))
     sprite(p + "Cobweb.Spider", emoji("🕷️", 0.4, (0.5, 0.5)))
     sprite(p + "Cobweb_On", comp([(p + "Cobweb", (0, 0)), (p + "Cobweb.Spider", (0.2, -0.3))], (1.4, 1.4)))
-    sprite(p + "Cobweb.Sparkle", emoji("✨", 0.5, (0.5, 0.5)))
-    sprite(p + "Cobweb_Clean", comp([(p + "Cobweb.Sparkle", (0, 0))], (1.4, 1.4)))
     sprite(p + "Tile", box(0.55, 0.55, "#E0F2F1", "#80CBC4", 0.03))
     sprite(p + "LaundryWall", comp([(p + "Tile", (-2.2 + 0.55 * i, 0.28 + 0.55 * j)) for i in range(9) for j in range(7)],
                                    (5.0, 3.9), (0.5, 0.0)))
 
+    # The dresser: a tap pulls its drawer out or pushes it back; its top carries things.
+    sprite(p + "Dresser.Body", box(2.4, 1.5, "#FFE0B2", "#E65100", 0.05, 0.12, (0.5, 0.0)))
+    sprite(p + "Dresser.Drawer", box(2.0, 0.5, "#FFCC80", "#E65100", 0.04, 0.08))
+    sprite(p + "Dresser.Knob", circle(0.16, "#8D6E63"))
+    sprite(p + "Dresser.Socks", emoji("🧦", 0.4, (0.5, 0.5)))
+    dresser = [(p + "Dresser.Body", (0, 0)), (p + "Dresser.Drawer", (0, 1.0)), (p + "Dresser.Knob", (0, 1.0))]
+    sprite(p + "Dresser_Shut", comp(dresser + [(p + "Dresser.Drawer", (0, 0.4)), (p + "Dresser.Knob", (0, 0.4))],
+                                    (2.4, 1.5), (0.5, 0.0)))
+    sprite(p + "Dresser_Open", comp(dresser + [(p + "Dresser.Drawer", (0, 0.3), {"scale": [1.08, 1.15]}),
+                                               (p + "Dresser.Socks", (-0.4, 0.55)), (p + "Dresser.Socks", (0.3, 0.58)),
+                                               (p + "Dresser.Knob", (0, 0.3))], (2.4, 1.5), (0.5, 0.0)))
+    # The baby's little table, the laundry table and the line the washing dries on.
+    table_sprite(p + "BabyTable", 2.2, 1.3, "#B2EBF2", "#00838F", cloth="#E0F7FA")
+    table_sprite(p + "LaundryTable", 2.8, 1.4, "#CFD8DC", "#546E7A")
+    sprite(p + "Line.Rope", box(5.4, 0.05, "#8D6E63"))
+    sprite(p + "Line.Post", box(0.12, 0.5, "#8D6E63", pivot=(0.5, 1.0)))
+    sprite(p + "Line", comp([(p + "Line.Post", (-2.7, 0.25)), (p + "Line.Post", (2.7, 0.25)), (p + "Line.Rope", (0, 0))],
+                            (5.6, 0.6)))
+    sprite(p + "Rug", ellipse(3.6, 0.9, "#F8BBD0", "#F06292", 0.05))
+    sprite(p + "Teddy", emoji("🧸", 0.9, (0.5, 0.0)))
+
     vitamin = food_template("Prefabs/Medicines/VitaminC", "FoodObj", [p + "VitaminC"], (0.3, 0.66), FT_NONE,
                             Q["TakeVitaminC"])
-    washer = animated("R6_WashingMachine", (12.2, -3.3), p + "Washer", (1.6, 1.8), [
-        {"time": 0, "rotationZ": 0}, {"time": 0.25, "rotationZ": -90}, {"time": 0.5, "rotationZ": -180},
-        {"time": 0.75, "rotationZ": -270}, {"time": 1.0, "rotationZ": -360}], "Water", Q["DoLaundry"],
-        target="Drum")
-    washer["children"] = [{"name": "Drum", "position": [0, 0.75, 0],
-                           "components": [{"type": "SpriteRenderer", "sprite": p + "Washer.Clothes", "sortingOrder": 1}]}]
+    washer_at = (23.2, -3.2)
     objects = [
         backdrop("R6_Wall", (cx, 0), p + "Wall", -31000),
-        backdrop("R6_Clock", (2.4, 2.6), p + "Clock", -30990),
+        backdrop("R6_Clock", (-0.6, 2.3), p + "Clock", -30990),
         backdrop("R6_Window", (-3.6, 1.7), p + "Window", -30990),
         backdrop("R6_Moon", (-3.9, 1.9), p + "Moon", -30990),
         backdrop("R6_Star_1", (-3.0, 2.3), p + "Star", -30990),
         backdrop("R6_Star_2", (-3.2, 1.2), p + "Star", -30990),
-        backdrop("R6_LaundryWall", (12.9, FLOOR_Y), p + "LaundryWall", -30990),
+        backdrop("R6_LaundryWall", (25.4, FLOOR_Y), p + "LaundryWall", -30990),
         backdrop("R6_VanityMirror", (6.0, 0.6), p + "VanityMirror", -30990),
+        backdrop("R6_Rug", (12.6, -4.3), p + "Rug", -30970),
+        backdrop("R6_Teddy", (16.6, -2.55), p + "Teddy", -30960),
         {"name": "R6_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
          "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
                         {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
          "children": [backdrop("R6_FloorTiles", (cx, 0), p + "Floor", -30980)]},
-        tap_switched_surface(switcher("R6_Bed", (-6.3, -3.4), [p + "Bed_Made", p + "Bed_Open"], (4.2, 2.0), "Cabinet",
-                                      Q["UserBlanket"]), 3.7, 1.35),
+    ]
+    objects += room6_bedroom(p, vitamin)
+    objects += room6_baby_corner(p)
+    objects += room6_laundry(p, washer_at)
+    objects += [
+        character("R6_Mum", "Mother", (1.0, -4.6), "Room6"),
+        character("R6_Boy", "Toddler", (4.3, -4.75), "Room6"),
+    ]
+    scene_file("Room6", width, "#E8EAF6", SND["MainScreen"], objects)
+
+
+def room6_bedroom(p, vitamin):
+    """The bedroom: the grown-ups' bed with its blanket, the bedroom door, the night table, the desk
+    kept for the computer, the vanity with the shelf key, the lockable shelf over the desk and the
+    dresser."""
+    home = "Prefabs/Home/"
+    shelves, hole, key = "R6_Shelves", "R6_ShelfHole", "R6_ShelfKey"
+    dresser = tap_switched_surface(switcher("R6_Dresser", (8.6, -3.4), [p + "Dresser_Shut", p + "Dresser_Open"],
+                                            (2.4, 1.5), "Cabinet_wood"), 2.2, 1.5)
+    dresser["children"][-1]["children"] += [worn("Clothes/Cardigan_Purple", "R6_Cardigan_Purple", (-0.6, 1.5)),
+                                            worn("Clothes/Hoodie_Purple", "R6_Hoodie_Purple", (0.3, 1.5)),
+                                            worn("Glasses/Glasses_Blue", "R6_Glasses_Blue", (0.85, 1.65))]
+    return [
+        from_template(home + "Door", "R6_Door", (-7.7, FLOOR_Y)),
+        from_template(home + "BedRight", "R6_Bed", (-4.9, -3.4)),
+        from_template(home + "Blanket", "R6_Blanket_1", (-3.0, -4.4)),
+        worn("Shoes/Slippers_Purple", "R6_Slippers_Purple", (-6.3, -4.3)),
+        worn("Shoes/Shoes_Black", "R6_Shoes_Black", (-3.2, -4.4)),
         surface_thing("R6_NightTable", (-1.2, -3.3), p + "NightTable", (2.6, 1.5), 1.5, [
             drawn("R6_Notebook", (-0.8, 1.5), p + "Notebook", (0.6, 0.6), Q["ReadNoteBook"]),
             switcher("R6_Camera", (0.1, 1.5), [p + "Camera_Still", p + "Camera_Flash"], (0.7, 0.7), "Scan",
                      Q["TakePhotograph"]),
             from_template(vitamin, "R6_VitaminC_1", (0.9, 1.5)),
         ]),
+        # The desk keeps its place for the computer and the phone, with room to put things down.
         surface_thing("R6_Desk", (2.4, -3.2), p + "Desk", (3.0, 1.8), 1.8, [
             switcher("R6_Computer", (0.3, 1.8), [p + "Computer_Off", p + "Computer_On"], (1.3, 1.25), "Typing",
                      Q["TapComputer"]),
+            from_template(home + "TissueBox", "R6_Tissues_2", (1.15, 1.8)),
         ]),
+        # The shelf over the desk is locked by the key left on the vanity.
+        from_template(home + "Shelves", shelves, (3.0, 1.5), [{"type": "ShelvesObj", "m_SecretKeyObj": [hole]}])
+        | {"id": shelves, "children": [
+            from_template(home + "KeyHole", hole, (0.7, 1.3), [{"type": "SecretKeyObj", "m_KeyObject": key}]) | {"id": hole},
+            worn("Hats/Hat_Sun", "R6_Hat_Sun", (0.0, 0.19)),
+            worn("Clothes/Dress_Lilac", "R6_Dress_Lilac", (0.0, -0.125))]},
         surface_thing("R6_Vanity", (6.0, -3.4), p + "Vanity", (2.4, 1.6), 1.6, [
-            switcher("R6_SkinMask", (0.0, 1.6), [p + "MaskJar_Shut", p + "MaskJar_Open"], (0.6, 0.6), "Tap",
+            switcher("R6_SkinMask", (-0.7, 1.6), [p + "MaskJar_Shut", p + "MaskJar_Open"], (0.6, 0.6), "Tap",
                      Q["DoSkinMask"]),
+            from_template(home + "Key", key, (0.6, 1.85)) | {"id": key},
+            from_template(vitamin, "R6_VitaminC_2", (-0.1, 1.6)),
         ]),
-        switcher("R6_Baby", (9.0, -3.6), [p + "Cot_Baby", p + "Cot_Fed"], (2.1, 1.8), "Baby", Q["BreastfeedBaby"]),
-        washer,
-        surface_thing("R6_LaundryBasket", (14.0, -3.4), p + "LaundryBasket", (1.1, 0.85), 0.75, [], kind=OBJ_SURFACE),
-        switcher("R6_Cobweb", (-6.4, 4.3), [p + "Cobweb_On", p + "Cobweb_Clean"], (1.4, 1.4), "brushing_floor",
-                 Q["ClearCobwebs"], offset=(0, 0), looping=False),
-        character("R6_Mum", "Mother", (-3.5, -4.6), "Room6"),
-        character("R6_Boy", "Toddler", (4.3, -4.75), "Room6"),
+        worn("Glasses/Glasses_Red", "R6_Glasses_Red", (5.0, -4.5)),
+        dresser,
+        worn("Shoes/Shoes_Pink", "R6_Shoes_Pink", (8.0, -4.5)),
+        worn("Shoes/Sneakers_Red", "R6_Sneakers_Red", (9.1, -4.6)),
+        worn("Glasses/Glasses_Sun", "R6_Glasses_Sun", (6.9, -4.6)),
     ]
-    scene_file("Room6", width, "#E8EAF6", SND["MainScreen"], objects)
+
+
+def room6_baby_corner(p):
+    """The baby's corner: the cot with its blanket, the baby on the rug, its bottle and potty, the
+    tissues, and the toddler's bed with its blanket."""
+    home = "Prefabs/Home/"
+    return [
+        from_template(home + "BabyCot", "R6_Cot", (11.4, -3.4)),
+        from_template(home + "Baby", "R6_Baby", (13.9, -4.2)),
+        from_template(home + "Potty", "R6_Potty", (15.2, -4.5)),
+        surface_thing("R6_BabyTable", (16.0, -3.3), p + "BabyTable", (2.2, 1.3), 1.3, [
+            from_template(home + "BabyMilk", "R6_BabyMilk", (-0.6, 1.75),
+                          [{"type": "BabyMilkObj", "m_questIdentity": Q["BreastfeedBaby"]}]),
+            from_template(home + "TissueBox", "R6_Tissues_1", (0.35, 1.3)),
+            from_template(home + "BabyBlanket", "R6_BabyBlanket", (-0.1, 1.45)),
+        ]),
+        from_template(home + "BedLeft", "R6_KidsBed", (19.4, -3.4)),
+        from_template(home + "Blanket", "R6_Blanket_2", (19.4, -2.2)),
+        worn("Shoes/Sneakers_Green", "R6_Sneakers_Green", (18.2, -4.4)),
+        worn("Shoes/Boots_Yellow", "R6_Boots_Yellow", (19.2, -4.5)),
+        worn("Clothes/Pajamas_Stars", "R6_Pajamas_Stars", (20.6, -4.4)),
+        worn("Hats/Hat_Beanie", "R6_Hat_Beanie", (10.0, -4.6)),
+        worn("Hats/Hat_Cap", "R6_Hat_Cap", (21.0, -4.6)),
+        worn("Shoes/Shoes_Red", "R6_Shoes_Red", (17.4, -4.7)),
+    ]
+
+
+def room6_laundry(p, washer_at):
+    """The laundry: the washing machine under its tap, the washing line and the table of clothes to
+    wash, the feather duster and the broom, and cobwebs high in the corners."""
+    home = "Prefabs/Home/"
+    wx, wy = washer_at
+    tap_at = (wx - 0.68, wy + 2.3)
+    faucet = thing("R6_Faucet", tap_at, "R1_Tap", (0.9, 1.25), {"type": "WaterTapObj", "_type": 0,
+                                                                  "_waterAnim": "R6_Faucet"},
+                   offset=(0.25, 0.62), drag=False,
+                   extra=[{"type": "Animator", "states": [{"name": "Off", "index": 0, "loop": True, "length": 1},
+                                                         {"name": "On", "index": 1, "loop": True, "length": 1}],
+                           "default": "Off"},
+                          {"type": "PlayableAnim", "_animator": "R6_Faucet", "_stateCount": 2},
+                          {"type": "Tap2D", "_playable": "R6_Faucet", "_keloGameObject": "R6_Faucet",
+                           "_sound": SND["Tap"]}],
+                   children=[{"name": "R6_FaucetStream", "position": [0.68, 0.84, 0], "components": [
+                       {"type": "BoxCollider2D", "isTrigger": True, "size": [0.5, 0.95], "offset": [0, -0.47]},
+                       {"type": "WaterTap_Water", "m_waterTap": "R6_Faucet"}]}])
+    hanging = ["Tshirt_Red", "Shirt_White", "Hoodie_Green", "Sweater_Brown", "Tshirt_Blue", "Sweater_Navy"]
+    folded = ["Tshirt_Yellow", "Dress_Pink", "Overalls_Blue", "Tunic_Orange", "Dress_Yellow"]
+    line_at = (26.3, 1.0)
+    return [
+        from_template(home + "WashingMachine", "R6_Washer", washer_at),
+        faucet,
+        {"name": "R6_Line", "position": [line_at[0], line_at[1], 0],
+         "components": [{"type": "SpriteRenderer", "sprite": p + "Line", "sortingOrder": -30950}]},
+        rail("R6_LineRail", (line_at[0], line_at[1] - 0.1), 5.0),
+        *[worn("Clothes/" + c, "R6_" + c, (line_at[0] - 2.0 + 0.8 * i, line_at[1] - 0.1)) for i, c in enumerate(hanging)],
+        surface_thing("R6_LaundryTable", (26.6, -3.3), p + "LaundryTable", (2.8, 1.4), 1.4,
+                      [worn("Clothes/" + c, "R6_" + c, (-1.0 + 0.5 * i, 1.4)) for i, c in enumerate(folded)]),
+        from_template(home + "FeatherDuster", "R6_Duster", (21.9, -4.2)),
+        from_template(home + "Broom", "R6_Broom", (28.5, -4.3)),
+        from_template(home + "Cobweb", "R6_Cobweb_1", (-6.0, 3.9)),
+        from_template(home + "Cobweb", "R6_Cobweb_2", (15.0, 3.9)),
+        from_template(home + "Cobweb", "R6_Cobweb_3", (23.3, 3.9)),
+    ]
 
 
 # Room7: the clinic beside the bike shop -----------------------------------------------------------

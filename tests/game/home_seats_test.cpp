@@ -9,6 +9,7 @@
 #include "core/persistence/object_save_mgr.h"
 #include "fixtures/case_name.h"
 #include "game_fixture.h"
+#include "objects/home/baby_care.h"
 #include "objects/home/seats.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_system.h"
@@ -83,7 +84,7 @@ class HomeSeats : public GameFixture {
     WriteFile("sprites/sprites.json", home.dump());
     AddSystems();
     for (const char* t : {"Chair", "Bench", "BedRight", "BedLeft", "BabyCot", "Hammock", "Table", "ToyBox", "Blanket",
-                          "BabyBlanket"})
+                          "BabyBlanket", "Baby"})
       UseGameTemplate(std::string("Prefabs/Home/") + t);
     SetQuestReporter([this](EQuestId id, const glm::vec3&) { reports.push_back(id); });
   }
@@ -115,6 +116,17 @@ class HomeSeats : public GameFixture {
     for (const std::string& o : objects) s += ", " + o;
     ASSERT_TRUE(LoadScene("Room1", s + "]}")) << log::LastLines();
     Frames(2);
+  }
+
+  // Ends this launch once what was done is saved and starts the next, in the room `room` makes.
+  template <class MakeRoom>
+  void RestartIn(const MakeRoom& room) {
+    Frames(3);
+    ASSERT_TRUE(EndLaunch(*m_store));
+    RestartEngine();
+    AddSystems();
+    room();
+    Frames(3);
   }
 
   void Move(glm::vec2 world) {
@@ -405,13 +417,8 @@ TEST_F(HomeSeats, SittersAndSleepersAreBackInTheirPlacesAfterARestart) {
   ASSERT_EQ(ParentOf("Right"), "Bench");
   ASSERT_EQ(ParentOf("Left"), "Bench");
   ASSERT_EQ(C("Sleeper")->GetCharacterState(), S::SleepL);
-  Frames(3);
-  ASSERT_TRUE(EndLaunch(*m_store));
-
-  RestartEngine();
-  AddSystems();
-  room();
-  Frames(3);
+  RestartIn(room);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(ParentOf("Right"), "Bench") << "the right-hand sitter, put in the room left of the bench";
   EXPECT_NEAR(At("Right").x, 0.625f, 1e-3f);
   EXPECT_EQ(ParentOf("Left"), "Bench");
@@ -419,6 +426,49 @@ TEST_F(HomeSeats, SittersAndSleepersAreBackInTheirPlacesAfterARestart) {
   EXPECT_EQ(C("Right")->GetCharacterState(), S::Sit);
   EXPECT_EQ(ParentOf("Sleeper"), "Bed");
   EXPECT_EQ(C("Sleeper")->GetCharacterState(), S::SleepL);
+}
+
+// Nobody holds a blanket or the baby as a room opens: the blanket lying over its sleeper covers
+// it again, and the baby resting in its cot sleeps under its own, as they were left.
+TEST_F(HomeSeats, SleepersUnderTheirBlanketsAndTheBabyInItsCotAreFoundSoAfterARestart) {
+  const auto room = [this] {
+    Room({Placed("BedLeft", "Bed", {-6, -3}), BareCharacter("Sleeper", {-1, -4}, 1),
+          Placed("Blanket", "Blanket", {2, -4.5f}), Placed("BabyCot", "Cot", {8, -3}), Placed("Baby", "Baby", {4.5f, -4}),
+          Placed("BabyBlanket", "BabyBlanket", {11, -4.5f})});
+  };
+  room();
+  Carry({-1, -3}, {-6, -1.5f});
+  ASSERT_EQ(C("Sleeper")->GetCharacterState(), S::SleepL);
+  Carry({2, -4.5f}, At("Sleeper") + glm::vec2(0, 1.2f));
+  ASSERT_EQ(Get<BlanketObj>("Blanket")->GetState(), Blanket::Extend_Left);
+  Carry({4.5f, -3.7f}, {8, -1.9f});
+  ASSERT_EQ(ParentOf("Baby"), "Cot");
+  ASSERT_TRUE(Get<BabyObj>("Baby")->IsSleep());
+  // The sleeping baby lies turned on its side; its blanket goes down over it all the same.
+  Carry({11, -4.5f}, At("Baby") + glm::vec2(0, 0.4f));
+  ASSERT_EQ(Get<BlanketObj>("BabyBlanket")->GetState(), Blanket::BabyExtend);
+  EXPECT_NEAR(At("BabyBlanket").x, At("Baby").x, 1e-3f);
+  EXPECT_NEAR(At("BabyBlanket").y, At("Baby").y + BlanketObj::k_BabySpreadY, 1e-3f);
+  ASSERT_EQ(reports, std::vector<EQuestId>{EQuestId::UserBlanket});
+  reports.clear();
+  RestartIn(room);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Get<BlanketObj>("Blanket")->GetState(), Blanket::Extend_Left);
+  EXPECT_EQ(ParentOf("Blanket"), "Sleeper");
+  EXPECT_EQ(Sprite("Blanket"), 2);
+  EXPECT_TRUE(reports.empty()) << "covered as it was left, not covered anew";
+  EXPECT_EQ(ParentOf("Baby"), "Cot");
+  EXPECT_TRUE(Get<BabyObj>("Baby")->IsSleep()) << "asleep in its cot though nobody holds it";
+  EXPECT_EQ(Get<BlanketObj>("BabyBlanket")->GetState(), Blanket::BabyExtend);
+  EXPECT_NEAR(At("BabyBlanket").y, At("Baby").y + BlanketObj::k_BabySpreadY, 1e-3f);
+
+  // Taken off and given again, the covering is the child's own once more.
+  const glm::vec2 over = At("Sleeper") + glm::vec2(0, 1.2f);
+  Carry(At("Blanket") + glm::vec2(0.0f, 0.05f), {2, -4.5f});
+  ASSERT_EQ(Get<BlanketObj>("Blanket")->GetState(), Blanket::Idle);
+  Carry({2, -4.5f}, over);
+  EXPECT_EQ(Get<BlanketObj>("Blanket")->GetState(), Blanket::Extend_Left);
+  EXPECT_EQ(reports, std::vector<EQuestId>{EQuestId::UserBlanket});
 }
 
 // In the real program ----------------------------------------------------------------------------

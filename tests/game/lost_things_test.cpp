@@ -158,17 +158,17 @@ INSTANTIATE_TEST_SUITE_P(
     Rooms, LetGoOverFurniture,
     ::testing::Values(OverFurniture{"Room1", "Glass_1", "Stool_1", -6.4f, 1.3f, 3.2f, -2.2f},
                       OverFurniture{"Room4", "R4_Carrot_1", "R4_VegCrate", -4.6f, -1.2f, -7.9f, -3.0f},
-                      OverFurniture{"Room6", "R6_VitaminC_1", "R6_Bed_Top", -0.3f, -1.5f, -6.3f, 0.0f},
+                      OverFurniture{"Room6", "R6_VitaminC_1", "R6_Desk", -0.3f, -1.5f, 1.3f, 0.0f},
                       OverFurniture{"Room7", "R7_BlisterPack_1", "R7_PatientBed", -5.5f, -1.3f, 1.9f, 0.5f}),
     [](const ::testing::TestParamInfo<OverFurniture>& info) { return std::string(info.param.room); });
 
-// The bed's top carries things and takes no touch: a tap on the bed still pulls its blanket.
-TEST_F(LostThings, ABedThatCarriesThingsStillAnswersATap) {
-  const json d = Play("wait 10\ntap -6.3 -2.5\nwait 30\n", "Room6");
+// The dresser's top carries things and takes no touch: a tap on the dresser still pulls its drawer.
+TEST_F(LostThings, ADresserThatCarriesThingsStillAnswersATap) {
+  const json d = Play("wait 10\ntap 8.6 -2.8\nwait 30\n", "Room6");
   ASSERT_FALSE(d.is_discarded());
-  const json* bed = Named(d, "R6_Bed");
-  ASSERT_NE(bed, nullptr);
-  EXPECT_EQ((*bed)["sprite"], "R6_Bed_Open");
+  const json* dresser = Named(d, "R6_Dresser");
+  ASSERT_NE(dresser, nullptr);
+  EXPECT_EQ((*dresser)["sprite"], "R6_Dresser_Open");
 }
 
 // A blister pack let go in front of the x-ray machine falls in front of its feet, not to the

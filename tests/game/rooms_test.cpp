@@ -78,11 +78,14 @@ using Reporters = std::map<int, std::vector<std::string>>;
 
 // Object classes that report their own quest when the child does the thing: foods when eaten,
 // bottles when drunk, the hair machine when its cut is done (raw food only once cooked), the coffee
-// ingredients when used on a glass or a maker, the blender when it blends.
+// ingredients when used on a glass or a maker, the blender when it blends; at home, a blanket when
+// spread over a sleeper, the baby's bottle when given, dirt when wiped away, the washing machine
+// when its wash is done.
 const std::set<std::string> kReportsByItself = {"FoodObj",         "FastFoodObj",        "FruitObj",
                                                  "VegetableObj",    "FoodPackObj",        "RawFoodObj",
                                                  "BottledWaterObj", "HairCuttingMachine", "IngredientCoffeObj",
-                                                 "BlenderObj"};
+                                                 "BlenderObj",      "BlanketObj",         "BabyMilkObj",
+                                                 "DirtObj",         "WashingMachineObj"};
 
 struct QuestCarriers {
   Reporters reporters;
@@ -294,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
     Town, RoomFeeding,
     ::testing::Values(Feeding{"Room4", "R4_Watermelon_1", "FruitObj", {-6.6f, -1.15f}, true, {0.0f, -1.95f}, "R4_Seller"},
                       Feeding{"Room2", "R2_StickyRice_1", "FoodPackObj", {8.5f, -1.1f}, true, {2.0f, -2.2f}, "R2_Tailor"},
-                      Feeding{"Room6", "R6_VitaminC_1", "FoodObj", {-0.3f, -1.5f}, false, {-3.5f, -2.2f}, "R6_Mum"},
+                      Feeding{"Room6", "R6_VitaminC_1", "FoodObj", {-0.3f, -1.5f}, false, {1.0f, -2.2f}, "R6_Mum"},
                       Feeding{"Room8", "R8_Coca_1", "BottledWaterObj", {0.4f, -1.7f}, false, {-1.2f, -2.6f},
                               "R8_Fisher"}),
     [](const ::testing::TestParamInfo<Feeding>& info) { return std::string(info.param.thing); });

@@ -115,6 +115,13 @@ void BabyObj::Despatch(const std::any& msg) {
 }
 
 void BabyObj::OnTriggerStay2D(Collider2D* other) {
+  // Left asleep in its cot, it is found asleep there when the room opens again, though nobody
+  // holds it now.
+  if (KeloGameObj* cot = KindOf(other, EGameObjType::BedBabyObj);
+      cot && !m_isSleep && GetTransform().Parent() == &cot->GetTransform()) {
+    SetBabyToSleep(true);
+    return;
+  }
   if (!m_isTouching) return;
   if (KindOf(other, EGameObjType::BedBabyObj)) {
     SetBabyToSleep(true);

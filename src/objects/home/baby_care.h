@@ -38,6 +38,7 @@ class BabyObj : public KeloGameObj, public ISleepingBaby {
   // Touch: held, and the baby's voice unless it is already heard. Release: not held.
   void Despatch(const std::any& msg) override;
   // While held: a cot in the trigger puts it to sleep, a potty makes it leave a dropping there.
+  // Resting in its cot (the cot's child) it sleeps, held or not.
   void OnTriggerStay2D(Collider2D* other) override;
   // A cot leaving the trigger wakes it.
   void OnTriggerExit2D(Collider2D* other) override;

@@ -236,12 +236,17 @@ void BlanketObj::Start() {
   KeloGameObj::Start();
   _state = EState::Idle;
   _previous_State = EState::None;
+  // Nobody holds it as the room opens: lying over a sleeper, as it was left, it covers the sleeper
+  // again, which is no new covering to report until a child takes it.
+  m_isRelease = true;
+  m_untouched = true;
 }
 
 void BlanketObj::Despatch(const std::any& msg) {
   const auto m = AsMsgType(msg);
   if (m == EMsgType::Touch) {
     m_isRelease = false;
+    m_untouched = false;
     // Taken off its sleeper it is the room's own thing as before, not something the sleeper gives
     // back to the room: a sleeper's child would be handed back as made during play.
     if (Covered()) GetTransform().SetParent(nullptr);
@@ -277,7 +282,7 @@ void BlanketObj::OnTriggerStay2D(Collider2D* other) {
     const bool covering = _state != spread || parentTransform.Get() != go;
     parentTransform.Reset(go);
     _state = spread;
-    if (covering) QuestComplete();
+    if (covering && !m_untouched) QuestComplete();
     return;
   }
   if (!isBabyBlanket) return;
@@ -299,7 +304,7 @@ void BlanketObj::Update() {
   _previous_State = _state;
 }
 
-void BlanketObj::Spread(int sprite, const glm::vec3& local) {
+void BlanketObj::Spread(int sprite, const glm::vec3& offset) {
   GameObject* sleeper = parentTransform.Get();
   if (!sleeper) {
     // The sleeper went before the blanket could spread: it stays folded where it is.
@@ -309,8 +314,9 @@ void BlanketObj::Spread(int sprite, const glm::vec3& local) {
   }
   Transform& t = GetTransform();
   t.SetParent(&sleeper->GetTransform());
-  t.SetPosition(sleeper->GetTransform().Position());
-  t.SetLocalPosition(local);
+  // The offset is the room's way up, not the sleeper's: a sleeping baby lies turned on its side,
+  // and its blanket still goes down over it, not off to the side of it.
+  t.SetPosition(sleeper->GetTransform().Position() + offset);
   if (SwitchableSprite* s = _switchableSprite.Get()) s->Switch(sprite, false);
   FitCollidersToPicture();
   m_activeFall = false;

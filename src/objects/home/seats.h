@@ -202,7 +202,8 @@ class BlanketObj : public KeloGameObj {
   BlanketObj();
   // Remembers its colliders' folded shapes.
   void Awake() override;
-  // The base's start; the first frame then applies Idle.
+  // The base's start, not held; the first frame then applies Idle, or spreads it again over the
+  // sleeper it lies on.
   void Start() override;
   // Applies the state set since the last frame.
   void Update() override;
@@ -232,7 +233,8 @@ class BlanketObj : public KeloGameObj {
   };
 
   void Apply(EState state);
-  void Spread(int sprite, const glm::vec3& local);
+  // Over the sleeper, `offset` from it in the room, showing picture `sprite`.
+  void Spread(int sprite, const glm::vec3& offset);
   // Spread, its colliders cover the picture it shows, so the finger finds it over the sleeper and
   // the sleeper stays in its trigger; folded, they take their own shapes again.
   void FitCollidersToPicture();
@@ -241,6 +243,7 @@ class BlanketObj : public KeloGameObj {
   Ref<SwitchableSprite> _switchableSprite;
   bool isBabyBlanket = false;
   bool m_isRelease = false;
+  bool m_untouched = false;  // not taken since the room opened: a covering then is not reported
   Ref<GameObject> parentTransform;  // the sleeper covered
   EState _state = EState::Idle;
   EState _previous_State = EState::None;
