@@ -4,6 +4,7 @@
 // press and its power switch, the mop on a toilet's dirt, drifting clouds, and the river's waves
 // under what rests in it; and what is kept (or not) across leaving the yard and a restart.
 #include "characters/character_obj.h"
+#include "cli_fixture.h"
 #include "core/input/tap_behaviours.h"
 #include "core/object/quest_report.h"
 #include "core/object/sprite_switch.h"
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -499,6 +502,63 @@ TEST_F(OutdoorProps, LeavingAndRestartingKeepTheBridgeAndTheWavesButPutTheFireOu
     EXPECT_FALSE(Get<CampFireObj>("CampFire")->IsFiring()) << "a fire is not kept";
     EXPECT_NE(RiverWaveObj::Of(*Named("Ball")), nullptr);
   }
+}
+
+// The real program ------------------------------------------------------------------------------
+
+// The game's own assets with one more scene: a yard with the camp fire and its skewer, a fish by
+// it, and the river with a ball resting in it.
+class OutdoorYardRun : public GameRun {
+ protected:
+  void SetUp() override {
+    GameRun::SetUp();
+    const std::filesystem::path assets = m_dir / "assets";
+    std::filesystem::create_directories(assets / "scenes");
+    for (const auto& entry : std::filesystem::directory_iterator(PLAYTOWN_ASSETS_DIR))
+      if (entry.path().filename() != "scenes") std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    std::ofstream(assets / "scenes" / "Yard.json") << R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographicSize": 5}]},
+      {"name": "TouchEventManager", "components": [{"type": "TouchEventManager", "doesTriggersAreHit": false}]},
+      {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]},
+      {"name": "Floor", "layer": "Floor", "position": [0, -2, 0], "components": [
+        {"type": "BoxCollider2D", "size": [40, 2.5], "offset": [0, -1.25]},
+        {"type": "FloorSurface", "_alignableLeft": true, "_alignableRight": true}]},
+      {"name": "River", "template": "Prefabs/Outdoor/River", "position": [-4, -3, 0]},
+      {"name": "Ball", "template": "Prefabs/Outdoor/Ball", "position": [-4, -2.6, 0]},
+      {"name": "Camp", "template": "Prefabs/Outdoor/CampFireWithSkewer", "position": [5, -1.5, 0]},
+      {"name": "Fish", "template": "Prefabs/Foods/RawFoods/Fish", "position": [1, -2, 0]}]})";
+    m_extraArgs += " --assets " + assets.string();
+  }
+};
+
+TEST_F(OutdoorYardRun, AChildLightsTheFireGrillsTheFishAndTakesTheBallOutOfTheRiver) {
+  const json d = Play(R"(wait 20
+# the fish onto the skewer, then a tap on the logs
+drag 1 -1.85 5 0.4 20
+wait 60
+tap 5 -1.3
+waitsec 2.5
+dump )" + File("fire.json") + R"(
+# the ball out of the river and onto the grass
+drag -4 -2.35 8 -1.7 30
+wait 90
+)",
+                      "Yard");
+  const json fire = ReadDump("fire.json");
+  ASSERT_FALSE(fire.is_discarded());
+  const json* campFire = Named(fire, "CampFire");
+  ASSERT_NE(campFire, nullptr);
+  EXPECT_EQ((*campFire)["state"]["CampFireObj"]["firing"], true) << campFire->dump();
+  const json* fish = Named(fire, "Fish");
+  ASSERT_NE(fish, nullptr);
+  EXPECT_EQ((*fish)["path"], "Camp/CampFireWithSkewer_Skewer/Fish") << "hung on the skewer";
+  EXPECT_EQ((*fish)["state"]["RawFoodObj"]["state"], 1) << fish->dump();
+  const json* wave = Named(fire, "River_Wave");
+  ASSERT_NE(wave, nullptr);
+  EXPECT_EQ((*wave)["state"]["RiverWaveObj"]["owner"], "Ball");
+
+  ASSERT_FALSE(d.is_discarded());
+  EXPECT_EQ(Named(d, "River_Wave"), nullptr) << "the ball left the river";
 }
 
 }  // namespace
