@@ -29,6 +29,7 @@
 #include "economy/heart.h"
 #include "economy/inventory.h"
 #include "economy/lock_system.h"
+#include "navigation/ambient.h"
 #include "navigation/camera.h"
 #include "navigation/map.h"
 #include "navigation/pop_up_manager.h"
@@ -50,6 +51,7 @@
 #include "objects/kitchen/trash_bin.h"
 #include "objects/kitchen/trash_corner.h"
 #include "objects/kitchen/water_tap.h"
+#include "objects/outdoor/props.h"
 #include "objects/salon/salon.h"
 #include "platform/engine/component_registry.h"
 #include "quests/quest_mgr.h"
@@ -184,6 +186,8 @@ void RegisterGameComponents() {
   RegisterCleaningComponents();
   RegisterPaintingComponents();
   RegisterClinicComponents();
+  RegisterOutdoorPropComponents();
+  RegisterAmbientComponents();
 }
 
 }  // namespace pt

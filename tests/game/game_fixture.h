@@ -155,6 +155,14 @@ class GameFixture : public EngineFixture {
     const glm::vec2 s = Screen(world);
     FrameWith([&](Input& in) { in.FingerUp(finger, s); });
   }
+  // The finger takes what is at `from` and carries it to `to` in `steps` frames, still holding it.
+  void HoldTo(glm::vec2 from, glm::vec2 to, int steps = 12) {
+    Down(from);
+    for (int i = 1; i <= steps; ++i) {
+      const glm::vec2 s = Screen(from + (to - from) * (float(i) / float(steps)));
+      FrameWith([&](Input& in) { in.FingerMove(0, s); });
+    }
+  }
 };
 
 }  // namespace pt::test

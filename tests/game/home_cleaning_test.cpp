@@ -125,14 +125,6 @@ class HomeCleaning : public GameFixture {
     Up(to);
     Play(1.5);
   }
-  // The finger takes what is at `from` and carries it to `to`, still holding it.
-  void HoldTo(glm::vec2 from, glm::vec2 to, int steps = 12) {
-    Down(from);
-    for (int i = 1; i <= steps; ++i) {
-      const glm::vec2 s = Screen(from + (to - from) * (float(i) / float(steps)));
-      FrameWith([&](Input& in) { in.FingerMove(0, s); });
-    }
-  }
 
   // Ends this launch and starts the next on the same save folder at `clock`, in the home.
   void Relaunch(Ticks clock) {

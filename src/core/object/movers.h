@@ -127,6 +127,9 @@ class MoveForwardAndBack : public Behaviour {
   void Update() override;
   // True while heading for the far end.
   bool IsMoveForward() const { return _isMoveForward; }
+  // Standing, it keeps its place until it may move again.
+  bool IsStand() const { return _isStand; }
+  void SetStand(bool stand) { _isStand = stand; }
 
   // Reads the scene fields of the same names.
   void ReadFields(FieldReader& r) override;

@@ -168,6 +168,18 @@ class PlayableParticleSystem : public Behaviour {
   Ref<ParticleSystem> _particleSytem;
 };
 
+// The effect a behaviour refers to, when it is set: started, stopped, and whether it plays.
+inline void StartEffect(const Ref<PlayableParticleSystem>& effect) {
+  if (PlayableParticleSystem* ps = effect.Get()) ps->Play();
+}
+inline void StopEffect(const Ref<PlayableParticleSystem>& effect) {
+  if (PlayableParticleSystem* ps = effect.Get()) ps->Stop();
+}
+inline bool EffectPlaying(const Ref<PlayableParticleSystem>& effect) {
+  const PlayableParticleSystem* ps = effect.Get();
+  return ps && ps->IsPlaying();
+}
+
 // Plays step 1 of its object's animator for 2 s every `_durationTime` seconds (a clock that
 // chimes, a bird that looks around), then back to step 0.
 class PlayAnimInTime : public Behaviour {

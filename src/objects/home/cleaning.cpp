@@ -18,27 +18,14 @@ namespace {
 
 Ticks Now() { return Engine::Get().GetClock().Now(); }
 
-void Play(const Ref<PlayableParticleSystem>& effect) {
-  if (PlayableParticleSystem* ps = effect.Get()) ps->Play();
-}
-
-void Stop(const Ref<PlayableParticleSystem>& effect) {
-  if (PlayableParticleSystem* ps = effect.Get()) ps->Stop();
-}
-
-bool Playing(const Ref<PlayableParticleSystem>& effect) {
-  const PlayableParticleSystem* ps = effect.Get();
-  return ps && ps->IsPlaying();
-}
-
 // What the broom and the duster do with the finger: dust puffs while it holds them, and letting
 // go reports the tool's quest goal. Returns the message's kind.
 std::optional<EMsgType> DustWhileHeld(KeloGameObj& tool, const Ref<PlayableParticleSystem>& dust, const std::any& msg) {
   const std::optional<EMsgType> type = AsMsgType(msg);
   if (type == EMsgType::Touch) {
-    Play(dust);
+    StartEffect(dust);
   } else if (type == EMsgType::Release) {
-    Stop(dust);
+    StopEffect(dust);
     tool.QuestComplete();
   }
   return type;
@@ -113,7 +100,7 @@ void DirtObj::Dirty() {
 void DirtObj::Clean() {
   if (!IsDirty()) return;
   Show(false);
-  Play(_cleanPS);
+  StartEffect(_cleanPS);
   const Ticks at = Now() + Ticks(m_timeDuration * double(k_TicksPerSecond));
   ObjectStateSave::Save(Name(), at, ESaveType::State);
   WaitToReturn(at);
@@ -156,7 +143,7 @@ void BroomObj::ReadFields(FieldReader& r) {
 
 void BroomObj::Despatch(const std::any& msg) { DustWhileHeld(*this, _PSDusty, msg); }
 
-bool BroomObj::IsDusting() const { return Playing(_PSDusty); }
+bool BroomObj::IsDusting() const { return EffectPlaying(_PSDusty); }
 
 void BroomObj::DumpState(nlohmann::json& out) const { out["dusting"] = IsDusting(); }
 
@@ -188,7 +175,7 @@ void FeatherDuster::OnTriggerEnter2D(Collider2D* other) {
 
 void FeatherDuster::DumpState(nlohmann::json& out) const {
   out["picking"] = m_isPicking;
-  out["dusting"] = Playing(_PSDusty);
+  out["dusting"] = EffectPlaying(_PSDusty);
 }
 
 // WashingMachineObj ------------------------------------------------------------------------------
@@ -252,7 +239,7 @@ void WashingMachineObj::StartWashing() {
 }
 
 Routine WashingMachineObj::Wash() {
-  Play(_soupBubbleVFX);
+  StartEffect(_soupBubbleVFX);
   co_await NextFrame();
   co_await Seconds(_washingTime);
   FinishWashing();
@@ -261,9 +248,9 @@ Routine WashingMachineObj::Wash() {
 void WashingMachineObj::FinishWashing() {
   m_materials = int32_t(EMaterials::None);
   m_state = EState::Idle;
-  Stop(_soupBubbleVFX);
+  StopEffect(_soupBubbleVFX);
   RemoveWater();
-  Play(_cleanVFX);
+  StartEffect(_cleanVFX);
   ++m_washes;
   QuestComplete();
 }
