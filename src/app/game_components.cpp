@@ -32,6 +32,7 @@
 #include "navigation/camera.h"
 #include "navigation/map.h"
 #include "navigation/pop_up_manager.h"
+#include "objects/bikes/bikes.h"
 #include "objects/home/cleaning.h"
 #include "objects/home/baby_care.h"
 #include "objects/home/seats.h"
@@ -182,6 +183,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<DrayerObj>();
   RegisterCleaningComponents();
   RegisterPaintingComponents();
+  RegisterBikeComponents();
 }
 
 }  // namespace pt

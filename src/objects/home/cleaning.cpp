@@ -18,18 +18,9 @@ namespace {
 
 Ticks Now() { return Engine::Get().GetClock().Now(); }
 
-void Play(const Ref<PlayableParticleSystem>& effect) {
-  if (PlayableParticleSystem* ps = effect.Get()) ps->Play();
-}
-
-void Stop(const Ref<PlayableParticleSystem>& effect) {
-  if (PlayableParticleSystem* ps = effect.Get()) ps->Stop();
-}
-
-bool Playing(const Ref<PlayableParticleSystem>& effect) {
-  const PlayableParticleSystem* ps = effect.Get();
-  return ps && ps->IsPlaying();
-}
+void Play(const Ref<PlayableParticleSystem>& effect) { PlayableParticleSystem::Play(effect); }
+void Stop(const Ref<PlayableParticleSystem>& effect) { PlayableParticleSystem::Stop(effect); }
+bool Playing(const Ref<PlayableParticleSystem>& effect) { return PlayableParticleSystem::IsPlaying(effect); }
 
 // What the broom and the duster do with the finger: dust puffs while it holds them, and letting
 // go reports the tool's quest goal. Returns the message's kind.
