@@ -132,15 +132,15 @@ sprite("HandWasher.Bucket", box(0.7, 0.6, "#FFA000", "#8D5A00", 0.03, 0.1, (0.5,
 sprite("HandWasher.Water", box(0.6, 0.14, "#4FC3F7", radius=0.05))
 sprite("HandWasher.Sponge", box(0.5, 0.22, "#FFEE58", "#C0A800", 0.03, 0.08))
 sprite("HandWasher.Foam", circle(0.2, "#FFFFFF", "#B3E5FC", 0.02))
-sprite("HandWasher_Empty", comp([(P + "HandWasher.Bucket", (0, 0.2)), (P + "HandWasher.Sponge", (0, 0.1))],
+sprite("HandWasher_Empty", comp([(P + "HandWasher.Bucket", (0, 0.2)), (P + "HandWasher.Sponge", (0, 0.28))],
                                 (0.8, 0.9), (0.5, 0.0)))
 sprite("HandWasher_Full", comp([(P + "HandWasher.Bucket", (0, 0.2)), (P + "HandWasher.Water", (0, 0.72)),
-                               (P + "HandWasher.Sponge", (0, 0.1))], (0.8, 0.9), (0.5, 0.0)))
+                               (P + "HandWasher.Sponge", (0, 0.28))], (0.8, 0.9), (0.5, 0.0)))
 sprite("HandWasher_Washing1", comp([(P + "HandWasher.Bucket", (0, 0.2)), (P + "HandWasher.Water", (0, 0.72)),
-                                   (P + "HandWasher.Sponge", (-0.08, 0.1)), (P + "HandWasher.Foam", (0.2, 0.1))],
+                                   (P + "HandWasher.Sponge", (-0.08, 0.28)), (P + "HandWasher.Foam", (0.2, 0.1))],
                                   (0.8, 0.9), (0.5, 0.0)))
 sprite("HandWasher_Washing2", comp([(P + "HandWasher.Bucket", (0, 0.2)), (P + "HandWasher.Water", (0, 0.72)),
-                                   (P + "HandWasher.Sponge", (0.08, 0.1)), (P + "HandWasher.Foam", (-0.2, 0.12))],
+                                   (P + "HandWasher.Sponge", (0.08, 0.28)), (P + "HandWasher.Foam", (-0.2, 0.12))],
                                   (0.8, 0.9), (0.5, 0.0)))
 
 # The air compressor: a tank on wheels with a hose ending in a head on its right.

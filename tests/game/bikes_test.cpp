@@ -305,6 +305,20 @@ TEST_F(WashingStation, ABikeUnderRunningWaterStaysCleanUntilItStops) {
   EXPECT_TRUE(Dirt()->IsDirty()) << "120 s after the water stopped";
 }
 
+TEST_F(WashingStation, WaterStartedDuringTheWaitHoldsTheDirtBackToo) {
+  StationRoom();
+  Play(60.0);
+  Station()->DoOnTap();
+  Play(200.0);
+  EXPECT_FALSE(Dirt()->IsDirty()) << "no mud under running water";
+  EXPECT_FALSE(Dirt()->ReturnsAt().has_value()) << "no time to return while held";
+  Station()->DoOnTap();
+  Play(119.0);
+  EXPECT_FALSE(Dirt()->IsDirty());
+  Play(1.2);
+  EXPECT_TRUE(Dirt()->IsDirty());
+}
+
 TEST_F(WashingStation, ARunningStationRunsAgainAfterARestart) {
   StationRoom();
   Station()->DoOnTap();

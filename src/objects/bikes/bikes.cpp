@@ -150,15 +150,21 @@ Routine BikeDirt::WaitToDirty(Ticks at) {
   // The return is kept from the start of the wait, so a restart while a station holds it back
   // still finds one.
   ObjectStateSave::Save(Key(), at, ESaveType::State);
-  if (HeldByWasher()) {
-    const Ticks wait = at - Now();
-    while (HeldByWasher()) co_await NextFrame();
-    at = Now() + wait;
-    ObjectStateSave::Save(Key(), at, ESaveType::State);
+  const Ticks wait = at - Now();
+  for (;;) {
+    if (HeldByWasher()) {
+      m_returnsAt.reset();
+      while (HeldByWasher()) co_await NextFrame();
+      at = Now() + wait;
+      ObjectStateSave::Save(Key(), at, ESaveType::State);
+    }
+    m_returnsAt = at;
+    co_await Until([this] { return !m_returnsAt || Now() >= *m_returnsAt || HeldByWasher(); });
+    if (!m_returnsAt) co_return;
+    // Running water keeps the mud off: a station started during the wait holds it back too.
+    if (!HeldByWasher()) break;
   }
-  m_returnsAt = at;
-  co_await Until([this] { return !m_returnsAt || Now() >= *m_returnsAt; });
-  if (m_returnsAt) Dirty();
+  Dirty();
 }
 
 void BikeDirt::Fade(float alpha, bool cleaning) {

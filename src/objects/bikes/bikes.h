@@ -39,7 +39,7 @@ std::string BikeKeyOf(const GameObject* part);
 
 // A bike's dirt layer. It starts clean with its images see-through, fades in 120 s later by the
 // game's clock, and once cleaned fades out and waits 120 s again; a running washing station it
-// stands in holds the wait back until the station stops. When it returns is kept under the bike's
+// stands in holds the wait back, and the wait starts afresh once the station stops. When it returns is kept under the bike's
 // name, so leaving the room or quitting neither brings it back early nor keeps it away.
 class BikeDirt : public Behaviour {
   PT_COMPONENT(BikeDirt)
