@@ -49,13 +49,6 @@ const glm::vec2 k_BackWheel{-1.0f, -1.3f};  // the middle of the bike's back whe
 const glm::vec2 k_Frame{0.0f, -0.85f};
 const glm::vec2 k_ShelfAt{3.4f, 0.6f};
 
-// A faucet whose stream falls at x 8 from y 2 down to y -0.4.
-std::string Faucet() {
-  return R"({"name": "Tap", "id": "Tap", "position": [8, 2, 0], "components": [{"type": "WaterTapObj", "_type": 0}],
-      "children": [{"name": "Stream", "components": [{"type": "BoxCollider2D", "size": [0.4, 2.4], "isTrigger": true,
-        "offset": [0, -1.2]}, {"type": "WaterTap_Water", "m_waterTap": "Tap"}]}]})";
-}
-
 class BikeShop : public GameFixture {
  protected:
   static constexpr const char* k_Room = "BikeShop";
@@ -93,34 +86,7 @@ class BikeShop : public GameFixture {
     Play(0.1);
   }
 
-  // Frames for `seconds` of play; the run's clock goes with them, as in the game.
-  void Play(double seconds) {
-    for (int i = 0, n = int(seconds / kFrame + 0.5); i < n; ++i) {
-      Engine::Get().GetClock().Advance(kFrame);
-      Engine::Get().Frame(kFrame);
-    }
-  }
-  static Ticks SecondsTicks(double s) { return Ticks(s * double(k_TicksPerSecond)); }
   Ticks Now() { return Engine::Get().GetClock().Now(); }
-
-  // The finger takes what is at `from` and carries it to `to`, still holding it.
-  void HoldTo(glm::vec2 from, glm::vec2 to, int steps = 12) {
-    Down(from);
-    MoveTo(from, to, steps);
-  }
-  // The holding finger moves from `from` to `to`.
-  void MoveTo(glm::vec2 from, glm::vec2 to, int steps = 12) {
-    for (int i = 1; i <= steps; ++i) {
-      const glm::vec2 s = Screen(from + (to - from) * (float(i) / float(steps)));
-      FrameWith([&](Input& in) { in.FingerMove(0, s); });
-    }
-  }
-  // Carries what is at `from` to `to` and lets it go; it settles.
-  void Drag(glm::vec2 from, glm::vec2 to, int steps = 12) {
-    HoldTo(from, to, steps);
-    Up(to);
-    Play(1.5);
-  }
 
   // Ends this launch and starts the next on the same save folder at `clock`, in the shop.
   void Relaunch(Ticks clock) {
@@ -336,7 +302,7 @@ TEST_F(WashingStation, ARunningStationRunsAgainAfterARestart) {
 class HandWasher : public BikeShop {
  protected:
   static constexpr glm::vec2 k_WasherAt{11.0f, -2.0f};
-  void WasherRoom() { Room({Placed("Prefabs/BikeShop/HandBikeWasher", "Bucket", k_WasherAt), Faucet()}); }
+  void WasherRoom() { Room({Placed("Prefabs/BikeShop/HandBikeWasher", "Bucket", k_WasherAt), Faucet({8.0f, 2.0f})}); }
   HandBikeWasherObj* Washer() { return Get<HandBikeWasherObj>("Bucket"); }
   // The finger on the bucket's middle.
   glm::vec2 Grip() { return At("Bucket") + glm::vec2(0.0f, 0.45f); }
@@ -382,7 +348,7 @@ TEST_F(HandWasher, RubbedOnTheDirtItWashesItAndEmpties) {
   WasherRoom();
   MakeDirty();
   FillAtTheTap();
-  MoveTo(k_UnderTap, k_OnBike, 20);
+  MoveFinger(k_UnderTap, k_OnBike, 20);
   Play(0.1);
   ASSERT_EQ(Washer()->State(), HandBikeWasherObj::EState::Washing);
   EXPECT_TRUE(Dirt()->IsDirty()) << "not before the washing ends";
@@ -399,10 +365,10 @@ TEST_F(HandWasher, TakenOffTheBikeBeforeTheEndItIsFullAgain) {
   WasherRoom();
   MakeDirty();
   FillAtTheTap();
-  MoveTo(k_UnderTap, k_OnBike, 20);
+  MoveFinger(k_UnderTap, k_OnBike, 20);
   Play(0.5);
   ASSERT_EQ(Washer()->State(), HandBikeWasherObj::EState::Washing);
-  MoveTo(k_OnBike, k_UnderTap, 10);
+  MoveFinger(k_OnBike, k_UnderTap, 10);
   Play(2.0);
   EXPECT_EQ(Washer()->State(), HandBikeWasherObj::EState::Full);
   EXPECT_TRUE(Dirt()->IsDirty());
@@ -639,7 +605,7 @@ TEST_F(Petrol, TakenAwayWhileHeldTheLidClosesOnce) {
   PetrolRoom();
   TakeCanToTheLid();
   ASSERT_TRUE(Lid()->IsOpen());
-  MoveTo(k_Pouring, glm::vec2(6.0f, 1.0f));
+  MoveFinger(k_Pouring, glm::vec2(6.0f, 1.0f));
   Play(0.6);
   EXPECT_FALSE(Lid()->IsOpen());
   Up(glm::vec2(6.0f, 1.0f));
