@@ -544,7 +544,7 @@ void BikeFramePart::ReadFields(FieldReader& r) {
 
 std::string BikeFramePart::Key() const {
   const BikeUpgrade* bike = m_bikeUpgrade.Get();
-  return (bike ? bike->GetGameObject()->Name() : BikeKeyOf(GetGameObject())) + "_Frame";
+  return bike ? bike->GetGameObject()->Name() : BikeKeyOf(GetGameObject());
 }
 
 void BikeFramePart::Start() {
