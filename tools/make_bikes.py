@@ -2,7 +2,8 @@
 """Writes the bike shop's templates (assets/Prefabs/BikeShop/...) and their pictures ("Bike_..." in
 the sprite table): the bike on the work stand (its frame the spray cans repaint, its two wheels, the
 saddle's tank lid, its dirt and the wheel fitted to it), a ridable bike with its dirt, the washing
-station, the hand washer filled at a tap, spare wheels, the air compressor and the petrol can.
+station, the hand washer filled at a tap, spare wheels, the air compressor, the petrol can and a
+stand-in mop.
 Every template stands on its bottom middle; a room places them and wires the compressor's valve
 points (the work bike's "<bike>/WorkBike_BackValve" and "<bike>/WorkBike_FrontValve")."""
 from assetlib import box, circle, comp, ellipse, emoji, poly, thing, update_sprite_table, write_json
@@ -13,6 +14,7 @@ SPRITES = {}
 
 # Kinds and quest goals, as the game numbers them.
 OBJ_DECO = 8
+OBJ_MOB = 35
 Q_CHANGE_WHEEL = 121
 
 # EBikeFrameClolor, in order, with the frame's paint.
@@ -341,7 +343,21 @@ def petrol_can():
                                   spread=15, speed=(1.0, 1.6), size=(0.6, 0.4))])
 
 
+# The mop -----------------------------------------------------------------------------------------
+
+sprite("Mop.Handle", box(0.1, 1.5, "#A1887F", radius=0.04, pivot=(0.5, 0.0)))
+sprite("Mop.Head", box(0.6, 0.3, "#E0E0E0", "#9E9E9E", 0.03, 0.1))
+sprite("Mop", comp([(P + "Mop.Head", (0, 0.15)), (P + "Mop.Handle", (0, 0.25))], (0.6, 1.75), (0.5, 0.0)))
+
+
+def mop():
+    """A stand-in mop to carry around: it cleans nothing yet (the mop of the outdoor objects will)."""
+    body = {"type": "PlainObj", "m_objectType": OBJ_MOB, "m_pathPrefab": SHOP + "Mop"}
+    return thing("Mop", (0, 0), P + "Mop", (0.6, 1.75), body)
+
+
 templates = {
+    "Mop": mop(),
     "WorkBike": work_bike(),
     "Bike": ride_bike(),
     "BikeWasher": washing_station(),

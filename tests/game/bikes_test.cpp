@@ -55,7 +55,7 @@ class BikeShop : public GameFixture {
 
   BikeShop() {
     for (const char* t : {"WorkBike", "Bike", "BikeWasher", "HandBikeWasher", "AirCompressor", "PetrolCan",
-                          "Wheel_Red", "Wheel_Black"})
+                          "Wheel_Red", "Wheel_Black", "Wheel_Blue", "Wheel_Yellow", "Mop"})
       UseGameTemplate(std::string("Prefabs/BikeShop/") + t);
     UseGameTemplate("Prefabs/Home/PaintBottle_Blue");
     AddSystems();
@@ -133,6 +133,23 @@ class BikeShop : public GameFixture {
   std::vector<std::string> m_objects;
   std::vector<int> m_reports;  // the quest goals reported, by identity
 };
+
+// Every template of the shop loads cleanly: its fields and references are the code's.
+class Templates : public BikeShop, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(Templates, LoadWithoutALoggedProblem) {
+  log::ClearCaptured();
+  Room({Placed("Prefabs/BikeShop/" + GetParam(), "Placed_" + GetParam(), {-8.0f, -2.0f})});
+  Play(0.5);
+  EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
+  EXPECT_EQ(log::WarningCount(), 0) << log::LastLines();
+  EXPECT_NE(Named("Placed_" + GetParam()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bikes, Templates,
+                         ::testing::Values("Bike", "BikeWasher", "HandBikeWasher", "AirCompressor", "PetrolCan",
+                                           "Wheel_Red", "Wheel_Black", "Wheel_Blue", "Wheel_Yellow", "Mop"),
+                         [](const auto& info) { return info.param; });
 
 // Dirt -------------------------------------------------------------------------------------------
 
