@@ -34,6 +34,7 @@
 #include "navigation/map.h"
 #include "navigation/pop_up_manager.h"
 #include "objects/clinic/clinic.h"
+#include "objects/bikes/bikes.h"
 #include "objects/home/cleaning.h"
 #include "objects/home/baby_care.h"
 #include "objects/home/seats.h"
@@ -188,6 +189,7 @@ void RegisterGameComponents() {
   RegisterClinicComponents();
   RegisterOutdoorPropComponents();
   RegisterAmbientComponents();
+  RegisterBikeComponents();
 }
 
 }  // namespace pt

@@ -5,6 +5,7 @@
 #include "fixtures/engine_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/tween.h"
+#include "platform/engine/time.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics2d.h"
@@ -41,6 +42,14 @@ inline std::string Num(float v) {
   return o.str();
 }
 inline std::string At(glm::vec2 p) { return "[" + Num(p.x) + ", " + Num(p.y) + ", 0]"; }
+
+// A faucet named "Tap" at `at` whose stream falls 2.4 below it.
+inline std::string Faucet(glm::vec2 at) {
+  return R"({"name": "Tap", "id": "Tap", "position": )" + At(at) +
+         R"(, "components": [{"type": "WaterTapObj", "_type": 0}], "children": [{"name": "Stream", "components": [
+           {"type": "BoxCollider2D", "size": [0.4, 2.4], "isTrigger": true, "offset": [0, -1.2]},
+           {"type": "WaterTap_Water", "m_waterTap": "Tap"}]}]})";
+}
 
 inline std::string MainCamera() {
   return R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
@@ -155,13 +164,32 @@ class GameFixture : public EngineFixture {
     const glm::vec2 s = Screen(world);
     FrameWith([&](Input& in) { in.FingerUp(finger, s); });
   }
-  // The finger takes what is at `from` and carries it to `to` in `steps` frames, still holding it.
-  void HoldTo(glm::vec2 from, glm::vec2 to, int steps = 12) {
-    Down(from);
+
+  // Frames for `seconds` of play; the run's clock goes with them, as in the game.
+  void Play(double seconds) {
+    for (int i = 0, n = int(seconds / kFrame + 0.5); i < n; ++i) {
+      Engine::Get().GetClock().Advance(kFrame);
+      Engine::Get().Frame(kFrame);
+    }
+  }
+  static Ticks SecondsTicks(double s) { return Ticks(s * double(k_TicksPerSecond)); }
+  // The holding finger moves from `from` to `to` in `steps` frames.
+  void MoveFinger(glm::vec2 from, glm::vec2 to, int steps = 12) {
     for (int i = 1; i <= steps; ++i) {
       const glm::vec2 s = Screen(from + (to - from) * (float(i) / float(steps)));
       FrameWith([&](Input& in) { in.FingerMove(0, s); });
     }
+  }
+  // The finger takes what is at `from` and carries it to `to`, still holding it.
+  void HoldTo(glm::vec2 from, glm::vec2 to, int steps = 12) {
+    Down(from);
+    MoveFinger(from, to, steps);
+  }
+  // The finger takes what is at `from` and lets it go at `to`; it settles for 1.5 s of play.
+  void Drag(glm::vec2 from, glm::vec2 to, int steps = 12) {
+    HoldTo(from, to, steps);
+    Up(to);
+    Play(1.5);
   }
 };
 

@@ -50,13 +50,6 @@ const glm::vec2 k_MachineAt{4.0f, -2.0f};
 const glm::vec2 k_DressAt{0.0f, -2.0f};
 const glm::vec2 k_Dress2At{1.5f, -2.0f};
 
-// A faucet above the machine whose stream reaches down onto the machine's lid.
-std::string Faucet() {
-  return R"({"name": "Tap", "id": "Tap", "position": [4, 2, 0], "components": [{"type": "WaterTapObj", "_type": 0}],
-      "children": [{"name": "Stream", "components": [{"type": "BoxCollider2D", "size": [0.4, 2.4], "isTrigger": true,
-        "offset": [0, -1.2]}, {"type": "WaterTap_Water", "m_waterTap": "Tap"}]}]})";
-}
-
 class HomeCleaning : public GameFixture {
  protected:
   static constexpr const char* k_Room = "Home";
@@ -105,25 +98,9 @@ class HomeCleaning : public GameFixture {
   }
   // The laundry corner: the machine under the faucet and two dresses on the floor.
   void Laundry() {
-    Room({Placed("Prefabs/Home/WashingMachine", "Washer", k_MachineAt), Faucet(),
+    Room({Placed("Prefabs/Home/WashingMachine", "Washer", k_MachineAt), Faucet({4.0f, 2.0f}),
           Placed("Prefabs/Clothes/Dress_Pink", "Dress", k_DressAt),
           Placed("Prefabs/Clothes/Dress_Teal", "Dress_2", k_Dress2At)});
-  }
-
-  // Frames for `seconds` of play; the run's clock goes with them, as in the game.
-  void Play(double seconds) {
-    for (int i = 0, n = int(seconds / kFrame + 0.5); i < n; ++i) {
-      Engine::Get().GetClock().Advance(kFrame);
-      Engine::Get().Frame(kFrame);
-    }
-  }
-  static Ticks SecondsTicks(double s) { return Ticks(s * double(k_TicksPerSecond)); }
-
-  // The finger takes what is at `from` and lets it go at `to`, moving there in steps.
-  void Drag(glm::vec2 from, glm::vec2 to, int steps = 12) {
-    HoldTo(from, to, steps);
-    Up(to);
-    Play(1.5);
   }
 
   // Ends this launch and starts the next on the same save folder at `clock`, in the home.

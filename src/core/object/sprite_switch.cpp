@@ -225,6 +225,19 @@ bool PlayableParticleSystem::IsPlaying() const {
   return ps && ps->IsPlaying();
 }
 
+void PlayableParticleSystem::Play(const Ref<PlayableParticleSystem>& effect) {
+  if (PlayableParticleSystem* ps = effect.Get()) ps->Play();
+}
+
+void PlayableParticleSystem::Stop(const Ref<PlayableParticleSystem>& effect) {
+  if (PlayableParticleSystem* ps = effect.Get()) ps->Stop();
+}
+
+bool PlayableParticleSystem::IsPlaying(const Ref<PlayableParticleSystem>& effect) {
+  const PlayableParticleSystem* ps = effect.Get();
+  return ps && ps->IsPlaying();
+}
+
 void PlayableParticleSystem::DumpState(nlohmann::json& out) const { out["isPlaying"] = IsPlaying(); }
 
 // PlayAnimInTime --------------------------------------------------------------------------------

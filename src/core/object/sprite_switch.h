@@ -159,6 +159,11 @@ class PlayableParticleSystem : public Behaviour {
   // Whether the effect plays; false without one.
   bool IsPlaying() const;
 
+  // The same through a reference that may be empty (nothing, or false, then).
+  static void Play(const Ref<PlayableParticleSystem>& effect);
+  static void Stop(const Ref<PlayableParticleSystem>& effect);
+  static bool IsPlaying(const Ref<PlayableParticleSystem>& effect);
+
   // Reads the scene fields of the same names.
   void ReadFields(FieldReader& r) override;
   // Adds what it remembers to `out`, for --dump.
