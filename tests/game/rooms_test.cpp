@@ -78,11 +78,12 @@ using Reporters = std::map<int, std::vector<std::string>>;
 
 // Object classes that report their own quest when the child does the thing: foods when eaten,
 // bottles when drunk, the hair machine when its cut is done (raw food only once cooked), the coffee
-// ingredients when used on a glass or a maker, the blender when it blends.
+// ingredients when used on a glass or a maker, the blender when it blends, the hammock when someone
+// lies down in it, dirt when it is cleaned.
 const std::set<std::string> kReportsByItself = {"FoodObj",         "FastFoodObj",        "FruitObj",
                                                  "VegetableObj",    "FoodPackObj",        "RawFoodObj",
                                                  "BottledWaterObj", "HairCuttingMachine", "IngredientCoffeObj",
-                                                 "BlenderObj"};
+                                                 "BlenderObj",      "HammockObj",         "DirtObj"};
 
 struct QuestCarriers {
   Reporters reporters;
@@ -359,7 +360,7 @@ TEST_P(RoomQuestPlay, TappingTheFirstQuestsThingPaysItsHearts) {
 // reports through its QuestOnTap.
 INSTANTIATE_TEST_SUITE_P(Town, RoomQuestPlay,
                          ::testing::Values(QuestTap{"R5_Cat", 83, {-2.3f, -3.75f}},
-                                           QuestTap{"R5_Newspaper", 85, {0.2f, -1.25f}}),
+                                           QuestTap{"R5_Newspaper", 85, {0.0f, -1.85f}}),
                          [](const ::testing::TestParamInfo<QuestTap>& info) { return std::string(info.param.thing); });
 
 }  // namespace
