@@ -1191,9 +1191,9 @@ def r5_hook(name, pos):
 
 def room5():
     p = "R5_"
-    width = 61.4
+    width = 45.5
     cx = -8.9 + width / 2
-    inside_w = 33.9
+    inside_w = 29.5
     wall(p, inside_w, "#FFE0B2", "#FFD59A", "#D7A86E")
     floor_tiles(p, inside_w, "#E8C39E", "#DDB48A", "#BF9468")
     sprite(p + "Sky", box(width - inside_w + 0.2, 10.0, "#B3E5FC"))
@@ -1283,17 +1283,19 @@ def room5():
     rice = food_template("Prefabs/Foods/Dishes/Rice", "FoodObj", [p + "Rice"], (0.7, 0.55), FT_RICE, Q["EatRice"])
     garden_x = -8.9 + inside_w + (width - inside_w) / 2
     door_x = -8.9 + inside_w  # where the house ends and the garden begins
-    hammock_x = door_x + 14.0  # past the free stretch of garden left for what grows there later
+    # A dragged thing stays within x 33: the free stretch of garden left past the door for what grows
+    # there later, then the hammock, which a character let go at 31..33 lies down in.
+    hammock_x = door_x + 11.7
     objects = [
         backdrop("R5_Wall", (-8.9 + inside_w / 2, 0), p + "Wall", -31000),
         backdrop("R5_Sky", (garden_x, 0), p + "Sky", -31000),
-        backdrop("R5_Sun", (door_x + 7.0, 2.6), p + "Sun", -30995),
+        backdrop("R5_Sun", (door_x + 6.0, 2.6), p + "Sun", -30995),
         backdrop("R5_Cloud", (door_x + 3.5, 2.2), p + "Cloud", -30995),
-        backdrop("R5_Cloud_2", (door_x + 16.0, 2.2), p + "Cloud", -30995),
+        backdrop("R5_Cloud_2", (door_x + 12.5, 2.2), p + "Cloud", -30995),
         backdrop("R5_Window", (-0.4, 1.6), p + "Window", -30990),
         backdrop("R5_Heart_1", (-0.4, 3.3), p + "Heart", -30990),
-        backdrop("R5_Bath", (17.0, FLOOR_Y), p + "Bath", -30990),
-        backdrop("R5_Bath_2", (20.0, FLOOR_Y), p + "Bath", -30990),
+        backdrop("R5_Bath", (15.9, FLOOR_Y), p + "Bath", -30990),
+        backdrop("R5_Bath_2", (18.9, FLOOR_Y), p + "Bath", -30990),
         backdrop("R5_GardenWall", (door_x, 0), p + "HouseEdge", -30985),
         {"name": "R5_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
          "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
@@ -1338,80 +1340,78 @@ def room5():
         backdrop("R5_Photo", (-3.4, 1.9), p + "Photo", -30990),
         # The painting corner: the drawing board and a chair to sit at it.
         from_template(HOME + "DrawingBoard", "R5_DrawingBoard", (6.0, -3.3)),
-        r5_chair("R5_Chair_2", (8.2, -3.5)),
-        # The bedroom: the bed, the toy box with the blankets, the piggy bank on the shelf above the
-        # bed with the key of the little treasure door inside.
-        dict(from_template(HOME + "BedRight", "R5_Bed", (11.4, -3.3)), id="R5_Bed"),
-        dict(from_template(HOME + "ToyBox", "R5_ToyBox", (14.4, -3.4)), id="R5_ToyBox", children=[
-            from_template(HOME + "Blanket", "R5_Blanket_1", (-0.4, 0.9), [{"type": "BlanketObj", "m_questIdentity": NO_QUEST}]),
-            from_template(HOME + "Blanket", "R5_Blanket_2", (0.4, 0.9), [{"type": "BlanketObj", "m_questIdentity": NO_QUEST}]),
+        r5_chair("R5_Chair_2", (8.0, -3.5)),
+        # The bedroom: the bed with the blankets, the box of fruit, the piggy bank on the shelf above
+        # the bed with the key of the little treasure door inside.
+        dict(from_template(HOME + "BedRight", "R5_Bed", (10.6, -3.3)), id="R5_Bed", children=[
+            from_template(HOME + "Blanket", "R5_Blanket_1", (0.4, 1.1), [{"type": "BlanketObj", "m_questIdentity": NO_QUEST}]),
+            from_template(HOME + "Blanket", "R5_Blanket_2", (1.35, 1.1), [{"type": "BlanketObj", "m_questIdentity": NO_QUEST}]),
         ]),
-        shelf("R5_BedShelf", (11.4, 0.2), p + "Shelf", 2.6, [
+        dict(from_template(HOME + "ToyBox", "R5_FruitBox", (13.5, -3.4)), id="R5_FruitBox", children=[
+            from_template("Prefabs/Foods/Fruits/Apple", "R5_Apple", (-0.55, 0.9)),
+            from_template("Prefabs/Foods/Fruits/Banana", "R5_Banana", (0.0, 0.9)),
+            from_template("Prefabs/Foods/Fruits/Orange", "R5_Orange", (0.55, 0.9)),
+        ]),
+        shelf("R5_BedShelf", (10.6, 0.2), p + "Shelf", 2.6, [
             dict(from_template(HOME + "Piggy", "R5_Piggy", (-0.6, 0.0), [{"type": "PiggyObj", "m_keyObject": "R5_Key"}]),
                  children=[dict(from_template(HOME + "Key", "R5_Key", (0.0, 0.45)), id="R5_Key", active=False)]),
             worn("Hats/Hat_Beanie", "R5_Hat_Beanie", (0.5, 0.0)),
             worn("Glasses/Glasses_Blue", "R5_Glasses_Blue", (1.0, 0.0)),
         ]),
-        dict(from_template(HOME + "SecretDoor", "R5_TreasureDoor", (14.4, -1.6),
+        dict(from_template(HOME + "SecretDoor", "R5_TreasureDoor", (13.5, -1.6),
                            [{"type": "DoorSecretObj", "m_SecretKeyObj": ["R5_TreasureHole"],
                              "listSecretKeys": ["R5_TreasureHole"]}]),
              id="R5_TreasureDoor", children=[
                  dict(from_template(HOME + "KeyHole", "R5_TreasureHole", (0.35, 0.9),
                                     [{"type": "SecretKeyObj", "m_KeyObject": "R5_Key"}]), id="R5_TreasureHole")]),
+        worn("Clothes/Hoodie_Green", "R5_Hoodie", (7.0, -4.6)),
         worn("Clothes/Pajamas_Stars", "R5_Pajamas", (9.0, -4.6)),
-        worn("Shoes/Slippers_Purple", "R5_Slippers", (10.2, -4.7)),
-        worn("Clothes/Tshirt_Yellow", "R5_Tshirt", (12.8, -4.6)),
-        worn("Clothes/Sweater_Green", "R5_Sweater", (11.4, -4.7)),
-        worn("Shoes/Boots_Yellow", "R5_Boots", (23.0, -4.6)),
+        worn("Shoes/Slippers_Purple", "R5_Slippers", (9.9, -4.7)),
+        worn("Clothes/Sweater_Green", "R5_Sweater", (10.8, -4.7)),
+        worn("Clothes/Tshirt_Yellow", "R5_Tshirt", (11.7, -4.6)),
+        worn("Clothes/Dress_Yellow", "R5_Dress", (12.6, -4.6)),
+        worn("Shoes/Shoes_Red", "R5_Shoes", (13.5, -4.7)),
+        worn("Shoes/Sneakers_Blue", "R5_Sneakers", (14.3, -4.7)),
+        worn("Shoes/Boots_Yellow", "R5_Boots", (21.1, -4.7)),
+        from_template("Prefabs/Foods/Fruits/Pineapple", "R5_Pineapple", (-0.4, -4.7)),
         # The bathroom: the toilet with the dirt beside it and its flush (flushing is what makes it
         # clean today), the paper, towels on hooks, the broom and the duster, the cobweb in the corner.
-        dict(from_template(HOME + "Toilet", "R5_Toilet", (17.0, -3.3)), id="R5_Toilet"),
-        from_template(HOME + "ToiletDirt", "R5_ToiletDirt", (17.9, -3.5)),
-        from_template(HOME + "ToiletSwitch", "R5_Flush", (17.2, -0.6),
+        dict(from_template(HOME + "Toilet", "R5_Toilet", (15.6, -3.3)), id="R5_Toilet"),
+        from_template(HOME + "ToiletDirt", "R5_ToiletDirt", (16.45, -3.5)),
+        from_template(HOME + "ToiletSwitch", "R5_Flush", (15.8, -0.6),
                       [{"type": "ToiletSwitchObj", "m_surfaceObject": "R5_Toilet", "m_questIdentity": Q["CleanToilet"]},
                        {"type": "TapQuestAction", "_keloGameObject": "R5_Flush"}]),
-        from_template(HOME + "ToiletPaper", "R5_ToiletPaper", (15.7, -1.9)),
-        r5_hook("R5_Hook_1", (19.0, 0.4)), from_template(HOME + "Towel", "R5_Towel_1", (19.0, -0.8)),
-        r5_hook("R5_Hook_2", (20.0, 0.4)), from_template(HOME + "Towel", "R5_Towel_2", (20.0, -0.8)),
-        r5_hook("R5_Hook_3", (21.0, 0.4)), from_template(HOME + "Towel", "R5_Towel_3", (21.0, -0.8)),
-        from_template(HOME + "Broom", "R5_Broom", (19.4, -4.3), [{"type": "BroomObj", "m_questIdentity": NO_QUEST}]),
-        from_template(HOME + "FeatherDuster", "R5_FeatherDuster", (20.6, -4.3)),
-        from_template(HOME + "Cobweb", "R5_Cobweb", (22.6, 2.2), [{"type": "DirtObj", "m_questIdentity": NO_QUEST}]),
+        from_template(HOME + "ToiletPaper", "R5_ToiletPaper", (14.8, -1.9)),
+        shelf("R5_BathShelf", (16.2, 1.5), p + "Shelf", 2.6, [
+            from_template(GLASS, "R5_Glass_2", (-1.0, 0.0)),
+            from_template(GLASS, "R5_Glass_3", (-0.5, 0.0)),
+            from_template("Prefabs/Kitchen/GlassAndCups/Cup", "R5_Cup_2", (0.0, 0.0)),
+            worn("Hats/Hat_Cap", "R5_Hat_Cap", (0.55, 0.0)),
+            worn("Glasses/Glasses_Sun", "R5_Glasses_Sun", (1.05, 0.0)),
+        ]),
+        r5_hook("R5_Hook_1", (17.0, 0.4)), from_template(HOME + "Towel", "R5_Towel_1", (17.0, -0.8)),
+        r5_hook("R5_Hook_2", (17.7, 0.4)), from_template(HOME + "Towel", "R5_Towel_2", (17.7, -0.8)),
+        r5_hook("R5_Hook_3", (18.4, 0.4)), from_template(HOME + "Towel", "R5_Towel_3", (18.4, -0.8)),
+        from_template(HOME + "Broom", "R5_Broom", (17.2, -4.3), [{"type": "BroomObj", "m_questIdentity": NO_QUEST}]),
+        from_template(HOME + "FeatherDuster", "R5_FeatherDuster", (18.2, -4.3)),
+        from_template(HOME + "Cobweb", "R5_Cobweb", (19.6, 2.4), [{"type": "DirtObj", "m_questIdentity": NO_QUEST}]),
         # Muddy marks on the floor by the garden door.
-        from_template(HOME + "ToiletDirt", "R5_FloorDirt_1", (21.6, -4.5), [{"type": "DirtObj", "m_questIdentity": NO_QUEST}]),
-        from_template(HOME + "ToiletDirt", "R5_FloorDirt_2", (25.4, -4.2), [{"type": "DirtObj", "m_questIdentity": NO_QUEST}]),
+        from_template(HOME + "ToiletDirt", "R5_FloorDirt_1", (20.8, -4.2), [{"type": "DirtObj", "m_questIdentity": NO_QUEST}]),
+        from_template(HOME + "ToiletDirt", "R5_FloorDirt_2", (22.0, -4.6), [{"type": "DirtObj", "m_questIdentity": NO_QUEST}]),
         # The door between the house and the garden: its two sides open and close together.
         dict(from_template(HOME + "Door", "R5_GardenDoor", (door_x - 1.0, -3.0), [{"type": "DoorObj", "_linkDoor": "R5_GardenDoorOut"}]),
              id="R5_GardenDoor"),
         dict(from_template(HOME + "Door", "R5_GardenDoorOut", (door_x + 1.0, -3.0), [{"type": "DoorObj", "_linkDoor": "R5_GardenDoor"}]),
              id="R5_GardenDoorOut"),
         # The garden. Its first stretch past the door is left free for what the garden grows later.
-        backdrop("R5_Flower_1", (hammock_x - 1.0, -4.9), p + "Flower", -100),
-        backdrop("R5_Flower_2", (hammock_x + 2.8, -4.9), p + "Flower", -100),
+        backdrop("R5_Flower_1", (hammock_x - 0.6, -4.9), p + "Flower", -100),
+        backdrop("R5_Flower_2", (hammock_x + 3.2, -4.9), p + "Flower", -100),
         backdrop("R5_Hammock_Tree1", (hammock_x - 2.2, -3.5), p + "Palm", -30900),
-        backdrop("R5_Hammock_Tree2", (hammock_x + 2.2, -3.5), p + "Palm", -30900),
         from_template(HOME + "Hammock", "R5_Hammock", (hammock_x, -3.0)),
-        wobbler("R5_Tree", (hammock_x + 4.6, -3.6), p + "Tree", (2.6, 3.4), Q["SprayTree"]),
-        switcher("R5_Bird", (hammock_x + 5.3, -0.7), [p + "Bird_Still", p + "Bird_Sing"], (0.8, 0.7), "Bird_Chick",
+        # The tree to water holds the hammock's other end.
+        wobbler("R5_Tree", (hammock_x + 2.3, -3.6), p + "Tree", (2.6, 3.4), Q["SprayTree"]),
+        switcher("R5_Bird", (hammock_x + 3.0, -0.7), [p + "Bird_Still", p + "Bird_Sing"], (0.8, 0.7), "Bird_Chick",
                  Q["FeedBird"]),
-        dict(from_template(HOME + "Table", "R5_GardenTable", (hammock_x + 8.0, -3.4)), id="R5_GardenTable", children=[
-            from_template("Prefabs/Foods/Fruits/Mango", "R5_Mango", (-1.2, R5_TABLE_TOP)),
-            from_template("Prefabs/Foods/Fruits/Pear", "R5_Pear", (-0.6, R5_TABLE_TOP)),
-            from_template("Prefabs/Foods/Fruits/Peach", "R5_Peach", (0.0, R5_TABLE_TOP)),
-            from_template(GLASS, "R5_Glass_2", (0.6, R5_TABLE_TOP)),
-            from_template(GLASS, "R5_Glass_3", (1.15, R5_TABLE_TOP)),
-        ]),
-        from_template("Prefabs/Foods/Vegetables/Corn", "R5_Corn", (hammock_x + 6.8, -4.6)),
-        from_template("Prefabs/Foods/Vegetables/Carrot", "R5_Carrot", (hammock_x + 7.6, -4.7)),
-        from_template("Prefabs/Foods/Vegetables/Cabbage", "R5_Cabbage", (hammock_x + 8.6, -4.6)),
-        from_template("Prefabs/Foods/Vegetables/Carrot", "R5_Carrot_2", (hammock_x + 8.1, -4.8)),
-        from_template("Prefabs/Foods/Fruits/Pineapple", "R5_Pineapple", (hammock_x + 9.6, -4.6)),
-        from_template("Prefabs/Foods/Fruits/Lemon", "R5_Lemon", (hammock_x + 10.4, -4.7)),
-        dict(from_template(HOME + "ToyBox", "R5_FruitBox", (hammock_x + 11.5, -3.4)), id="R5_FruitBox", children=[
-            from_template("Prefabs/Foods/Fruits/Apple", "R5_Apple", (-0.55, 0.9)),
-            from_template("Prefabs/Foods/Fruits/Banana", "R5_Banana", (0.0, 0.9)),
-            from_template("Prefabs/Foods/Fruits/Orange", "R5_Orange", (0.55, 0.9)),
-        ]),
         character("R5_Mum", "Woman", (-4.3, -4.6), "Room5"),
         character("R5_Girl", "Schoolgirl", (1.5, -4.75), "Room5", hat="Hat_Sun"),
     ]

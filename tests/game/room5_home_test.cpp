@@ -23,11 +23,12 @@ constexpr const char* kToTheBedroom =
 
 class Room5Home : public pt::test::GameRun {
  protected:
-  static const json& State(const json& d, const std::string& name, const std::string& component) {
-    static const json none = json::object();
+  // The component's state in the dump (a copy: what is missing reads as null).
+  static json State(const json& d, const std::string& name, const std::string& component) {
     const json* o = Named(d, name);
     EXPECT_NE(o, nullptr) << name;
-    return o ? (*o)["state"][component] : none;
+    if (!o || !o->contains("state") || !(*o)["state"].contains(component)) return json::object();
+    return (*o)["state"][component];
   }
 
   // What the child left: the piggy broken, its key in the door's hole, the door open, the towel
@@ -39,13 +40,13 @@ class Room5Home : public pt::test::GameRun {
     const json* key = Named(d, "R5_Key");
     ASSERT_NE(key, nullptr);
     EXPECT_EQ((*key)["activeInHierarchy"], true) << "the key out of the piggy";
-    EXPECT_NEAR((*key)["position"][0].get<double>(), 14.75, 0.05) << "in the door's hole";
+    EXPECT_NEAR((*key)["position"][0].get<double>(), 13.85, 0.05) << "in the door's hole";
     EXPECT_NEAR((*key)["position"][1].get<double>(), -0.7, 0.05);
     EXPECT_EQ(State(d, "R5_TreasureHole", "SecretKeyObj")["unlocked"], true);
-    const json& door = State(d, "R5_TreasureDoor", "DoorSecretObj");
+    const json door = State(d, "R5_TreasureDoor", "DoorSecretObj");
     EXPECT_EQ(door["status"], "Open");
     EXPECT_EQ(door["locked"], false);
-    const json& towel = State(d, "R5_Towel_1", "TowelObj");
+    const json towel = State(d, "R5_Towel_1", "TowelObj");
     EXPECT_EQ(towel["hitSurface"], "") << "off its hook";
     EXPECT_EQ(towel["sprite"], 1) << "loose";
     EXPECT_EQ(State(d, "R5_Towel_2", "TowelObj")["hitSurface"], "R5_Hook_2") << "the others still hang";
@@ -55,16 +56,16 @@ class Room5Home : public pt::test::GameRun {
 TEST_F(Room5Home, ThePiggysKeyOpensTheTreasureDoorAndTheHomeStaysAsLeft) {
   const json end = Play(std::string(kToTheBedroom) +
                             "dump " + File("before.json") +
-                            "\ntap 10.8 0.55                  # the piggy bank on the shelf\n"
+                            "\ntap 10.0 0.55                  # the piggy bank on the shelf\n"
                             "wait 30\n"
                             "dump " + File("broken.json") +
-                            "\ndrag 10.8 0.65 14.75 -0.7 20   # its key into the treasure door's hole\n"
+                            "\ndrag 10.0 0.65 13.85 -0.7 20   # its key into the treasure door's hole\n"
                             "wait 30\n"
-                            "tap 14.4 -1.0                  # the door opens\n"
+                            "tap 13.5 -1.0                  # the door opens\n"
                             "wait 30\n"
-                            "tap 17.2 -0.6                  # the flush\n"
+                            "tap 15.8 -0.6                  # the flush\n"
                             "wait 30\n"
-                            "drag 19.0 -0.5 18.0 -4.2 20    # a towel off its hook onto the floor\n"
+                            "drag 17.0 -0.5 14.8 -4.2 20    # a towel off its hook onto the floor\n"
                             "wait 60\n"
                             "dump " + File("played.json") +
                             "\nscene Map\nwait 20\nscene Room5\nwait 30\n",
@@ -90,8 +91,20 @@ TEST_F(Room5Home, ThePiggysKeyOpensTheTreasureDoorAndTheHomeStaysAsLeft) {
   ExpectAsLeft(Play("", "Room5"), "after a restart");
 }
 
-// A tap on the flush makes the toilet clean: the day's first goal in the home is paid.
-TEST_F(Room5Home, TheFlushPaysForACleanToilet) {
+// A home quest done the way a child does it, entered from the map with that quest the day's first
+// goal: its hearts are paid and the giver moves on.
+struct HomeQuest {
+  const char* name;
+  int quest;
+  int hearts;
+  bool panFirst;      // the bedroom and bathroom brought into view first
+  const char* play;   // then this
+};
+
+class Room5Quest : public pt::test::GameRun, public ::testing::WithParamInterface<HomeQuest> {};
+
+TEST_P(Room5Quest, DoneItPaysItsHearts) {
+  const HomeQuest& q = GetParam();
   const json first = Play("", "Map");
   ASSERT_FALSE(first.is_discarded());
   const json* store = Named(first, "DataManager");
@@ -99,26 +112,35 @@ TEST_F(Room5Home, TheFlushPaysForACleanToilet) {
   const int before = (*store)["state"]["DataManager"]["hearts"].get<int>();
   json save = ReadJson(File("data/Quest.save"));
   ASSERT_TRUE(save.is_object() && save["QuestGoals"].contains("4"));
-  // The clean toilet first, the home's other goals after it.
-  json goals = json::array({{{"questId", 82}, {"isCompleted", false}}});
+  json goals = json::array({{{"questId", q.quest}, {"isCompleted", false}}});
   for (const json& goal : save["QuestGoals"]["4"])
-    if (goal["questId"] != 82) goals.push_back({{"questId", goal["questId"]}, {"isCompleted", false}});
+    if (goal["questId"] != q.quest) goals.push_back({{"questId", goal["questId"]}, {"isCompleted", false}});
   save["QuestGoals"]["4"] = goals;
   std::ofstream(File("data/Quest.save")) << save.dump(1, '\t');
 
-  // Into the home from the map, then over to the bathroom.
-  const json end = Play(std::string("wait 5\ntap -6.3 -1.95\nwait 20\n") + kToTheBedroom + "tap 17.2 -0.6\nwait 600\n",
+  const json end = Play(std::string("wait 5\ntap -6.3 -1.95\nwait 20\n") + (q.panFirst ? kToTheBedroom : "") + q.play +
+                            "wait 600\n",
                         "Map");
   ASSERT_FALSE(end.is_discarded());
   const json* after = Named(end, "DataManager");
   ASSERT_NE(after, nullptr);
-  EXPECT_EQ((*after)["state"]["DataManager"]["hearts"], before + 20) << "the clean toilet's hearts";
+  EXPECT_EQ((*after)["state"]["DataManager"]["hearts"], before + q.hearts);
   const json* mgr = Named(end, "QuestMgr");
   ASSERT_NE(mgr, nullptr);
   EXPECT_EQ((*mgr)["state"]["QuestMgr"]["rooms"]["R5"]["complete"], 1);
   const json* giver = Named(end, "QuestGiver");
   ASSERT_NE(giver, nullptr);
-  EXPECT_NE((*giver)["state"]["QuestGiver"]["handedOut"]["id"], 82) << "the giver moved on";
+  EXPECT_NE((*giver)["state"]["QuestGiver"]["handedOut"]["id"], q.quest) << "the giver moved on";
 }
+
+// The girl is carried to the garden: held at the screen's right edge the view follows her out to
+// the hammock, where she is let go.
+constexpr const char* kGirlIntoTheHammock =
+    "down 1.5 -3.85\nmove 3 -3\nmove 5 -3\nmove 7 -3\nmove 8.3 -3\nwaitsec 9\nmove 32.3 -2.6\nwait 30\nup\n";
+
+INSTANTIATE_TEST_SUITE_P(Home, Room5Quest,
+                         ::testing::Values(HomeQuest{"FlushTheToilet", 82, 20, true, "tap 15.8 -0.6\n"},
+                                           HomeQuest{"GirlIntoTheHammock", 80, 15, false, kGirlIntoTheHammock}),
+                         [](const ::testing::TestParamInfo<HomeQuest>& info) { return std::string(info.param.name); });
 
 }  // namespace
