@@ -1218,7 +1218,7 @@ def room5():
         sprite(p + "Painting.Art%d" % i, emoji(ch, 0.9, (0.5, 0.5)))
         sprite(p + "Painting_%d" % i, comp([(p + "Painting.Frame", (0, 0)), (p + "Painting.Paper", (0, 0)),
                                             (p + "Painting.Art%d" % i, (0, 0))], (1.8, 1.5)))
-    # The rice on the table, the newspaper, the kitchen counter with the coffee maker.
+    # The rice on the table, the newspaper, the kitchen counter.
     counter_sprite(p + "Counter", 3.0, 2.1, "#FFCC80", "#FB8C00", "#FFFFFF")
     sprite(p + "Rice", comp([(p + "Rice.Bowl", (0, 0)), (p + "Rice.Top", (0, 0.3)),
                              (p + "Rice.Chopstick", (0.1, 0.35), {"rotation": -30})], (0.75, 0.7), (0.5, 0.0)))
@@ -1227,16 +1227,6 @@ def room5():
     sprite(p + "Rice.Top", ellipse(0.66, 0.3, "#FFFDF5", "#E0E0E0", 0.03))
     sprite(p + "Rice.Chopstick", box(0.04, 0.55, "#8D6E63", pivot=(0.5, 0.0)))
     sprite(p + "Newspaper", emoji("📰", 0.7))
-    sprite(p + "Coffee.Body", box(0.8, 1.1, "#5D4037", "#3E2723", 0.05, 0.12, (0.5, 0.0)))
-    sprite(p + "Coffee.Pot", box(0.5, 0.45, "#FFFFFF99", "#3E2723", 0.04, 0.1, (0.5, 0.0)))
-    sprite(p + "Coffee.Brew", box(0.42, 0.3, "#6D4C41", radius=0.06, pivot=(0.5, 0.0)))
-    sprite(p + "Coffee.Light", circle(0.12, "#EF5350"))
-    sprite(p + "Coffee.Steam", emoji("♨️", 0.4, (0.5, 0.0)))
-    coffee = [(p + "Coffee.Body", (0, 0)), (p + "Coffee.Pot", (0.0, 0.1))]
-    sprite(p + "Coffee_Off", comp(coffee, (0.9, 1.5), (0.5, 0.0)))
-    sprite(p + "Coffee_On", comp([(p + "Coffee.Body", (0, 0)), (p + "Coffee.Brew", (0, 0.13)),
-                                  (p + "Coffee.Pot", (0.0, 0.1)), (p + "Coffee.Light", (0.25, 0.9)),
-                                  (p + "Coffee.Steam", (0, 1.1))], (0.9, 1.5), (0.5, 0.0)))
     shelf_sprite(p + "Shelf", 2.6)
     # The cat on its cushion, the tumbler toy, the tiles of the bathroom.
     sprite(p + "Cushion", ellipse(1.3, 0.35, "#CE93D8", "#8E24AA", 0.04, (0.5, 0.0)))
@@ -1307,8 +1297,10 @@ def room5():
                  "Tap", Q["TapGirlPainting"], offset=(0, 0)),
         switcher("R5_Lamp", (-8.0, -3.3), [lamp_off, lamp_on], (1.0, 3.0), "Tap"),
         surface_thing("R5_Counter", (-6.3, -3.3), p + "Counter", (3.0, 2.1), 2.1, [
-            switcher("R5_CoffeeMaker", (-0.8, 2.1), [p + "Coffee_Off", p + "Coffee_On"], (0.9, 1.5), "Button_machines",
-                     Q["MakeCoffee"]),
+            # Coffee is made by holding the pack over the empty glass.
+            from_template("Prefabs/Drinks/CoffeePack", "R5_CoffeePack", (-1.1, 2.1),
+                          [{"type": "IngredientCoffeObj", "m_questIdentity": Q["MakeCoffee"]}]),
+            from_template(GLASS, "R5_Glass_4", (-0.4, 2.1)),
             from_template(TEACUP, "R5_TeaCup_1", (0.3, 2.1)),
             from_template(TEACUP, "R5_TeaCup_2", (1.0, 2.1)),
         ]),

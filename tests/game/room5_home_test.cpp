@@ -138,9 +138,14 @@ TEST_P(Room5Quest, DoneItPaysItsHearts) {
 constexpr const char* kGirlIntoTheHammock =
     "down 1.5 -3.85\nmove 3 -3\nmove 5 -3\nmove 7 -3\nmove 8.3 -3\nwaitsec 9\nmove 32.3 -2.6\nwait 30\nup\n";
 
+// The coffee pack on the counter held over the empty glass beside it for two seconds.
+constexpr const char* kCoffee =
+    "down -7.4 -0.85\nmove -7.2 -0.8\nmove -7 -0.7\nmove -6.8 -0.6\nmove -6.7 -0.6\nwaitsec 2\nup\n";
+
 INSTANTIATE_TEST_SUITE_P(Home, Room5Quest,
                          ::testing::Values(HomeQuest{"FlushTheToilet", 82, 20, true, "tap 15.8 -0.6\n"},
-                                           HomeQuest{"GirlIntoTheHammock", 80, 15, false, kGirlIntoTheHammock}),
+                                           HomeQuest{"GirlIntoTheHammock", 80, 15, false, kGirlIntoTheHammock},
+                                           HomeQuest{"CoffeePackOverTheGlass", 89, 20, false, kCoffee}),
                          [](const ::testing::TestParamInfo<HomeQuest>& info) { return std::string(info.param.name); });
 
 }  // namespace
