@@ -1239,21 +1239,13 @@ def room5():
     sprite(p + "Bath.Tile", box(0.5, 0.5, "#E0F7FA", "#80DEEA", 0.03))
     sprite(p + "Bath", comp([(p + "Bath.Tile", (-1.25 + 0.5 * i, -0.25 + 0.5 * j)) for i in range(6) for j in range(7)],
                             (3.0, 3.5), (0.5, 0.0)))
-    # The garden: the tree to spray, the bird, the palms the hammock hangs between (and its picture
-    # for the quest's bubble).
+    # The garden: the tree to spray, the bird, the palm the hammock hangs from.
     sprite(p + "Tree", emoji("🌳", 3.4))
     sprite(p + "Palm", emoji("🌴", 3.6))
     sprite(p + "Bird", emoji("🐦", 0.7))
     sprite(p + "Bird.Note", emoji("🎵", 0.4, (0.5, 0.5)))
     sprite(p + "Bird_Sing", comp([(p + "Bird", (0, 0)), (p + "Bird.Note", (0.45, 0.7))], (1.1, 1.0), (0.32, 0.0)))
     sprite(p + "Bird_Still", comp([(p + "Bird", (0, 0))], (1.1, 1.0), (0.32, 0.0)))
-    sprite(p + "Hammock.Net", {"shape": "polygon", "points": [[-1.7, 0.5], [1.7, 0.5], [1.0, 0.0], [-1.0, 0.0]],
-                               "fill": "#FFB74D", "outline": "#E65100", "outlineWidth": 0.05})
-    sprite(p + "Hammock.Rope", box(0.05, 0.6, "#8D6E63", pivot=(0.5, 0.0)))
-    sprite(p + "Hammock.Stripe", box(2.6, 0.08, "#E65100"))
-    sprite(p + "Hammock", comp([(p + "Hammock.Net", (0, 0)), (p + "Hammock.Stripe", (0, 0.25)),
-                                (p + "Hammock.Rope", (-1.7, 0.5), {"rotation": -30}),
-                                (p + "Hammock.Rope", (1.7, 0.5), {"rotation": 30})], (4.2, 1.2), (0.5, 0.0)))
     sprite(p + "Plant", emoji("🪴", 1.1))
     sprite(p + "Sign.Board", box(3.6, 1.0, "#FF8A65", "#D84315", 0.08, 0.3))
     sprite(p + "Sign.Text", text("Nhà 🏡", "#FFFFFF", 0.6))
