@@ -112,7 +112,7 @@ QUESTS = [
 ROOM_PICTURES = {
     "TurnOnRedRadio": "R1_Radio", "ReadConan": "R2_Comic", "UseHairMachine": "R2_HairMachine_Off",
     "ReadBlueBook": "R3_BlueBook", "TapBlackBoard": "R3_Board_1",
-    "TurnOnGreenRadio": "R4_Radio", "UseBlender": "R4_Blender_Off", "LieOnHammock": "R5_Hammock",
+    "TurnOnGreenRadio": "R4_Radio", "UseBlender": "R4_Blender_Off", "LieOnHammock": "Home_Hammock",
     "TapTumblerToy": "R5_Tumbler", "TapBowlToy": "R7_BowlToy", "TurnOnGreyRadio": "R8_Radio",
     "UseSewingMachine": "R2_Machine_Idle", "RotateGlobe": "R3_Globe", "TapGirlPainting": "R5_Painting_0",
     "FeedCat": "R5_Cat_Sit", "DoLaundry": "R6_Washer", "TapComputer": "R6_Computer_Off",

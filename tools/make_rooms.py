@@ -71,6 +71,7 @@ TEACUP = "Prefabs/Kitchen/GlassAndCups/TeaCup"
 PLATE = "Prefabs/Kitchen/Plates/Plate"
 BREAD = "Prefabs/Foods/FastFoods/Bread"
 CHARACTERS = "Prefabs/Characters/"
+HOME = "Prefabs/Home/"
 
 SPRITES = {}
 TEMPLATES = {}
@@ -1169,11 +1170,30 @@ def food_machine_corner(p):
 # Room5: the home with the garden ------------------------------------------------------------------
 
 
+R5_TABLE_TOP = 1.2  # the height of the home table's top
+
+
+def r5_table(name, pos, children):
+    """The home's table, carrying `children` on its top."""
+    return dict(from_template(HOME + "Table", name, pos), id=name, children=children)
+
+
+def r5_chair(name, pos):
+    return dict(from_template(HOME + "Chair", name, pos), id=name)
+
+
+def r5_hook(name, pos):
+    """A hook on the wall: a towel let go on it hangs there."""
+    return {"name": name, "id": name, "layer": "HitSurface", "position": [pos[0], pos[1], 0],
+            "components": [{"type": "SpriteRenderer", "sprite": "Hook", "sortingOrder": -29000},
+                           {"type": "BoxCollider2D", "isTrigger": True, "size": [0.4, 0.4]}, {"type": "HitPoint"}]}
+
+
 def room5():
     p = "R5_"
-    width = 26.0
+    width = 45.5
     cx = -8.9 + width / 2
-    inside_w = 16.4
+    inside_w = 29.5
     wall(p, inside_w, "#FFE0B2", "#FFD59A", "#D7A86E")
     floor_tiles(p, inside_w, "#E8C39E", "#DDB48A", "#BF9468")
     sprite(p + "Sky", box(width - inside_w + 0.2, 10.0, "#B3E5FC"))
@@ -1181,6 +1201,7 @@ def room5():
     sprite(p + "Cloud", emoji("☁️", 1.4, (0.5, 0.5)))
     sprite(p + "Sun", emoji("☀️", 1.5, (0.5, 0.5)))
     sprite(p + "Flower", emoji("🌷", 0.5))
+    sprite(p + "HouseEdge", box(0.3, 10.0, "#D7A86E", "#A1887F", 0.06))
     sprite(p + "Window.Frame", box(3.0, 2.2, "#FFFFFF", "#A1887F", 0.1, 0.1))
     sprite(p + "Window.Glass", box(2.7, 1.9, "#B3E5FC"))
     sprite(p + "Window.Bar", box(0.1, 1.9, "#FFFFFF"))
@@ -1197,8 +1218,7 @@ def room5():
         sprite(p + "Painting.Art%d" % i, emoji(ch, 0.9, (0.5, 0.5)))
         sprite(p + "Painting_%d" % i, comp([(p + "Painting.Frame", (0, 0)), (p + "Painting.Paper", (0, 0)),
                                             (p + "Painting.Art%d" % i, (0, 0))], (1.8, 1.5)))
-    # The table with rice and the newspaper, the kitchen counter with the coffee maker.
-    table_sprite(p + "Table", 3.4, 1.8, "#D7A86E", "#8B5A2B", cloth="#FFF59D")
+    # The rice on the table, the newspaper, the kitchen counter.
     counter_sprite(p + "Counter", 3.0, 2.1, "#FFCC80", "#FB8C00", "#FFFFFF")
     sprite(p + "Rice", comp([(p + "Rice.Bowl", (0, 0)), (p + "Rice.Top", (0, 0.3)),
                              (p + "Rice.Chopstick", (0.1, 0.35), {"rotation": -30})], (0.75, 0.7), (0.5, 0.0)))
@@ -1207,18 +1227,8 @@ def room5():
     sprite(p + "Rice.Top", ellipse(0.66, 0.3, "#FFFDF5", "#E0E0E0", 0.03))
     sprite(p + "Rice.Chopstick", box(0.04, 0.55, "#8D6E63", pivot=(0.5, 0.0)))
     sprite(p + "Newspaper", emoji("📰", 0.7))
-    sprite(p + "Coffee.Body", box(0.8, 1.1, "#5D4037", "#3E2723", 0.05, 0.12, (0.5, 0.0)))
-    sprite(p + "Coffee.Pot", box(0.5, 0.45, "#FFFFFF99", "#3E2723", 0.04, 0.1, (0.5, 0.0)))
-    sprite(p + "Coffee.Brew", box(0.42, 0.3, "#6D4C41", radius=0.06, pivot=(0.5, 0.0)))
-    sprite(p + "Coffee.Light", circle(0.12, "#EF5350"))
-    sprite(p + "Coffee.Steam", emoji("♨️", 0.4, (0.5, 0.0)))
-    coffee = [(p + "Coffee.Body", (0, 0)), (p + "Coffee.Pot", (0.0, 0.1))]
-    sprite(p + "Coffee_Off", comp(coffee, (0.9, 1.5), (0.5, 0.0)))
-    sprite(p + "Coffee_On", comp([(p + "Coffee.Body", (0, 0)), (p + "Coffee.Brew", (0, 0.13)),
-                                  (p + "Coffee.Pot", (0.0, 0.1)), (p + "Coffee.Light", (0.25, 0.9)),
-                                  (p + "Coffee.Steam", (0, 1.1))], (0.9, 1.5), (0.5, 0.0)))
     shelf_sprite(p + "Shelf", 2.6)
-    # The cat on its cushion, the tumbler toy, the toilet behind its little door.
+    # The cat on its cushion, the tumbler toy, the tiles of the bathroom.
     sprite(p + "Cushion", ellipse(1.3, 0.35, "#CE93D8", "#8E24AA", 0.04, (0.5, 0.0)))
     sprite(p + "Cat.Body", emoji("🐈", 1.0))
     sprite(p + "Cat.Happy", emoji("😻", 0.5, (0.5, 0.5)))
@@ -1229,34 +1239,13 @@ def room5():
     sprite(p + "Bath.Tile", box(0.5, 0.5, "#E0F7FA", "#80DEEA", 0.03))
     sprite(p + "Bath", comp([(p + "Bath.Tile", (-1.25 + 0.5 * i, -0.25 + 0.5 * j)) for i in range(6) for j in range(7)],
                             (3.0, 3.5), (0.5, 0.0)))
-    sprite(p + "Toilet.Bowl", box(0.9, 0.55, "#FFFFFF", "#90A4AE", 0.04, 0.2, (0.5, 0.0)))
-    sprite(p + "Toilet.Tank", box(0.75, 0.75, "#FFFFFF", "#90A4AE", 0.04, 0.1, (0.5, 0.0)))
-    sprite(p + "Toilet.Lid", box(0.9, 0.1, "#B3E5FC", "#90A4AE", 0.03, 0.05, (0.5, 0.0)))
-    sprite(p + "Toilet.Dirt", circle(0.18, "#A1887F"))
-    sprite(p + "Toilet.Shine", emoji("✨", 0.45, (0.5, 0.5)))
-    toilet = [(p + "Toilet.Tank", (0.15, 0.5)), (p + "Toilet.Bowl", (0, 0)), (p + "Toilet.Lid", (0, 0.55))]
-    sprite(p + "Toilet_Dirty", comp(toilet + [(p + "Toilet.Dirt", (-0.2, 0.3)), (p + "Toilet.Dirt", (0.18, 0.2))],
-                                    (1.0, 1.3), (0.5, 0.0)))
-    sprite(p + "Toilet_Clean", comp(toilet + [(p + "Toilet.Shine", (-0.3, 0.9))], (1.0, 1.3), (0.5, 0.0)))
-    sprite(p + "Chair", comp([(p + "Chair.Leg", (-0.35, 0)), (p + "Chair.Leg", (0.35, 0)), (p + "Chair.Back", (0, 0.95)),
-                              (p + "Chair.Seat", (0, 1.0))], (1.1, 2.1), (0.5, 0.0)))
-    sprite(p + "Chair.Leg", box(0.12, 1.0, "#8B5A2B", pivot=(0.5, 0.0)))
-    sprite(p + "Chair.Back", box(1.0, 1.1, "#FF8A65", "#BF360C", 0.05, 0.3, (0.5, 0.0)))
-    sprite(p + "Chair.Seat", box(1.1, 0.22, "#FF7043", "#BF360C", 0.04, 0.08, (0.5, 1.0)))
-    # The garden: the tree to spray, the bird, the hammock between two trees.
+    # The garden: the tree to spray, the bird, the palm the hammock hangs from.
     sprite(p + "Tree", emoji("🌳", 3.4))
     sprite(p + "Palm", emoji("🌴", 3.6))
     sprite(p + "Bird", emoji("🐦", 0.7))
     sprite(p + "Bird.Note", emoji("🎵", 0.4, (0.5, 0.5)))
     sprite(p + "Bird_Sing", comp([(p + "Bird", (0, 0)), (p + "Bird.Note", (0.45, 0.7))], (1.1, 1.0), (0.32, 0.0)))
     sprite(p + "Bird_Still", comp([(p + "Bird", (0, 0))], (1.1, 1.0), (0.32, 0.0)))
-    sprite(p + "Hammock.Net", {"shape": "polygon", "points": [[-1.7, 0.5], [1.7, 0.5], [1.0, 0.0], [-1.0, 0.0]],
-                               "fill": "#FFB74D", "outline": "#E65100", "outlineWidth": 0.05})
-    sprite(p + "Hammock.Rope", box(0.05, 0.6, "#8D6E63", pivot=(0.5, 0.0)))
-    sprite(p + "Hammock.Stripe", box(2.6, 0.08, "#E65100"))
-    sprite(p + "Hammock", comp([(p + "Hammock.Net", (0, 0)), (p + "Hammock.Stripe", (0, 0.25)),
-                                (p + "Hammock.Rope", (-1.7, 0.5), {"rotation": -30}),
-                                (p + "Hammock.Rope", (1.7, 0.5), {"rotation": 30})], (4.2, 1.2), (0.5, 0.0)))
     sprite(p + "Plant", emoji("🪴", 1.1))
     sprite(p + "Sign.Board", box(3.6, 1.0, "#FF8A65", "#D84315", 0.08, 0.3))
     sprite(p + "Sign.Text", text("Nhà 🏡", "#FFFFFF", 0.6))
@@ -1275,14 +1264,21 @@ def room5():
 
     rice = food_template("Prefabs/Foods/Dishes/Rice", "FoodObj", [p + "Rice"], (0.7, 0.55), FT_RICE, Q["EatRice"])
     garden_x = -8.9 + inside_w + (width - inside_w) / 2
+    door_x = -8.9 + inside_w  # where the house ends and the garden begins
+    # A dragged thing stays within x 33: the free stretch of garden left past the door for what grows
+    # there later, then the hammock, which a character let go at 31..33 lies down in.
+    hammock_x = door_x + 11.7
     objects = [
         backdrop("R5_Wall", (-8.9 + inside_w / 2, 0), p + "Wall", -31000),
         backdrop("R5_Sky", (garden_x, 0), p + "Sky", -31000),
-        backdrop("R5_Sun", (garden_x + 0.8, 3.8), p + "Sun", -30995),
-        backdrop("R5_Cloud", (garden_x - 2.0, 3.2), p + "Cloud", -30995),
+        backdrop("R5_Sun", (door_x + 6.0, 2.6), p + "Sun", -30995),
+        backdrop("R5_Cloud", (door_x + 3.5, 2.2), p + "Cloud", -30995),
+        backdrop("R5_Cloud_2", (door_x + 12.5, 2.2), p + "Cloud", -30995),
         backdrop("R5_Window", (-0.4, 1.6), p + "Window", -30990),
         backdrop("R5_Heart_1", (-0.4, 3.3), p + "Heart", -30990),
-        backdrop("R5_Bath", (5.9, FLOOR_Y), p + "Bath", -30990),
+        backdrop("R5_Bath", (15.9, FLOOR_Y), p + "Bath", -30990),
+        backdrop("R5_Bath_2", (18.9, FLOOR_Y), p + "Bath", -30990),
+        backdrop("R5_GardenWall", (door_x, 0), p + "HouseEdge", -30985),
         {"name": "R5_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
          "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
                         {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
@@ -1293,31 +1289,113 @@ def room5():
                  "Tap", Q["TapGirlPainting"], offset=(0, 0)),
         switcher("R5_Lamp", (-8.0, -3.3), [lamp_off, lamp_on], (1.0, 3.0), "Tap"),
         surface_thing("R5_Counter", (-6.3, -3.3), p + "Counter", (3.0, 2.1), 2.1, [
-            switcher("R5_CoffeeMaker", (-0.8, 2.1), [p + "Coffee_Off", p + "Coffee_On"], (0.9, 1.5), "Button_machines",
-                     Q["MakeCoffee"]),
+            # Coffee is made by holding the pack over the empty glass.
+            from_template("Prefabs/Drinks/CoffeePack", "R5_CoffeePack", (-1.1, 2.1),
+                          [{"type": "IngredientCoffeObj", "m_questIdentity": Q["MakeCoffee"]}]),
+            from_template(GLASS, "R5_Glass_4", (-0.4, 2.1)),
             from_template(TEACUP, "R5_TeaCup_1", (0.3, 2.1)),
             from_template(TEACUP, "R5_TeaCup_2", (1.0, 2.1)),
         ]),
-        surface_thing("R5_Table", (-0.9, -3.4), p + "Table", (3.4, 1.8), 1.8, [
-            from_template(rice, "R5_Rice_1", (-0.8, 1.8)),
-            from_template(rice, "R5_Rice_2", (0.1, 1.8)),
-            drawn("R5_Newspaper", (1.1, 1.8), p + "Newspaper", (0.7, 0.7), Q["ReadNewspaper"]),
+        # The kitchen shelf above the counter's right end: plates, a glass, a jar, the salt.
+        shelf("R5_KitchenShelf", (-3.5, 0.3), p + "Shelf", 2.6, [
+            from_template(PLATE, "R5_Plate_1", (-0.9, 0.0)),
+            from_template(PLATE, "R5_Plate_2", (-0.2, 0.0)),
+            from_template(GLASS, "R5_Glass_1", (0.45, 0.0)),
+            from_template("Prefabs/Kitchen/Jar", "R5_Jar", (1.0, 0.0)),
         ]),
-        chair("R5_Chair", (2.0, -3.5), p + "Chair", (1.1, 2.1), 1.0),
+        # The shelf right of the window: a cup, the salt, a tea cup and the snacks.
+        shelf("R5_SnackShelf", (3.2, 0.6), p + "Shelf", 2.6, [
+            from_template(TEACUP, "R5_TeaCup_3", (-1.0, 0.0)),
+            from_template("Prefabs/Kitchen/GlassAndCups/Cup", "R5_Cup", (-0.5, 0.0)),
+            from_template("Prefabs/Kitchen/Salt", "R5_Salt", (0.0, 0.0)),
+            from_template("Prefabs/Foods/Packs/Noodles", "R5_Noodles", (0.5, 0.0)),
+            from_template("Prefabs/Foods/Packs/RiceCracker", "R5_RiceCracker", (1.05, 0.0)),
+        ]),
+        r5_table("R5_Table", (-0.9, -3.4), [
+            from_template(rice, "R5_Rice_1", (-1.0, R5_TABLE_TOP)),
+            from_template(rice, "R5_Rice_2", (-0.2, R5_TABLE_TOP)),
+            drawn("R5_Newspaper", (0.9, R5_TABLE_TOP), p + "Newspaper", (0.7, 0.7), Q["ReadNewspaper"]),
+        ]),
+        r5_chair("R5_Chair", (2.0, -3.5)),
         switcher("R5_Cat", (-2.3, -4.35), [p + "Cat_Sit", p + "Cat_Meow"], (1.3, 1.2), "Cat_Meow1", Q["FeedCat"]),
         wobbler("R5_TumblerToy", (3.6, -4.5), p + "Tumbler", (0.7, 0.9), Q["TapTumblerToy"]),
-        switcher("R5_Toilet", (6.0, -3.5), [p + "Toilet_Dirty", p + "Toilet_Clean"], (1.0, 1.3), "Water",
-                 Q["CleanToilet"]),
-        backdrop("R5_Hammock_Tree1", (9.2, -3.5), p + "Palm", -30900),
-        backdrop("R5_Hammock_Tree2", (13.6, -3.5), p + "Palm", -30900),
-        drawn("R5_Hammock", (11.4, -3.0), p + "Hammock", (3.4, 0.8), Q["LieOnHammock"], offset=(0, 0.4)),
-        wobbler("R5_Tree", (15.6, -3.6), p + "Tree", (2.6, 3.4), Q["SprayTree"]),
-        switcher("R5_Bird", (16.3, -0.7), [p + "Bird_Still", p + "Bird_Sing"], (0.8, 0.7), "Bird_Chick", Q["FeedBird"]),
         backdrop("R5_Plant", (3.2, -3.0), p + "Plant", -30900),
         backdrop("R5_Sign", (-4.2, 3.9), p + "Sign", -30990),
-        backdrop("R5_Photo", (-3.4, 1.4), p + "Photo", -30990),
-        backdrop("R5_Flower_1", (10.0, -4.9), p + "Flower", -100),
-        backdrop("R5_Flower_2", (12.8, -4.9), p + "Flower", -100),
+        backdrop("R5_Photo", (-3.4, 1.9), p + "Photo", -30990),
+        # The painting corner: the drawing board and a chair to sit at it.
+        from_template(HOME + "DrawingBoard", "R5_DrawingBoard", (6.0, -3.3)),
+        r5_chair("R5_Chair_2", (8.0, -3.5)),
+        # The bedroom: the bed with the blankets, the box of fruit, the piggy bank on the shelf above
+        # the bed with the key of the little treasure door inside.
+        dict(from_template(HOME + "BedRight", "R5_Bed", (10.6, -3.3)), id="R5_Bed", children=[
+            from_template(HOME + "Blanket", "R5_Blanket_1", (0.4, 1.1), [{"type": "BlanketObj", "m_questIdentity": NO_QUEST}]),
+            from_template(HOME + "Blanket", "R5_Blanket_2", (1.35, 1.1), [{"type": "BlanketObj", "m_questIdentity": NO_QUEST}]),
+        ]),
+        dict(from_template(HOME + "ToyBox", "R5_FruitBox", (13.5, -3.4)), id="R5_FruitBox", children=[
+            from_template("Prefabs/Foods/Fruits/Apple", "R5_Apple", (-0.55, 0.9)),
+            from_template("Prefabs/Foods/Fruits/Banana", "R5_Banana", (0.0, 0.9)),
+            from_template("Prefabs/Foods/Fruits/Orange", "R5_Orange", (0.55, 0.9)),
+        ]),
+        shelf("R5_BedShelf", (10.6, 0.2), p + "Shelf", 2.6, [
+            dict(from_template(HOME + "Piggy", "R5_Piggy", (-0.6, 0.0), [{"type": "PiggyObj", "m_keyObject": "R5_Key"}]),
+                 children=[dict(from_template(HOME + "Key", "R5_Key", (0.0, 0.45)), id="R5_Key", active=False)]),
+            worn("Hats/Hat_Beanie", "R5_Hat_Beanie", (0.5, 0.0)),
+            worn("Glasses/Glasses_Blue", "R5_Glasses_Blue", (1.0, 0.0)),
+        ]),
+        dict(from_template(HOME + "SecretDoor", "R5_TreasureDoor", (13.5, -1.6),
+                           [{"type": "DoorSecretObj", "m_SecretKeyObj": ["R5_TreasureHole"],
+                             "listSecretKeys": ["R5_TreasureHole"]}]),
+             id="R5_TreasureDoor", children=[
+                 dict(from_template(HOME + "KeyHole", "R5_TreasureHole", (0.35, 0.9),
+                                    [{"type": "SecretKeyObj", "m_KeyObject": "R5_Key"}]), id="R5_TreasureHole")]),
+        worn("Clothes/Hoodie_Green", "R5_Hoodie", (7.0, -4.6)),
+        worn("Clothes/Pajamas_Stars", "R5_Pajamas", (9.0, -4.6)),
+        worn("Shoes/Slippers_Purple", "R5_Slippers", (9.9, -4.7)),
+        worn("Clothes/Sweater_Green", "R5_Sweater", (10.8, -4.7)),
+        worn("Clothes/Tshirt_Yellow", "R5_Tshirt", (11.7, -4.6)),
+        worn("Clothes/Dress_Yellow", "R5_Dress", (12.6, -4.6)),
+        worn("Shoes/Shoes_Red", "R5_Shoes", (13.5, -4.7)),
+        worn("Shoes/Sneakers_Blue", "R5_Sneakers", (14.3, -4.7)),
+        worn("Shoes/Boots_Yellow", "R5_Boots", (21.1, -4.7)),
+        from_template("Prefabs/Foods/Fruits/Pineapple", "R5_Pineapple", (-0.4, -4.7)),
+        # The bathroom: the toilet with the dirt beside it and its flush (flushing is what makes it
+        # clean today), the paper, towels on hooks, the broom and the duster, the cobweb in the corner.
+        dict(from_template(HOME + "Toilet", "R5_Toilet", (15.6, -3.3)), id="R5_Toilet"),
+        from_template(HOME + "ToiletDirt", "R5_ToiletDirt", (16.45, -3.5)),
+        from_template(HOME + "ToiletSwitch", "R5_Flush", (15.8, -0.6),
+                      [{"type": "ToiletSwitchObj", "m_surfaceObject": "R5_Toilet", "m_questIdentity": Q["CleanToilet"]},
+                       {"type": "TapQuestAction", "_keloGameObject": "R5_Flush"}]),
+        from_template(HOME + "ToiletPaper", "R5_ToiletPaper", (14.8, -1.9)),
+        shelf("R5_BathShelf", (16.2, 1.5), p + "Shelf", 2.6, [
+            from_template(GLASS, "R5_Glass_2", (-1.0, 0.0)),
+            from_template(GLASS, "R5_Glass_3", (-0.5, 0.0)),
+            from_template("Prefabs/Kitchen/GlassAndCups/Cup", "R5_Cup_2", (0.0, 0.0)),
+            worn("Hats/Hat_Cap", "R5_Hat_Cap", (0.55, 0.0)),
+            worn("Glasses/Glasses_Sun", "R5_Glasses_Sun", (1.05, 0.0)),
+        ]),
+        r5_hook("R5_Hook_1", (17.0, 0.4)), from_template(HOME + "Towel", "R5_Towel_1", (17.0, -0.8)),
+        r5_hook("R5_Hook_2", (17.7, 0.4)), from_template(HOME + "Towel", "R5_Towel_2", (17.7, -0.8)),
+        r5_hook("R5_Hook_3", (18.4, 0.4)), from_template(HOME + "Towel", "R5_Towel_3", (18.4, -0.8)),
+        from_template(HOME + "Broom", "R5_Broom", (17.2, -4.3), [{"type": "BroomObj", "m_questIdentity": NO_QUEST}]),
+        from_template(HOME + "FeatherDuster", "R5_FeatherDuster", (18.2, -4.3)),
+        from_template(HOME + "Cobweb", "R5_Cobweb", (19.6, 2.4), [{"type": "DirtObj", "m_questIdentity": NO_QUEST}]),
+        # Muddy marks on the floor by the garden door.
+        from_template(HOME + "ToiletDirt", "R5_FloorDirt_1", (20.8, -4.2), [{"type": "DirtObj", "m_questIdentity": NO_QUEST}]),
+        from_template(HOME + "ToiletDirt", "R5_FloorDirt_2", (22.0, -4.6), [{"type": "DirtObj", "m_questIdentity": NO_QUEST}]),
+        # The door between the house and the garden: its two sides open and close together.
+        dict(from_template(HOME + "Door", "R5_GardenDoor", (door_x - 1.0, -3.0), [{"type": "DoorObj", "_linkDoor": "R5_GardenDoorOut"}]),
+             id="R5_GardenDoor"),
+        dict(from_template(HOME + "Door", "R5_GardenDoorOut", (door_x + 1.0, -3.0), [{"type": "DoorObj", "_linkDoor": "R5_GardenDoor"}]),
+             id="R5_GardenDoorOut"),
+        # The garden. Its first stretch past the door is left free for what the garden grows later.
+        backdrop("R5_Flower_1", (hammock_x - 0.6, -4.9), p + "Flower", -100),
+        backdrop("R5_Flower_2", (hammock_x + 3.2, -4.9), p + "Flower", -100),
+        backdrop("R5_Hammock_Tree1", (hammock_x - 2.2, -3.5), p + "Palm", -30900),
+        from_template(HOME + "Hammock", "R5_Hammock", (hammock_x, -3.0)),
+        # The tree to water holds the hammock's other end.
+        wobbler("R5_Tree", (hammock_x + 2.3, -3.6), p + "Tree", (2.6, 3.4), Q["SprayTree"]),
+        switcher("R5_Bird", (hammock_x + 3.0, -0.7), [p + "Bird_Still", p + "Bird_Sing"], (0.8, 0.7), "Bird_Chick",
+                 Q["FeedBird"]),
         character("R5_Mum", "Woman", (-4.3, -4.6), "Room5"),
         character("R5_Girl", "Schoolgirl", (1.5, -4.75), "Room5", hat="Hat_Sun"),
     ]

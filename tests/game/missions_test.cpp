@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -239,26 +240,34 @@ class MissionRun : public test::GameRun {
 };
 
 TEST_F(MissionRun, AThingTouchedInItsRoomIsFoundPaidOnceAndShownTickedAfterARestart) {
-  // The free room is the only one open at first: all ten missions are in it. Seeded, the first is
-  // the second tea cup on the counter.
+  // The free room is the only one open at first: all ten missions are in it. Seeded, one of them
+  // is a thing that stands in the room's first view, where a tap reaches it.
   const json first = Play("wait 10\n", "Map");
   ASSERT_FALSE(first.is_discarded());
   const json& missions = State(first)["missions"];
   ASSERT_EQ(missions.size(), 10u);
-  std::string cup;
+  const std::map<std::string, std::string> inFirstView = {
+      {"R5_TeaCup_1", "-6.0 -1.0"}, {"R5_TeaCup_2", "-5.3 -1.0"}, {"R5_Glass_4", "-6.7 -0.9"},
+      {"R5_Plate_1", "-4.4 0.35"},  {"R5_Plate_2", "-3.7 0.35"},  {"R5_Glass_1", "-3.05 0.55"},
+      {"R5_Jar", "-2.5 0.6"},       {"R5_TeaCup_3", "2.2 0.8"},   {"R5_Cup", "2.7 0.85"},
+      {"R5_Salt", "3.2 0.85"}};
+  std::string thing;
+  std::string at;
   for (const json& m : missions) {
     EXPECT_EQ(m["livesIn"], "Room5");
-    if (m["object"].get<std::string>().rfind("R5_TeaCup_", 0) == 0) cup = m["object"];
+    const auto it = inFirstView.find(m["object"].get<std::string>());
+    if (thing.empty() && it != inFirstView.end()) {
+      thing = it->first;
+      at = it->second;
+    }
   }
-  ASSERT_FALSE(cup.empty()) << "a tea cup is among the day's missions";
-  const bool second = cup == "R5_TeaCup_2";
-  const std::string at = second ? "-5.3 -1.0" : "-6.0 -1.0";
-  const int copies = int(std::count_if(missions.begin(), missions.end(), [&](const json& m) { return m["object"] == cup; }));
+  ASSERT_FALSE(thing.empty()) << "a thing in the first view is among the day's missions";
+  const int copies = int(std::count_if(missions.begin(), missions.end(), [&](const json& m) { return m["object"] == thing; }));
 
   const json end = Play("wait 10\n"
                         "tap -6.3 -1.95          # the home with the garden\n"
                         "wait 30\n"
-                        "tap " + at + "          # the tea cup\n"
+                        "tap " + at + "          # the thing to find\n"
                         "wait 10\n" +
                         "dump " + File("found.json") + "\n" +
                         "tap " + at + "          # again: already found\n"

@@ -80,12 +80,12 @@ using Reporters = std::map<int, std::vector<std::string>>;
 // bottles when drunk, the hair machine when its cut is done (raw food only once cooked), the coffee
 // ingredients when used on a glass or a maker, the blender when it blends; at home, a blanket when
 // spread over a sleeper, the baby's bottle when given, dirt when wiped away, the washing machine
-// when its wash is done.
+// when its wash is done, the hammock when someone lies down in it.
 const std::set<std::string> kReportsByItself = {"FoodObj",         "FastFoodObj",        "FruitObj",
                                                  "VegetableObj",    "FoodPackObj",        "RawFoodObj",
                                                  "BottledWaterObj", "HairCuttingMachine", "IngredientCoffeObj",
                                                  "BlenderObj",      "BlanketObj",         "BabyMilkObj",
-                                                 "DirtObj",         "WashingMachineObj"};
+                                                 "DirtObj",         "WashingMachineObj",  "HammockObj"};
 
 struct QuestCarriers {
   Reporters reporters;
@@ -362,7 +362,7 @@ TEST_P(RoomQuestPlay, TappingTheFirstQuestsThingPaysItsHearts) {
 // reports through its QuestOnTap.
 INSTANTIATE_TEST_SUITE_P(Town, RoomQuestPlay,
                          ::testing::Values(QuestTap{"R5_Cat", 83, {-2.3f, -3.75f}},
-                                           QuestTap{"R5_Newspaper", 85, {0.2f, -1.25f}}),
+                                           QuestTap{"R5_Newspaper", 85, {0.0f, -1.85f}}),
                          [](const ::testing::TestParamInfo<QuestTap>& info) { return std::string(info.param.thing); });
 
 }  // namespace
