@@ -37,7 +37,7 @@
 #include "objects/home/seats.h"
 #include "objects/home/doors.h"
 #include "objects/home/painting.h"
-#include "objects/home/sound_toy.h"
+#include "objects/home/gadgets.h"
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cooking.h"
 #include "objects/kitchen/cup_dispenser.h"
@@ -80,7 +80,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CameraMgr>();
   ComponentRegistry::Register<CameraMovement>();
   RegisterAudioGameComponents();
-  ComponentRegistry::Register<SoundToy>();
+  RegisterGadgetComponents();
   RegisterBabyCareComponents();
   RegisterDoorComponents();
   ComponentRegistry::Register<Dragable>();
@@ -158,7 +158,6 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ClothesCollider>();
   ComponentRegistry::Register<ShoesCollider>();
   RegisterSeatComponents();
-  ComponentRegistry::Register<DancingArea>();
   ComponentRegistry::Register<GlassAndCupObj>();
   ComponentRegistry::Register<GlassObj>();
   ComponentRegistry::Register<CupObj>();

@@ -78,11 +78,13 @@ using Reporters = std::map<int, std::vector<std::string>>;
 
 // Object classes that report their own quest when the child does the thing: foods when eaten,
 // bottles when drunk, the hair machine when its cut is done (raw food only once cooked), the coffee
-// ingredients when used on a glass or a maker, the blender when it blends.
+// ingredients when used on a glass or a maker, the blender when it blends, radios and the disco switch
+// when switched on, landlines when put down, the camera when it prints and books when opened.
 const std::set<std::string> kReportsByItself = {"FoodObj",         "FastFoodObj",        "FruitObj",
                                                  "VegetableObj",    "FoodPackObj",        "RawFoodObj",
                                                  "BottledWaterObj", "HairCuttingMachine", "IngredientCoffeObj",
-                                                 "BlenderObj"};
+                                                 "BlenderObj",      "RadioObj",           "DiscoBallControllerObj",
+                                                 "PhoneObj",        "CameraObj",          "BookObj"};
 
 struct QuestCarriers {
   Reporters reporters;
