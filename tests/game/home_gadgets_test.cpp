@@ -33,25 +33,6 @@ namespace {
 
 using Sounds = AudioManager::Sounds;
 
-// The game's template at `path` placed as `name` (also its id); `components` overrides fields.
-std::string Placed(const std::string& name, const std::string& path, glm::vec2 at, const std::string& components = "") {
-  std::string s = R"({"name": ")" + name + R"(", "id": ")" + name + R"(", "template": ")" + path +
-                  R"(", "position": )" + At(at);
-  if (!components.empty()) s += R"(, "components": [)" + components + "]";
-  return s + "}";
-}
-std::string Bin(glm::vec2 at) {
-  return R"({"name": "Bin", "id": "Bin", "position": )" + At(at) + R"(, "components": [
-      {"type": "TrashBinObj"}, {"type": "BoxCollider2D", "isTrigger": true, "size": [1.2, 1.2], "offset": [0, 0.6]}]})";
-}
-// A character with a face tagged like every character's, 2 above its feet.
-std::string Kid(const std::string& name, glm::vec2 at) {
-  std::string kid = BareCharacter(name, at, 5);
-  kid.insert(kid.size() - 1, R"(, "children": [{"name": ")" + name + R"(_Face", "tag": "Tap_Touch_Collider",
-      "position": [0, 2, 0], "components": [{"type": "BoxCollider2D", "size": [0.6, 0.6]}]}])");
-  return kid;
-}
-
 constexpr int kRadioQuest = 0, kDiscoQuest = 46, kPhoneQuest = 120, kPhotoQuest = 106, kBookQuest = 5;
 
 constexpr const char* kTemplates[] = {
@@ -112,21 +93,6 @@ class Gadgets : public GameFixture {
     Obj(name)->GetTransform().SetPosition(glm::vec3(at, 0.0f));
     Frames(2);
   }
-  void Tap(glm::vec2 at) {
-    Down(at);
-    Up(at);
-    Frames(1);
-  }
-  // The finger takes what is at `from`, carries it to `to` in steps and lets go.
-  void Carry(glm::vec2 from, glm::vec2 to) {
-    Down(from);
-    for (int i = 1; i <= 8; ++i) {
-      const glm::vec2 p = from + (to - from) * (float(i) / 8.0f);
-      FrameWith([&](Input& in) { in.FingerMove(0, Screen(p)); });
-    }
-    Frames(2);
-    Up(to);
-  }
   static ObjectSaveMgr* Lists() { return ObjectSaveMgr::Instance(); }
 
   std::filesystem::path m_data;
@@ -138,10 +104,10 @@ class Gadgets : public GameFixture {
 // The radio ----------------------------------------------------------------------------------------
 
 TEST_F(Gadgets, TheRadioPlaysWhenTappedOnAndReportsOnlyTheChildsSwitch) {
-  Room({Placed("Radio", "Prefabs/Home/Radio", {0, -2}, R"({"type": "RadioObj", "m_questIdentity": 0})")});
+  Room({FromGameTemplate("Radio", "Prefabs/Home/Radio", {0, -2}, R"({"type": "RadioObj", "m_questIdentity": 0})")});
   EXPECT_EQ(Get<RadioObj>("Radio")->State(), RadioObj::EState::Off);
   EXPECT_FALSE(Playing(Sounds::Radio));
-  Tap({0, -1.4f});
+  TapAt({0, -1.4f});
   EXPECT_EQ(Get<RadioObj>("Radio")->State(), RadioObj::EState::On);
   EXPECT_TRUE(Playing(Sounds::Radio));
   EXPECT_EQ(Get<PlayableAnim>("Radio")->GetCurrentId(), 1);
@@ -154,7 +120,7 @@ TEST_F(Gadgets, TheRadioPlaysWhenTappedOnAndReportsOnlyTheChildsSwitch) {
   EXPECT_EQ(Get<PlayableAnim>("Radio")->GetCurrentId(), 1);
   EXPECT_EQ(m_reports, std::vector<int>{kRadioQuest}) << "restored without a report";
 
-  Tap({0, -1.4f});
+  TapAt({0, -1.4f});
   EXPECT_FALSE(Playing(Sounds::Radio));
   EXPECT_EQ(Get<PlayableAnim>("Radio")->GetCurrentId(), 0);
   EXPECT_EQ(m_reports, std::vector<int>{kRadioQuest}) << "switching off reports nothing";
@@ -167,7 +133,7 @@ TEST_F(Gadgets, TheRadioPlaysWhenTappedOnAndReportsOnlyTheChildsSwitch) {
 }
 
 TEST_F(Gadgets, LeavingTheRoomSilencesTheRadio) {
-  Room({Placed("Radio", "Prefabs/Home/Radio", {0, -2})});
+  Room({FromGameTemplate("Radio", "Prefabs/Home/Radio", {0, -2})});
   Tell("Radio", EMsgType::Tap);
   ASSERT_TRUE(Playing(Sounds::Radio));
   ASSERT_TRUE(LoadScene("Room5", SceneOf({MainCamera()})));
@@ -178,7 +144,7 @@ TEST_F(Gadgets, LeavingTheRoomSilencesTheRadio) {
 // The disco corner ---------------------------------------------------------------------------------
 
 TEST_F(Gadgets, TheDiscoSwitchStepsTheLevelsAndTheFloorDancesOnlyAboveZero) {
-  Room({Placed("Disco", "Prefabs/Home/DiscoCorner", {0, -2}), Kid("Kid", {0, -2})});
+  Room({FromGameTemplate("Disco", "Prefabs/Home/DiscoCorner", {0, -2}), KidWithFace("Kid", {0, -2})});
   auto* disco = Get<DiscoBallControllerObj>("DiscoCorner_Switch");
   ASSERT_NE(disco, nullptr);
   auto* kid = Get<CharacterObj>("Kid");
@@ -210,7 +176,7 @@ TEST_F(Gadgets, TheDiscoSwitchStepsTheLevelsAndTheFloorDancesOnlyAboveZero) {
 }
 
 TEST_F(Gadgets, TheDiscoLevelIsKeptAndComesBackWithoutAReport) {
-  Room({Placed("Disco", "Prefabs/Home/DiscoCorner", {0, -2})});
+  Room({FromGameTemplate("Disco", "Prefabs/Home/DiscoCorner", {0, -2})});
   Tell("DiscoCorner_Switch", EMsgType::Tap);
   Tell("DiscoCorner_Switch", EMsgType::Tap);
   ASSERT_EQ(m_reports.size(), 2u);
@@ -225,9 +191,9 @@ TEST_F(Gadgets, TheDiscoLevelIsKeptAndComesBackWithoutAReport) {
 }
 
 TEST_F(Gadgets, OnlyAStandingUntouchedCharacterInTheRoomDances) {
-  Room({Placed("Radio", "Prefabs/Home/Radio", {6, -2}),
-        Placed("Rug", "Prefabs/Home/DanceRug", {0, -2}, R"({"type": "DancingArea", "_discoController": "Radio"})"),
-        Kid("Kid", {0, -2})});
+  Room({FromGameTemplate("Radio", "Prefabs/Home/Radio", {6, -2}),
+        FromGameTemplate("Rug", "Prefabs/Home/DanceRug", {0, -2}, R"({"type": "DancingArea", "_discoController": "Radio"})"),
+        KidWithFace("Kid", {0, -2})});
   auto* kid = Get<CharacterObj>("Kid");
   kid->Despatch(EMsgType::Touch);
   Tell("Radio", EMsgType::Tap);
@@ -244,8 +210,8 @@ TEST_F(Gadgets, OnlyAStandingUntouchedCharacterInTheRoomDances) {
 // Phones ------------------------------------------------------------------------------------------
 
 TEST_F(Gadgets, ALandlineTalksWhileHeldAndReportsEveryHangUpAMobileNever) {
-  Room({Placed("Landline", "Prefabs/Home/Phone_Landline", {-4, -2}, R"({"type": "PhoneObj", "m_questIdentity": 120})"),
-        Placed("Mobile", "Prefabs/Home/Phone_Mobile", {4, -2}, R"({"type": "PhoneObj", "m_questIdentity": 120})")});
+  Room({FromGameTemplate("Landline", "Prefabs/Home/Phone_Landline", {-4, -2}, R"({"type": "PhoneObj", "m_questIdentity": 120})"),
+        FromGameTemplate("Mobile", "Prefabs/Home/Phone_Mobile", {4, -2}, R"({"type": "PhoneObj", "m_questIdentity": 120})")});
   for (int i = 0; i < 2; ++i) {
     Tell("Landline", EMsgType::Touch);
     EXPECT_TRUE(Playing(Sounds::Phonevoice));
@@ -255,13 +221,13 @@ TEST_F(Gadgets, ALandlineTalksWhileHeldAndReportsEveryHangUpAMobileNever) {
   EXPECT_EQ(m_reports, (std::vector<int>{kPhoneQuest, kPhoneQuest}));
 
   // The mobile's tap lights its screen; it talks from the next frame, and stops when put out.
-  Tap({4, -1.6f});
+  TapAt({4, -1.6f});
   Frames(1);
   EXPECT_EQ(Get<SwitchableSprite>("Mobile")->GetCurrentId(), 1);
   EXPECT_TRUE(Playing(Sounds::Phonevoice));
   Tell("Mobile", EMsgType::Touch);
   Tell("Mobile", EMsgType::Release);
-  Tap({4, -1.6f});
+  TapAt({4, -1.6f});
   Frames(1);
   EXPECT_EQ(Get<SwitchableSprite>("Mobile")->GetCurrentId(), 0);
   EXPECT_FALSE(Playing(Sounds::Phonevoice));
@@ -279,7 +245,7 @@ struct PicCase {
 class CameraPics : public Gadgets, public ::testing::WithParamInterface<PicCase> {};
 
 TEST_P(CameraPics, APhotoIsDrawnFromFourUpToTheNumberOfPictures) {
-  Room({Placed("Camera", "Prefabs/Home/Camera", {0, -2},
+  Room({FromGameTemplate("Camera", "Prefabs/Home/Camera", {0, -2},
                R"({"type": "CameraObj", "m_numberPic": )" + std::to_string(GetParam().numberPic) + "}")});
   std::set<std::string> seen;
   for (int i = 0; i < 200; ++i) seen.insert(Get<CameraObj>("Camera")->GetRandomPic());
@@ -298,13 +264,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Gadgets, TheCameraDraggedAgainstAFacePrintsAPhotoBelowItself) {
-  Room({Placed("Camera", "Prefabs/Home/Camera", {-5, -2}, R"({"type": "CameraObj", "m_questIdentity": 106})"),
-        Kid("Kid", {3, -2})});
+  Room({FromGameTemplate("Camera", "Prefabs/Home/Camera", {-5, -2}, R"({"type": "CameraObj", "m_questIdentity": 106})"),
+        KidWithFace("Kid", {3, -2})});
   // Moved onto the face without the finger: a camera that can be dragged prints only while dragged.
   MoveTo("Camera", {3, -0.45f});
   EXPECT_EQ(Get<CameraObj>("Camera")->Photo(), nullptr);
   MoveTo("Camera", {-5, -2});
-  Carry({-5, -1.6f}, {3, -0.05f});
+  CarryTo({-5, -1.6f}, {3, -0.05f});
   CameraObj* camera = Get<CameraObj>("Camera");
   ASSERT_NE(camera->Photo(), nullptr) << log::LastLines();
   EXPECT_EQ(camera->Photo()->GetTransform().Parent(), &camera->GetTransform()) << "the camera's own";
@@ -314,15 +280,15 @@ TEST_F(Gadgets, TheCameraDraggedAgainstAFacePrintsAPhotoBelowItself) {
   EXPECT_EQ(m_reports, std::vector<int>{kPhotoQuest});
   EXPECT_FALSE(Lists()->IsCreated(camera->Photo()->Name())) << "no thing of the room's lists";
   // Taken away from the face, the flash ends.
-  Carry(glm::vec2(Obj("Camera")->GetTransform().Position()) + glm::vec2(0, 0.4f), {-5, -1.6f});
+  CarryTo(glm::vec2(Obj("Camera")->GetTransform().Position()) + glm::vec2(0, 0.4f), {-5, -1.6f});
   EXPECT_EQ(Get<PlayableAnim>("Camera")->GetCurrentId(), 0);
 }
 
 // Books, the guitar and the bottle -------------------------------------------------------------------
 
 TEST_F(Gadgets, HandHeldGadgetsAnswerACharactersHand) {
-  Room({Placed("Book", "Prefabs/Home/Book", {-4, -2}, R"({"type": "BookObj", "m_questIdentity": 5})"),
-        Placed("Guitar", "Prefabs/Home/Guitar", {4, -2})});
+  Room({FromGameTemplate("Book", "Prefabs/Home/Book", {-4, -2}, R"({"type": "BookObj", "m_questIdentity": 5})"),
+        FromGameTemplate("Guitar", "Prefabs/Home/Guitar", {4, -2})});
   Tell("Book", EMsgType::CharacterPickUp);
   EXPECT_EQ(Get<SwitchableSprite>("Book")->GetCurrentId(), 1) << "open";
   EXPECT_EQ(m_reports, std::vector<int>{kBookQuest});
@@ -343,16 +309,16 @@ TEST_F(Gadgets, HandHeldGadgetsAnswerACharactersHand) {
 // The power switch --------------------------------------------------------------------------------
 
 TEST_F(Gadgets, ThePowerSwitchFlipsAndIsKept) {
-  Room({Placed("Switch", "Prefabs/Home/PowerSwitch", {0, -2})});
+  Room({FromGameTemplate("Switch", "Prefabs/Home/PowerSwitch", {0, -2})});
   EXPECT_EQ(Get<PowerSwitchObj>("Switch")->State(), PowerSwitchObj::EState::Off);
-  Tap({0, -1.65f});
+  TapAt({0, -1.65f});
   EXPECT_EQ(Get<PowerSwitchObj>("Switch")->State(), PowerSwitchObj::EState::On);
   EXPECT_EQ(Get<SwitchableSprite>("Switch")->GetCurrentId(), 1);
   EXPECT_TRUE(Playing(Sounds::Button_machines));
   ReEnter();
   EXPECT_EQ(Get<PowerSwitchObj>("Switch")->State(), PowerSwitchObj::EState::On);
   EXPECT_EQ(Get<SwitchableSprite>("Switch")->GetCurrentId(), 1);
-  Tap({0, -1.65f});
+  TapAt({0, -1.65f});
   EXPECT_EQ(Get<PowerSwitchObj>("Switch")->State(), PowerSwitchObj::EState::Off);
   EXPECT_EQ(Get<SwitchableSprite>("Switch")->GetCurrentId(), 0);
 }
@@ -365,8 +331,8 @@ class DecoInTheBin : public Gadgets, public ::testing::WithParamInterface<bool> 
 
 TEST_P(DecoInTheBin, IsGoneForGoodAndCountedDown) {
   const bool madeInPlay = GetParam();
-  Room({Bin({5, -2}), madeInPlay ? std::string(R"({"name": "Spare", "components": []})")
-                                 : Placed("Vase", "Prefabs/Home/Vase", {-4, -2},
+  Room({BinAt({5, -2}), madeInPlay ? std::string(R"({"name": "Spare", "components": []})")
+                                 : FromGameTemplate("Vase", "Prefabs/Home/Vase", {-4, -2},
                                           R"({"type": "DecoObj", "_objectAmount": {"name": "Vases", "m_maxAmount": 3}})")});
   if (madeInPlay) {
     const glm::vec3 at(-4.0f, -2.0f, 0.0f);
@@ -380,7 +346,7 @@ TEST_P(DecoInTheBin, IsGoneForGoodAndCountedDown) {
   ObjectAmount* vases = ObjectAmount::Shared("Vases", 3);
   vases->Plus(2);
   const int before = vases->CurrentAmount();
-  Carry({-4, -1.6f}, {5, -1.5f});
+  CarryTo({-4, -1.6f}, {5, -1.5f});
   Frames(3);
   EXPECT_EQ(Obj("Vase"), nullptr);
   EXPECT_TRUE(Playing(Sounds::Trash));
@@ -395,15 +361,15 @@ INSTANTIATE_TEST_SUITE_P(Gadgets, DecoInTheBin, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "MadeInPlay" : "TheScenesOwn"); });
 
 TEST_F(Gadgets, AFixedDecorationLetGoOverTheBinStays) {
-  Room({Bin({5, -2}), Placed("Vase", "Prefabs/Home/Vase", {-4, -2}, R"({"type": "DecoObj", "_removeable": false})")});
-  Carry({-4, -1.6f}, {5, -1.5f});
+  Room({BinAt({5, -2}), FromGameTemplate("Vase", "Prefabs/Home/Vase", {-4, -2}, R"({"type": "DecoObj", "_removeable": false})")});
+  CarryTo({-4, -1.6f}, {5, -1.5f});
   Frames(3);
   EXPECT_NE(Obj("Vase"), nullptr);
   EXPECT_EQ(Get<TrashBinObj>("Bin")->ThrownCount(), 0);
 }
 
 TEST_F(Gadgets, TheBottleTiltsAndBubblesWhileHeld) {
-  Room({Placed("Bottle", "Prefabs/Home/BottleDeco", {0, -2})});
+  Room({FromGameTemplate("Bottle", "Prefabs/Home/BottleDeco", {0, -2})});
   Tell("Bottle", EMsgType::Touch);
   Frames(30);
   EXPECT_GT(std::abs(Obj("Bottle")->GetTransform().LocalEulerAngles().z), 20.0f);
