@@ -141,15 +141,15 @@ def disco_corner(name="DiscoCorner"):
                  "components": [{"type": "DiscoBallObj", "m_objectType": OBJ_DECO, "_playableAnim": ball},
                                 {"type": "SpriteRenderer", "sprite": P + "DiscoBall", "sortingOrder": 200},
                                 {"type": "Animator", "controller": "animators/Home_Gadget_DiscoBall.json"},
-                                {"type": "PlayableAnim", "_animator": ball, "_stateCount": 2}],
-                 "children": [{"name": ball + "_String", "position": [0, 0.45, 0],
-                               "components": [{"type": "SpriteRenderer", "sprite": P + "DiscoBall.String",
-                                               "sortingOrder": 199}]}]}
+                                {"type": "PlayableAnim", "_animator": ball, "_stateCount": 2}]}
+    # The string stays still while the ball turns on it.
+    string_node = {"name": ball + "_String", "position": [0, 4.45, 0],
+                   "components": [{"type": "SpriteRenderer", "sprite": P + "DiscoBall.String", "sortingOrder": 199}]}
     floor_node = {"name": floor, "id": floor, "position": [0, 0, 0],
                   "components": [{"type": "SpriteRenderer", "sprite": P + "DanceFloor", "sortingOrder": -30900},
                                  {"type": "BoxCollider2D", "isTrigger": True, "size": [3.0, 0.9]},
                                  {"type": "DancingArea", "_discoController": switch}]}
-    return {"name": name, "id": name, "position": [0, 0, 0], "children": [floor_node, ball_node, switch_node]}
+    return {"name": name, "id": name, "position": [0, 0, 0], "children": [floor_node, string_node, ball_node, switch_node]}
 
 
 def phone(landline):
