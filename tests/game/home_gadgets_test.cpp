@@ -132,6 +132,20 @@ TEST_F(Gadgets, TheRadioPlaysWhenTappedOnAndReportsOnlyTheChildsSwitch) {
   EXPECT_EQ(dump["state"], "Off");
 }
 
+// A radio left on when only its animation's step was kept is still on, and reports nothing.
+TEST_F(Gadgets, ARadioKeptByItsOldAnimationStepIsStillOn) {
+  ASSERT_TRUE(LoadScene("Room6", SceneOf({MainCamera()})));
+  ObjectStateSave::Save("Radio", 1, ESaveType::AnimId);
+  Frames(1);
+  Room({FromGameTemplate("Radio", "Prefabs/Home/Radio", {0, -2})});
+  EXPECT_EQ(Get<RadioObj>("Radio")->State(), RadioObj::EState::On);
+  EXPECT_TRUE(Playing(Sounds::Radio));
+  EXPECT_TRUE(m_reports.empty());
+  int state = 0;
+  EXPECT_TRUE(ObjectStateSave::Load("Radio", state, 0, ESaveType::State));
+  EXPECT_EQ(state, 1) << "kept the new way from now on";
+}
+
 TEST_F(Gadgets, LeavingTheRoomSilencesTheRadio) {
   Room({FromGameTemplate("Radio", "Prefabs/Home/Radio", {0, -2})});
   Tell("Radio", EMsgType::Tap);

@@ -86,6 +86,10 @@ Routine RadioObj::RestoreAtEndOfFirstFrame() {
   // the radio shows and plays what it was left at. Coming back to a radio left on is no new
   // switch: it plays again without a report.
   co_await EndOfFrame();
+  // Radios were once kept only by their animation's step: a radio left on then is on now.
+  if (const PlayableAnim* anim = _playableAnim.Get();
+      anim && anim->HasSaveData() && anim->GetCurrentId() > 0 && !ObjectStateSave::KeyExists(Name(), ESaveType::State))
+    m_state = EState::On;
   Show();
 }
 
