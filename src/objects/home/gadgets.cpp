@@ -235,6 +235,11 @@ bool DancingArea::IsMusicOn() const {
   return false;
 }
 
+void DancingArea::DumpState(nlohmann::json& out) const {
+  out["controller"] = _discoController ? _discoController->Name() : "";
+  out["musicOn"] = IsMusicOn();
+}
+
 void DancingArea::Dance(CharacterObj& character) {
   if (character.GetCharacterState() != ECharacterStates::None || character.IsTouching() ||
       character.GetPlaceOn() == EPlaceOn::Inventory)

@@ -147,6 +147,8 @@ class DancingArea : public Behaviour {
   // Whether the music says dance music plays (false without one).
   bool IsMusicOn() const;
   void ReadFields(FieldReader& r) override;
+  // The music's object and whether it plays, for --dump.
+  void DumpState(nlohmann::json& out) const override;
 
  private:
   Ref<GameObject> _discoController;
