@@ -408,20 +408,10 @@ def tap_quest(name, pos, sprite, size, quest):
 
 
 def radio(name, pos):
-    return thing(name, pos, "R1_Radio", (1.6, 1.3), {"type": "StaticObj", "m_objectType": OBJ_DECO,
-                                                   "m_questIdentity": Q_RADIO},
-                 children=[{"name": name + "_Notes", "id": name + "_Notes", "position": [0, 1.5, 0],
-                            "components": [{"type": "ParticleSystem", "sprite": "Note", "rate": 2.5, "lifetime": 2.2,
-                                            "speed": [0.6, 1.0], "direction": 90, "spread": 70, "gravity": 0,
-                                            "startSize": 1.0, "endSize": 0.6, "loop": True, "playOnAwake": False,
-                                            "sortingOrder": 30500}]}],
-                 extra=[{"type": "Animator", "controller": "animators/Radio.json"},
-                        {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
-                        {"type": "Tap2D", "_playable": name, "_keloGameObject": name, "_sound": SND_TAP},
-                        {"type": "SoundToy", "_playable": name, "_sound": SND_RADIO, "_effect": name + "_Notes"},
-                        # Turning it on is the red radio's quest.
-                        {"type": "TapQuestAction", "_keloGameObject": name}],
-                 drag=False)
+    """The home's radio (tools/make_home_gadgets.py) in red: turning it on is the red radio's quest."""
+    return dict(from_template("Prefabs/Home/Radio", name, pos,
+                              [{"type": "RadioObj", "m_questIdentity": Q_RADIO},
+                               {"type": "SpriteRenderer", "sprite": "R1_Radio"}]), id=name)
 
 
 GLASS = "Prefabs/Kitchen/GlassAndCups/Glass"
@@ -741,6 +731,9 @@ scene = room_scene(shell, [
     cart,
     tap_quest("Broom", (7.7, -4.85), "R1_Broom", (0.8, 1.4), Q_SWEEP),
     shelf("RadioShelf", (15.0, 0.6), 2.6, [radio("Radio", (0, 0))]),
+    # Characters standing on the rug below the radio dance while it plays.
+    from_template("Prefabs/Home/DanceRug", "R1_DanceRug", (15.0, -4.45),
+                  [{"type": "DancingArea", "_discoController": "Radio"}]),
     *stove_corner(),
     *soup_counter(),
     *coffee_corner(),

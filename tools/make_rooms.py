@@ -248,20 +248,11 @@ def puff(name, spr="Puff", burst=6):
 
 
 def radio(name, pos, spr, quest):
-    """A radio as the eatery's: a tap turns its music and notes on or off."""
-    notes = name + "_Notes"
-    return thing(name, pos, spr, (1.6, 1.3), static_body(quest),
-                 children=[{"name": notes, "id": notes, "position": [0, 1.5, 0],
-                            "components": [{"type": "ParticleSystem", "sprite": "Note", "rate": 2.5, "lifetime": 2.2,
-                                            "speed": [0.6, 1.0], "direction": 90, "spread": 70, "gravity": 0,
-                                            "startSize": 1.0, "endSize": 0.6, "loop": True, "playOnAwake": False,
-                                            "sortingOrder": 30500}]}],
-                 extra=[{"type": "Animator", "controller": "animators/Radio.json"},
-                        {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
-                        {"type": "Tap2D", "_playable": name, "_keloGameObject": name, "_sound": SND["Tap"]},
-                        {"type": "SoundToy", "_playable": name, "_sound": SND["Radio"], "_effect": notes}]
-                 + reports_tap(name, quest),
-                 drag=False)
+    """The home's radio (tools/make_home_gadgets.py) in the room's colours: a tap turns its music and
+    notes on or off, and turning it on is the room's quest."""
+    return dict(from_template("Prefabs/Home/Radio", name, pos,
+                              [{"type": "RadioObj", "m_questIdentity": quest},
+                               {"type": "SpriteRenderer", "sprite": spr}]), id=name)
 
 
 def radio_sprite(p, body, trim):

@@ -97,17 +97,9 @@ tray = tray_of("Tray", (-0.5, 2.2), [cup("Cup_1", (-0.6, 0.2), "Red"), cup("Cup_
 # The Sandbox's own names where a room has the same thing: names are kept town-wide.
 plate1 = plate("SB_Plate_1", (1.4, 2.35),
                [noodles("Noodles_1", (0, 0.05))])
-# The radio: a tap steps its animation (off, on), the step is kept, and the music and notes follow it.
-radio = prop("SB_Radio", (7.5, -3.3), "Radio", (1.6, 1.3), (0, 0.65), OBJ_DECO, obj="StaticObj",
-             children=[{"name": "Notes", "id": "Notes", "position": [0, 1.5, 0],
-                        "components": [{"type": "ParticleSystem", "sprite": "Note", "rate": 2.5, "lifetime": 2.2,
-                                        "speed": [0.6, 1.0], "direction": 90, "spread": 70, "gravity": 0,
-                                        "startSize": 1.0, "endSize": 0.6, "loop": True, "playOnAwake": False,
-                                        "sortingOrder": 30500}]}],
-             extra=[{"type": "Animator", "controller": "animators/Radio.json"},
-                    {"type": "PlayableAnim", "_animator": "SB_Radio", "_stateCount": 2},
-                    {"type": "Tap2D", "_playable": "SB_Radio", "_keloGameObject": "SB_Radio", "_sound": SND_TAP},
-                    {"type": "SoundToy", "_playable": "SB_Radio", "_sound": 48, "_effect": "Notes"}])
+# The radio, the home's own (tools/make_home_gadgets.py): a tap switches its music and notes on or
+# off, and it is kept.
+radio = dict(from_template("Prefabs/Home/Radio", "SB_Radio", (7.5, -3.3)), id="SB_Radio")
 
 
 def switcher(name, pos, sprites, size, offset, sound):
@@ -129,10 +121,8 @@ dispenser = prop("CupDispenser", (3.7, -0.6), "CupDispenser", (1.0, 1.7), (0, 0.
 # it sits down.
 chair = from_template("Prefabs/Home/Chair", "Chair", (11.4, -3.4))
 # A rug in front of the radio: characters standing on it dance while the radio plays.
-dance_rug = {"name": "DanceRug", "position": [7.6, -4.45, 0],
-             "components": [{"type": "SpriteRenderer", "sprite": "DanceRug", "sortingOrder": -30900},
-                            {"type": "BoxCollider2D", "isTrigger": True, "size": [2.6, 0.9]},
-                            {"type": "DancingArea", "_discoController": "SB_Radio"}]}
+dance_rug = from_template("Prefabs/Home/DanceRug", "DanceRug", (7.6, -4.45),
+                          [{"type": "DancingArea", "_discoController": "SB_Radio"}])
 # The three characters.
 characters = [{"name": n, "template": "Prefabs/Characters/" + n, "position": [x, y, 0]}
               for n, x, y in (("Girl", 8.6, -4.7), ("Boy", 10.0, -4.7), ("Grownup", 12.8, -4.7))]

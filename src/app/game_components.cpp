@@ -40,7 +40,7 @@
 #include "objects/home/seats.h"
 #include "objects/home/doors.h"
 #include "objects/home/painting.h"
-#include "objects/home/sound_toy.h"
+#include "objects/home/gadgets.h"
 #include "objects/kitchen/containers.h"
 #include "objects/kitchen/cooking.h"
 #include "objects/kitchen/cup_dispenser.h"
@@ -84,7 +84,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<CameraMgr>();
   ComponentRegistry::Register<CameraMovement>();
   RegisterAudioGameComponents();
-  ComponentRegistry::Register<SoundToy>();
+  RegisterGadgetComponents();
   RegisterBabyCareComponents();
   RegisterDoorComponents();
   ComponentRegistry::Register<Dragable>();
@@ -162,7 +162,6 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<ClothesCollider>();
   ComponentRegistry::Register<ShoesCollider>();
   RegisterSeatComponents();
-  ComponentRegistry::Register<DancingArea>();
   ComponentRegistry::Register<GlassAndCupObj>();
   ComponentRegistry::Register<GlassObj>();
   ComponentRegistry::Register<CupObj>();

@@ -55,39 +55,4 @@ bool ItemLock::IsLocked(const GameObject& go) {
   return q && q(go);
 }
 
-// Dance floor ----------------------------------------------------------------------------------------
-
-void DancingArea::ReadFields(FieldReader& r) { r.Field("_discoController", _discoController); }
-
-bool DancingArea::IsMusicOn() const {
-  GameObject* go = _discoController.Get();
-  if (!go) return false;
-  for (const auto& c : go->Components())
-    if (c->IsAlive())
-      if (const auto* music = dynamic_cast<const IDanceMusic*>(c.get())) return music->IsTurningOn();
-  return false;
-}
-
-void DancingArea::Dance(CharacterObj& character) {
-  if (character.GetCharacterState() != ECharacterStates::None || character.IsTouching() ||
-      character.GetPlaceOn() == EPlaceOn::Inventory)
-    return;
-  log::Info("DancingArea is dancing");
-  character.SetCharacterState(ECharacterStates::Dancing);
-}
-
-void DancingArea::StopDancing(CharacterObj& character) {
-  if (character.GetCharacterState() == ECharacterStates::Dancing) character.SetCharacterState(ECharacterStates::None);
-}
-
-void DancingArea::OnTriggerStay2D(Collider2D* other) {
-  if (!other || !other->GetGameObject()->CompareTag("Character")) return;
-  CharacterObj* c = CharacterObj::GetSelf(other->GetGameObject());
-  if (!c) return;
-  if (IsMusicOn())
-    Dance(*c);
-  else
-    StopDancing(*c);
-}
-
 }  // namespace pt

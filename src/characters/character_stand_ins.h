@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins that later work replaces, each a seam it plugs into without touching the callers: the
-// character lookup by name, the item lock, the character bar and a dance floor.
+// character lookup by name, the item lock and the character bar.
 #include "core/object/kelo_game_obj.h"
 #include "platform/engine/ref.h"
 
@@ -55,35 +55,6 @@ class CharacterBar {
   static inline CharacterBar* s_bar = nullptr;
   static inline Ref<Object> s_barObject;
   static inline bool s_barIsObject = false;
-};
-
-// What a dance floor asks of whatever plays its music (a radio, a disco switch).
-class IDanceMusic {
- public:
-  virtual ~IDanceMusic() = default;
-  // True while dance music plays.
-  virtual bool IsTurningOn() const = 0;
-};
-
-// STAND-IN dance floor (a trigger area): characters standing free on it dance while the music
-// behaviour named by "_discoController" (any component implementing IDanceMusic) is on, and
-// stop when it goes off.
-class DancingArea : public Behaviour {
-  PT_COMPONENT(DancingArea)
- public:
-  // Starts or stops a character staying on the floor, as the music says.
-  void OnTriggerStay2D(Collider2D* other) override;
-  // Puts a standing, untouched character that is in a room into Dancing.
-  void Dance(CharacterObj& character);
-  // Returns a dancing character to None.
-  void StopDancing(CharacterObj& character);
-  // Whether the music behaviour says dance music plays (false without one).
-  bool IsMusicOn() const;
-  // Reads "_discoController" (the object carrying the music behaviour).
-  void ReadFields(FieldReader& r) override;
-
- private:
-  Ref<GameObject> _discoController;
 };
 
 }  // namespace pt

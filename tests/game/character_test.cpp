@@ -7,6 +7,7 @@
 #include "characters/character_anim_handler.h"
 #include "characters/character_obj.h"
 #include "characters/character_stand_ins.h"
+#include "objects/home/gadgets.h"
 #include "objects/home/seats.h"
 #include "characters/clothes.h"
 #include "core/input/touch_event_manager.h"
@@ -1070,25 +1071,24 @@ TEST_F(Characters, AChairSeatsACharacterAndTheReleaseStandsItUp) {
 }
 
 TEST_F(Characters, TheDanceFloorFollowsTheMusic) {
-  // The Sandbox radio: its tap steps the playable animation, and it plays from step 1 on.
-  Room({Kid(), R"({"name": "Radio", "id": "Radio", "components": [{"type": "PlayableAnim", "_stateCount": 2},
-            {"type": "SoundToy", "_playable": "Radio"}]})",
+  // A radio: a tap switches it on or off, and it plays while on.
+  Room({Kid(), R"({"name": "Radio", "id": "Radio", "components": [{"type": "RadioObj"}]})",
         R"({"name": "DanceFloor", "position": [0, -1, 0], "components": [{"type": "BoxCollider2D", "isTrigger": true,
             "size": [6, 2]}, {"type": "DancingArea", "_discoController": "Radio"}]})"});
   CharacterObj* c = C();
-  auto* radio = Named("Radio")->GetComponent<PlayableAnim>();
+  auto* radio = Named("Radio")->GetComponent<RadioObj>();
   Frames(2);
   EXPECT_EQ(c->GetCharacterState(), S::None);
-  radio->PlayNext();
+  radio->Despatch(EMsgType::Tap);
   Frames(2);
   EXPECT_TRUE(Audio()->IsPlaying(Sounds::Radio));
   EXPECT_EQ(c->GetCharacterState(), S::Dancing);
   EXPECT_EQ(Skel()->AnimationName(), "dance");
-  radio->PlayNext();
+  radio->Despatch(EMsgType::Tap);
   Frames(2);
   EXPECT_EQ(c->GetCharacterState(), S::None);
   c->SetPlaceOn(EPlaceOn::Inventory);
-  radio->PlayNext();
+  radio->Despatch(EMsgType::Tap);
   Frames(2);
   EXPECT_EQ(c->GetCharacterState(), S::None) << "not from the bar";
   c->SetPlaceOn(EPlaceOn::Room1);

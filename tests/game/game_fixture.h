@@ -80,6 +80,29 @@ inline std::string BareCharacter(const std::string& name, glm::vec2 at, int plac
   return o.str();
 }
 
+// The game's template at `path` placed as `name` (also its id); `components` overrides fields.
+inline std::string FromGameTemplate(const std::string& name, const std::string& path, glm::vec2 at,
+                                    const std::string& components = "") {
+  std::string s = R"({"name": ")" + name + R"(", "id": ")" + name + R"(", "template": ")" + path +
+                  R"(", "position": )" + At(at);
+  if (!components.empty()) s += R"(, "components": [)" + components + "]";
+  return s + "}";
+}
+
+// A trash bin named "Bin": its trigger 1.2 square standing on `at`.
+inline std::string BinAt(glm::vec2 at) {
+  return R"({"name": "Bin", "id": "Bin", "position": )" + At(at) + R"(, "components": [
+      {"type": "TrashBinObj"}, {"type": "BoxCollider2D", "isTrigger": true, "size": [1.2, 1.2], "offset": [0, 0.6]}]})";
+}
+
+// A character of Room5 with a face tagged like every character's, 2 above its feet.
+inline std::string KidWithFace(const std::string& name, glm::vec2 at) {
+  std::string kid = BareCharacter(name, at, 5);
+  kid.insert(kid.size() - 1, R"(, "children": [{"name": ")" + name + R"(_Face", "tag": "Tap_Touch_Collider",
+      "position": [0, 2, 0], "components": [{"type": "BoxCollider2D", "size": [0.6, 0.6]}]}])");
+  return kid;
+}
+
 // A floor band from y -4 to -2, 40 wide.
 inline std::string FloorBand40() {
   return R"({"name": "Floor", "layer": "Floor", "position": [0, -2, 0], "components": [
@@ -190,6 +213,24 @@ class GameFixture : public EngineFixture {
     HoldTo(from, to, steps);
     Up(to);
     Play(1.5);
+  }
+  // A tap of the finger at `world`, and the frame after it.
+  void TapAt(glm::vec2 world) {
+    Down(world);
+    Up(world);
+    GetEngine().Frame(kFrame);
+  }
+  // The finger takes what is at `from`, carries it to `to` in eight steps, waits two frames and,
+  // with `let`, lets go.
+  void CarryTo(glm::vec2 from, glm::vec2 to, bool let = true) {
+    Down(from);
+    for (int i = 1; i <= 8; ++i) {
+      const glm::vec2 p = from + (to - from) * (float(i) / 8.0f);
+      FrameWith([&](Input& in) { in.FingerMove(0, Screen(p)); });
+    }
+    GetEngine().Frame(kFrame);
+    GetEngine().Frame(kFrame);
+    if (let) Up(to);
   }
 };
 

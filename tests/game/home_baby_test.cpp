@@ -33,30 +33,10 @@ namespace {
 
 using Sounds = AudioManager::Sounds;
 
-
-// The game's template at `path` placed as `name` (also its id); `components` overrides fields.
-std::string Placed(const std::string& name, const std::string& path, glm::vec2 at, const std::string& components = "") {
-  std::string s = R"({"name": ")" + name + R"(", "id": ")" + name + R"(", "template": ")" + path +
-                  R"(", "position": )" + At(at);
-  if (!components.empty()) s += R"(, "components": [)" + components + "]";
-  return s + "}";
-}
-
-// A stand-in for the cot (the baby knows it by its kind) and for the trash bin.
+// A stand-in for the cot (the baby knows it by its kind).
 std::string Cot(glm::vec2 at) {
   return R"({"name": "Cot", "id": "Cot", "position": )" + At(at) + R"(, "components": [
       {"type": "PlainObj", "m_objectType": 55}, {"type": "BoxCollider2D", "size": [2, 1], "offset": [0, 0.5]}]})";
-}
-std::string Bin(glm::vec2 at) {
-  return R"({"name": "Bin", "id": "Bin", "position": )" + At(at) + R"(, "components": [
-      {"type": "TrashBinObj"}, {"type": "BoxCollider2D", "isTrigger": true, "size": [1.2, 1.2], "offset": [0, 0.6]}]})";
-}
-// A character with a face tagged like every character's, 2 above its feet.
-std::string Kid(const std::string& name, glm::vec2 at) {
-  std::string kid = BareCharacter(name, at, 5);
-  kid.insert(kid.size() - 1, R"(, "children": [{"name": ")" + name + R"(_Face", "tag": "Tap_Touch_Collider",
-      "position": [0, 2, 0], "components": [{"type": "BoxCollider2D", "size": [0.6, 0.6]}]}])");
-  return kid;
 }
 std::string Hook(glm::vec2 at) {
   return R"({"name": "Hook", "id": "Hook", "layer": "HitSurface", "position": )" + At(at) + R"(, "components": [
@@ -169,16 +149,16 @@ class Home : public GameFixture {
   std::vector<int> m_reports;
 };
 
-std::string Toilet(const std::string& name, glm::vec2 at) { return Placed(name, "Prefabs/Home/Toilet", at); }
+std::string Toilet(const std::string& name, glm::vec2 at) { return FromGameTemplate(name, "Prefabs/Home/Toilet", at); }
 std::string Flush(const std::string& name, glm::vec2 at, const std::string& toilet) {
-  return Placed(name, "Prefabs/Home/ToiletSwitch", at,
+  return FromGameTemplate(name, "Prefabs/Home/ToiletSwitch", at,
                 R"({"type": "ToiletSwitchObj", "m_surfaceObject": ")" + toilet + R"("})");
 }
 
 // The toilet -------------------------------------------------------------------------------------
 
 TEST_F(Home, TheToiletLeavesADroppingOneAndAHalfSecondsAfterACharacterSitsDown) {
-  Room({Toilet("Toilet", {0, -3}), Kid("Kid", {-5, -3})});
+  Room({Toilet("Toilet", {0, -3}), KidWithFace("Kid", {-5, -3})});
   Seat("Toilet", "Kid");
   EXPECT_EQ(Get<CharacterObj>("Kid")->GetCharacterState(), ECharacterStates::Sit);
   GetEngine().Frame(1.49f);
@@ -201,7 +181,7 @@ TEST_F(Home, TheToiletLeavesADroppingOneAndAHalfSecondsAfterACharacterSitsDown) 
 }
 
 TEST_F(Home, EverySeatingLeavesOneMoreDroppingAndTheToiletTakesASecondCharacter) {
-  Room({Toilet("Toilet", {0, -3}), Kid("Kid", {-5, -3}), Kid("Other", {5, -3})});
+  Room({Toilet("Toilet", {0, -3}), KidWithFace("Kid", {-5, -3}), KidWithFace("Other", {5, -3})});
   // The finger carries the kid onto the seat: the drag layer seats it through the toilet.
   Carry({-5, -2}, {0, -1.3f});
   Frames(10);
@@ -236,7 +216,7 @@ TEST_F(Home, TheToiletTakesThingsOnlyOnASeatAsWideAsThem) {
 
 TEST_F(Home, TheFlushTakesEveryDroppingOfItsToiletAndNoneElsewhere) {
   Room({Toilet("Toilet", {0, -3}), Toilet("Upstairs", {8, -3}), Flush("Flush", {0, 0}, "Toilet"),
-        Kid("Kid", {-5, -3}), Kid("Other", {-8, -3})});
+        KidWithFace("Kid", {-5, -3}), KidWithFace("Other", {-8, -3})});
   Seat("Toilet", "Kid");
   Seat("Toilet", "Other");
   Seconds(1.6);
@@ -265,7 +245,7 @@ TEST_F(Home, TheFlushTakesEveryDroppingOfItsToiletAndNoneElsewhere) {
 }
 
 TEST_F(Home, ADroppingCarriedToTheBinLeavesTheRoomForGood) {
-  Room({Toilet("Toilet", {0, -3}), Kid("Kid", {-5, -3}), Bin({5, -3})});
+  Room({Toilet("Toilet", {0, -3}), KidWithFace("Kid", {-5, -3}), BinAt({5, -3})});
   Seat("Toilet", "Kid");
   Seconds(1.6);
   ASSERT_EQ(Droppings().size(), 1u);
@@ -286,7 +266,7 @@ TEST_F(Home, ADroppingCarriedToTheBinLeavesTheRoomForGood) {
 }
 
 TEST_F(Home, ADroppingIsKeptAcrossARestartOnItsToiletUntilFlushed) {
-  Room({Toilet("Toilet", {0, -3}), Flush("Flush", {0, 0}, "Toilet"), Kid("Kid", {-5, -3})});
+  Room({Toilet("Toilet", {0, -3}), Flush("Flush", {0, 0}, "Toilet"), KidWithFace("Kid", {-5, -3})});
   Seat("Toilet", "Kid");
   Seconds(1.6);
   ASSERT_EQ(DroppingsOn("Toilet"), 1);
@@ -310,7 +290,7 @@ TEST_F(Home, ADroppingIsKeptAcrossARestartOnItsToiletUntilFlushed) {
 
 // The baby -----------------------------------------------------------------------------------------
 
-std::string Baby(glm::vec2 at) { return Placed("Baby", "Prefabs/Home/Baby", at); }
+std::string Baby(glm::vec2 at) { return FromGameTemplate("Baby", "Prefabs/Home/Baby", at); }
 
 TEST_F(Home, TheBabyHeldIntoItsCotLiesAsleepAndStandsUpOnceOutOfIt) {
   struct Case {
@@ -361,7 +341,7 @@ TEST_F(Home, TheBodyMovesForAHandAndComesBack) {
 // The potty -----------------------------------------------------------------------------------------
 
 TEST_F(Home, ThePottyMakesOneDroppingUntilThatOneIsGone) {
-  Room({Baby({-6, -3}), Placed("Potty", "Prefabs/Home/Potty", {0, -3}), Bin({6, -3})});
+  Room({Baby({-6, -3}), FromGameTemplate("Potty", "Prefabs/Home/Potty", {0, -3}), BinAt({6, -3})});
   auto* potty = Get<JerryObj>("Potty");
   EXPECT_EQ(potty->ObjectType(), EGameObjType::JerryObj);
   MoveTo("Baby", {0, -2.8f});
@@ -398,7 +378,7 @@ TEST_F(Home, ThePottyMakesOneDroppingUntilThatOneIsGone) {
 // The milk bottle -------------------------------------------------------------------------------------
 
 TEST_F(Home, TheBottleLetGoOnTheBabySticksAtItsMouthTiltedAndReportsOnce) {
-  Room({Baby({0, -3}), Placed("BabyMilk", "Prefabs/Home/BabyMilk", {-5, -3},
+  Room({Baby({0, -3}), FromGameTemplate("BabyMilk", "Prefabs/Home/BabyMilk", {-5, -3},
                               R"({"type": "BabyMilkObj", "m_questIdentity": 105})")});
   auto* milk = Get<BabyMilkObj>("BabyMilk");
   auto angle = [&] { return std::fmod(Obj("BabyMilk")->GetTransform().LocalEulerAngles().z + 360.0f, 360.0f); };
@@ -428,7 +408,7 @@ TEST_F(Home, TheBottleLetGoOnTheBabySticksAtItsMouthTiltedAndReportsOnce) {
 }
 
 TEST_F(Home, TheBottleLetGoAwayFromTheBabyFalls) {
-  Room({Baby({5, -3}), Placed("BabyMilk", "Prefabs/Home/BabyMilk", {-5, -3})});
+  Room({Baby({5, -3}), FromGameTemplate("BabyMilk", "Prefabs/Home/BabyMilk", {-5, -3})});
   Carry({-5, -3.2f}, {4.8f, -2.8f}, false);
   for (float x = 4.8f; x >= 0.0f; x -= 0.6f) FrameWith([&](Input& in) { in.FingerMove(0, Screen({x, 0})); });
   Frames(2);
@@ -452,7 +432,7 @@ class Givers : public Home, public ::testing::WithParamInterface<GiverCase> {};
 
 TEST_P(Givers, EachTapHandsOutOneSheetStandingOnIt) {
   const GiverCase& c = GetParam();
-  Room({Placed("Giver", c.path, {2, -3})});
+  Room({FromGameTemplate("Giver", c.path, {2, -3})});
   std::set<std::string> names;
   for (int i = 1; i <= 3; ++i) {
     Tap({2, -2.8f});
@@ -476,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(Home, Givers,
                          [](const auto& info) { return CaseName(info.param.what); });
 
 TEST_F(Home, ASheetRubbedOnACharacterWhileHeldCrumplesAndStaysCrumpled) {
-  Room({Placed("Box", "Prefabs/Home/TissueBox", {-5, -3}), Kid("Kid", {3, -3})});
+  Room({FromGameTemplate("Box", "Prefabs/Home/TissueBox", {-5, -3}), KidWithFace("Kid", {3, -3})});
   Tap({-5, -2.8f});
   ASSERT_EQ(Obj("Box")->GetComponentsInChildren<AToiletPaper>().size(), 1u);
   AToiletPaper* sheet = Obj("Box")->GetComponentsInChildren<AToiletPaper>()[0];
@@ -506,7 +486,7 @@ TEST_P(SheetsInTheBin, ARemovableSheetLetGoOverTheBinIsThrownAwayLeavingNoTrace)
     sheetTemplate["components"][0]["_removeable"] = false;
     std::ofstream(path) << sheetTemplate.dump();
   }
-  Room({Placed("Roll", "Prefabs/Home/ToiletPaper", {-5, -3}), Bin({5, -3})});
+  Room({FromGameTemplate("Roll", "Prefabs/Home/ToiletPaper", {-5, -3}), BinAt({5, -3})});
   Tap({-5, -2.8f});
   const std::string name = Obj("Roll")->GetComponentsInChildren<AToiletPaper>()[0]->Name();
   MoveTo(name, {-2, -2.6f});
@@ -525,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(Home, SheetsInTheBin, ::testing::Bool(),
 // The towel -------------------------------------------------------------------------------------------
 
 TEST_F(Home, TheTowelHangsFlatOnItsHookAndGoesLooseOffIt) {
-  Room({Hook({0, 0}), Placed("Towel", "Prefabs/Home/Towel", {0, -1})});
+  Room({Hook({0, 0}), FromGameTemplate("Towel", "Prefabs/Home/Towel", {0, -1})});
   auto* sprite = Get<SwitchableSprite>("Towel");
   EXPECT_EQ(sprite->GetCurrentId(), 0) << "hung";
   MoveTo("Towel", {5, -3});
@@ -545,7 +525,7 @@ TEST_F(Home, TheTowelHangsFlatOnItsHookAndGoesLooseOffIt) {
 // What --dump shows ---------------------------------------------------------------------------------------
 
 TEST_F(Home, TheDumpShowsTheBabyAndTheBathroom) {
-  Room({Baby({0, -3}), Cot({0, -3}), Toilet("Toilet", {6, -3}), Kid("Kid", {-5, -3}), Flush("Flush", {6, 0}, "Toilet")});
+  Room({Baby({0, -3}), Cot({0, -3}), Toilet("Toilet", {6, -3}), KidWithFace("Kid", {-5, -3}), Flush("Flush", {6, 0}, "Toilet")});
   Tell("Baby", EMsgType::Touch);
   Run(3);
   Seat("Toilet", "Kid");

@@ -40,7 +40,7 @@ class RoomKeeping : public pt::test::GameRun {
     EXPECT_EQ((*Named(d, "Door"))["sprite"], "Door_Open");
     const json& radio = *Named(d, "SB_Radio");
     EXPECT_EQ(radio["state"]["PlayableAnim"]["curId"], 1);
-    EXPECT_EQ(radio["state"]["SoundToy"]["on"], true) << "the radio plays again";
+    EXPECT_EQ(radio["state"]["RadioObj"]["state"], "On") << "the radio plays again";
     EXPECT_NE(Named(d, "Cup_4"), nullptr) << "the other cups are untouched";
   }
 };

@@ -80,12 +80,13 @@ using Reporters = std::map<int, std::vector<std::string>>;
 // bottles when drunk, the hair machine when its cut is done (raw food only once cooked), the coffee
 // ingredients when used on a glass or a maker, the blender when it blends; at home, a blanket when
 // spread over a sleeper, the baby's bottle when given, dirt when wiped away, the washing machine
-// when its wash is done, the hammock when someone lies down in it.
-const std::set<std::string> kReportsByItself = {"FoodObj",         "FastFoodObj",        "FruitObj",
-                                                 "VegetableObj",    "FoodPackObj",        "RawFoodObj",
-                                                 "BottledWaterObj", "HairCuttingMachine", "IngredientCoffeObj",
-                                                 "BlenderObj",      "BlanketObj",         "BabyMilkObj",
-                                                 "DirtObj",         "WashingMachineObj",  "HammockObj"};
+// when its wash is done, the hammock when someone lies down in it, radios and the disco switch when
+// switched on, landlines when put down, the camera when it prints and books when opened.
+const std::set<std::string> kReportsByItself = {
+    "FoodObj",         "FastFoodObj",       "FruitObj",   "VegetableObj",           "FoodPackObj",
+    "RawFoodObj",      "BottledWaterObj",   "HairCuttingMachine", "IngredientCoffeObj", "BlenderObj",
+    "BlanketObj",      "BabyMilkObj",       "DirtObj",    "WashingMachineObj",      "HammockObj",
+    "RadioObj",        "DiscoBallControllerObj", "PhoneObj", "CameraObj",           "BookObj"};
 
 struct QuestCarriers {
   Reporters reporters;
