@@ -49,6 +49,7 @@
 #include "objects/kitchen/trash_bin.h"
 #include "objects/kitchen/trash_corner.h"
 #include "objects/kitchen/water_tap.h"
+#include "objects/outdoor/nature.h"
 #include "objects/salon/salon.h"
 #include "platform/engine/component_registry.h"
 #include "quests/quest_mgr.h"
@@ -182,6 +183,7 @@ void RegisterGameComponents() {
   ComponentRegistry::Register<DrayerObj>();
   RegisterCleaningComponents();
   RegisterPaintingComponents();
+  RegisterNatureComponents();
 }
 
 }  // namespace pt
