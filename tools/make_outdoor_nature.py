@@ -81,7 +81,9 @@ def fishing_rod():
                         switcher(catch, [P + "Bobber", P + "Fish", P + "Bottle", P + "Shrimp"])]},
     ]
     extra = [{"type": "Animator", "controller": anim},
-             {"type": "PlayableAnim", "_animator": name, "_stateCount": 2}]
+             {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
+             # The finger's touch reaches the rod through it: the rod is not dragged.
+             {"type": "Tap2D", "_keloGameObject": name}]
     return thing(name, (0, 0), P + "Rod", (1.8, 2.4), body, offset=(0.4, 1.2), children=children, extra=extra,
                  drag=False)
 
@@ -154,7 +156,8 @@ def tree():
         flowers.append({"name": f, "id": f, "position": [x, y, 0], "scale": [0.1, 0.1, 1],
                         "components": [{"type": "FlowerObj", "_prefabName": "Flower", "k_FloweringTime": 1.0},
                                        {"type": "SpriteRenderer", "sprite": P + "Blossom", "sortingOrder": 5 + i},
-                                       {"type": "CircleCollider2D", "radius": 0.3}]})
+                                       {"type": "CircleCollider2D", "radius": 0.3},
+                                       {"type": "Tap2D", "_keloGameObject": f}]})
     body = {"type": "TreeObj", "_flowersList": [f["id"] for f in flowers], "m_pathPrefab": OUT + name}
     return thing(name, (0, 0), P + "Tree", (2.8, 3.4), body, children=flowers, drag=False)
 
