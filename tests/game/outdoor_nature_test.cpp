@@ -6,9 +6,12 @@
 #include "core/object/sprite_switch.h"
 #include "core/persistence/object_save_mgr.h"
 #include "core/persistence/object_state_save.h"
+#include "core/placement/hit_surface.h"
+#include "objects/kitchen/containers.h"
 #include "economy/lock_system.h"
 #include "economy/object_amount.h"
 #include "fixtures/case_name.h"
+#include "characters/character_obj.h"
 #include "game_fixture.h"
 #include "objects/outdoor/nature.h"
 #include "platform/anim/animator.h"
@@ -20,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -59,7 +63,8 @@ class OutdoorNature : public GameFixture {
     ObjectAmount::ForgetAllShared();
     for (const char* t : {"Outdoor/FishingRod", "Outdoor/UsedBottle", "Outdoor/FishCage", "Outdoor/FlowerTree",
                           "Decos/Flower", "Outdoor/WaterCan", "Animals/Cat", "Animals/Bowl", "Animals/Cat_Food",
-                          "Animals/FoodPack", "Foods/RawFoods/Fish", "Foods/RawFoods/Shrimp"})
+                          "Animals/FoodPack", "Foods/RawFoods/Fish", "Foods/RawFoods/Shrimp", "Outdoor/Floater",
+                          "Outdoor/Teapot", "Kitchen/GlassAndCups/Glass"})
       UseGameTemplate(std::string("Prefabs/") + t);
     // Animators are read by path from the test's folder, as templates are.
     for (const char* a : {"animators/Out_FishingRod", "animators/Out_FishCage", "animators/Out_WaterCan"})
@@ -415,6 +420,60 @@ TEST_F(OutdoorNature, AHeldPackRefillsAnEmptyBowlOnlyAndEachBowlHasItsOwnFood) {
   pack->Despatch(EMsgType::Touch);
   Play(0.3);
   EXPECT_TRUE(bowl->HasFood());
+}
+
+TEST_F(OutdoorNature, ACharacterSitsAtTheMiddleOfTheFloatRingWhichLooksAfloatOnTheWater) {
+  const std::string water = R"({"name": "River", "position": [0, -3, 0], "components": [
+      {"type": "BoxCollider2D", "size": [6, 1]}, {"type": "HitRect"}]})";
+  Room({Placed("Prefabs/Outdoor/Floater", "Ring", k_TrapAt), BareCharacter("Kid", k_CatAt, 0),
+        Placed("Prefabs/Outdoor/WaterCan", "Can", k_CanAt), water});
+  auto* ring = Get<FloaterObj>("Ring");
+  auto* kid = Get<CharacterObj>("Kid");
+  EXPECT_TRUE(ring->IsPutable(kid));
+  EXPECT_FALSE(ring->IsPutable(Get<WaterCanObj>("Can")));
+  const glm::vec2 seat = Named("Floater_Seat")->GetComponent<Collider2D>()->GetBounds().Center();
+  EXPECT_EQ(ring->GetPositionToPut(kid), seat);
+  EXPECT_TRUE(std::isinf(ring->GetPositionToPut(Get<WaterCanObj>("Can")).x));
+
+  auto* look = Named("Ring")->GetComponent<SwitchableSprite>();
+  EXPECT_FALSE(ring->IsOnWater());
+  EXPECT_TRUE(Named("Floater_Stand")->ActiveSelf());
+  Named("Ring")->GetTransform().SetParent(&Named("River")->GetTransform(), true);
+  Play(0.1);
+  EXPECT_TRUE(ring->IsOnWater());
+  EXPECT_EQ(look->GetCurrentId(), 1);
+  EXPECT_FALSE(Named("Floater_Stand")->ActiveSelf());
+  Named("Ring")->GetTransform().SetParent(nullptr, true);
+  Play(0.1);
+  EXPECT_EQ(look->GetCurrentId(), 0);
+  EXPECT_TRUE(Named("Floater_Stand")->ActiveSelf());
+}
+
+TEST_F(OutdoorNature, TheHeldTeapotPoursIntoTheCupUnderItsSpoutAndStopsWhenLetGo) {
+  Room({Placed("Prefabs/Outdoor/Teapot", "Pot", k_CanAt), Placed("Prefabs/Kitchen/GlassAndCups/Glass", "Cup", k_BowlAt)});
+  auto* pot = Get<WaterpotObj>("Pot");
+  auto* cup = Get<GlassAndCupObj>("Cup");
+  MoveTo(Named("Pot"), k_BowlAt + glm::vec2(-0.6f, 0.6f));
+  Play(0.3);
+  EXPECT_EQ(pot->State(), WaterpotObj::EState::Idle) << "a pot not held pours nothing";
+  EXPECT_TRUE(cup->IsEmpty());
+  pot->Despatch(EMsgType::Touch);
+  Play(0.3);
+  EXPECT_EQ(pot->State(), WaterpotObj::EState::Pouring);
+  EXPECT_FALSE(cup->IsEmpty());
+  pot->Despatch(EMsgType::Release);
+  Play(0.1);
+  EXPECT_EQ(pot->State(), WaterpotObj::EState::Idle);
+}
+
+TEST_F(OutdoorNature, ACatDrinksAFullCupHeldToItsMouth) {
+  Room({Placed("Prefabs/Animals/Cat", "Cat", k_CatAt), Placed("Prefabs/Kitchen/GlassAndCups/Glass", "Cup", k_BowlAt)});
+  auto* cup = Get<GlassAndCupObj>("Cup");
+  cup->FillLiquidBy(ELiquid::Blue);
+  cup->Despatch(EMsgType::Touch);
+  MoveTo(Named("Cup"), k_CatAt + glm::vec2(0.5f, 0.6f));
+  Play(1.5);
+  EXPECT_TRUE(cup->IsEmpty());
 }
 
 // Keeping ----------------------------------------------------------------------------------------

@@ -35,9 +35,10 @@ void PlaySound(AudioManager::Sounds sound) {
   if (AudioManager* audio = AudioManager::GetInstance()) audio->PlaySFX(sound);
 }
 
-bool IsGlassOrCup(const GameObject* go) {
-  const auto* k = go ? go->GetComponent<KeloGameObj>() : nullptr;
-  return k && k->ObjectType() == EGameObjType::Glass_Cup;
+// A glass or cup that takes a liquid (a plain prop of the cup's kind takes none).
+GlassAndCupObj* GlassOrCupOf(const GameObject* go) {
+  auto* cup = go ? go->GetComponent<GlassAndCupObj>() : nullptr;
+  return cup && cup->ObjectType() == EGameObjType::Glass_Cup ? cup : nullptr;
 }
 
 void KeepState(const std::string& key, int32_t state) { ObjectStateSave::Save(key, state, ESaveType::State); }
@@ -558,14 +559,13 @@ void Waterpot_Spout::ReadFields(FieldReader& r) { r.Field("_waterpot", _waterpot
 void Waterpot_Spout::OnTriggerStay2D(Collider2D* other) {
   WaterpotObj* pot = _waterpot.Get();
   if (!other || !pot || !pot->IsPicking() || pot->State() != WaterpotObj::EState::Idle) return;
-  if (!IsGlassOrCup(other->GetGameObject())) return;
-  pot->PourWaterInto(other->GetGameObject()->GetComponent<GlassAndCupObj>());
+  if (GlassAndCupObj* cup = GlassOrCupOf(other->GetGameObject())) pot->PourWaterInto(cup);
 }
 
 void Waterpot_Spout::OnTriggerExit2D(Collider2D* other) {
   WaterpotObj* pot = _waterpot.Get();
   if (!other || !pot || pot->State() != WaterpotObj::EState::Pouring) return;
-  if (IsGlassOrCup(other->GetGameObject())) pot->StopPourigWater();
+  if (GlassOrCupOf(other->GetGameObject())) pot->StopPourigWater();
 }
 
 // AnimalObj --------------------------------------------------------------------------------------
