@@ -8,6 +8,7 @@
 #include "core/persistence/object_state_save.h"
 #include "core/placement/hit_surface.h"
 #include "objects/kitchen/containers.h"
+#include "objects/kitchen/water_tap.h"
 #include "economy/lock_system.h"
 #include "economy/object_amount.h"
 #include "fixtures/case_name.h"
@@ -474,6 +475,65 @@ TEST_F(OutdoorNature, ACatDrinksAFullCupHeldToItsMouth) {
   MoveTo(Named("Cup"), k_CatAt + glm::vec2(0.5f, 0.6f));
   Play(1.5);
   EXPECT_TRUE(cup->IsEmpty());
+}
+
+// The garden as the child plays it, with the finger: the can filled under the running tap, held
+// over the tree until its flowers grow, a flower picked and carried off, and the picked flower
+// still there after a restart.
+TEST_F(OutdoorNature, TheFingerFillsTheCanWatersTheTreeAndPicksAFlowerThatTheRoomKeeps) {
+  const std::string faucet = R"({"name": "Tap", "id": "Tap", "position": [6, 2, 0], "components": [
+      {"type": "WaterTapObj", "_type": 0}], "children": [{"name": "Stream", "components": [
+      {"type": "BoxCollider2D", "size": [0.4, 2.4], "isTrigger": true, "offset": [0, -1.2]},
+      {"type": "WaterTap_Water", "m_waterTap": "Tap"}]}]})";
+  Room({Placed("Prefabs/Outdoor/FlowerTree", "Tree", k_TreeAt), Placed("Prefabs/Outdoor/WaterCan", "Can", k_CanAt),
+        faucet});
+  Play(1.0);
+  auto* can = Get<WaterCanObj>("Can");
+  auto* tap = Get<WaterTapObj>("Tap");
+  tap->Despatch(EMsgType::Tap);
+  ASSERT_TRUE(tap->IsTurningOn());
+
+  // Lift the can a unit, into the stream, then over the crown.
+  const glm::vec2 grip = glm::vec2(Named("Can")->GetTransform().Position()) + glm::vec2(0.0f, 0.5f);
+  auto moveFinger = [this](glm::vec2 from, glm::vec2 to, int steps) {
+    for (int i = 1; i <= steps; ++i) {
+      const glm::vec2 sp = Screen(from + (to - from) * (float(i) / float(steps)));
+      FrameWith([&](Input& in) { in.FingerMove(0, sp); });
+    }
+  };
+  Down(grip);
+  const glm::vec2 inStream = grip + glm::vec2(0.0f, 1.0f);
+  moveFinger(grip, inStream, 10);
+  Play(0.5);
+  ASSERT_TRUE(can->HasWater());
+  EXPECT_TRUE(can->IsPicking());
+  const glm::vec2 overCrown = inStream + glm::vec2(-4.9f, 2.0f);
+  moveFinger(inStream, overCrown, 20);
+  Play(3.0);
+  Up(overCrown);
+  Play(1.0);
+  EXPECT_FALSE(can->HasWater());
+  EXPECT_EQ(Reports(k_SprayTree), 1);
+  ASSERT_TRUE(Get<FlowerObj>("Flower_2")->IsMaxSize());
+
+  // The flower comes off into the finger and is carried away from the tree.
+  const glm::vec2 flowerAt(Named("Flower_2")->GetTransform().Position());
+  Down(flowerAt);
+  Play(0.1);
+  moveFinger(flowerAt, flowerAt + glm::vec2(3.0f, -1.0f), 12);
+  Up(flowerAt + glm::vec2(3.0f, -1.0f));
+  Play(1.5);
+  EXPECT_FALSE(Get<FlowerObj>("Flower_2")->IsMaxSize());
+  ASSERT_EQ(Created().size(), 1u);
+  const std::string picked = Created().begin()->first;
+  ASSERT_NE(Named(picked), nullptr);
+  EXPECT_GT(Named(picked)->GetTransform().Position().x, flowerAt.x + 1.0f) << "it went with the finger";
+
+  Relaunch();
+  ASSERT_NE(Named(picked), nullptr) << "the picked flower is the room's";
+  EXPECT_FALSE(Get<FlowerObj>("Flower_2")->IsMaxSize());
+  EXPECT_TRUE(Get<FlowerObj>("Flower_1")->IsMaxSize());
+  EXPECT_FALSE(Get<WaterCanObj>("Can")->HasWater());
 }
 
 // Keeping ----------------------------------------------------------------------------------------
