@@ -53,6 +53,7 @@
 #include "objects/kitchen/trash_corner.h"
 #include "objects/kitchen/water_tap.h"
 #include "objects/outdoor/props.h"
+#include "objects/outdoor/nature.h"
 #include "objects/salon/salon.h"
 #include "platform/engine/component_registry.h"
 #include "quests/quest_mgr.h"
@@ -189,6 +190,7 @@ void RegisterGameComponents() {
   RegisterOutdoorPropComponents();
   RegisterAmbientComponents();
   RegisterBikeComponents();
+  RegisterNatureComponents();
 }
 
 }  // namespace pt

@@ -4,6 +4,7 @@
 #include "characters/character_obj.h"
 #include "core/object/group_sorting_order.h"
 #include "core/persistence/object_state_save.h"
+#include "objects/kitchen/food.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/physics/physics2d.h"
@@ -39,7 +40,7 @@ bool IsDefinedLiquid(int value) { return value >= 0 && value <= static_cast<int>
 
 }  // namespace
 
-bool IsDrinkingMouth(const Collider2D* collider) { return CharacterObj::IsMouth(collider); }
+bool IsDrinkingMouth(const Collider2D* collider) { return FoodObj::IsEatingMouth(collider); }
 
 // GlassAndCupObj ---------------------------------------------------------------------------------
 

@@ -39,8 +39,8 @@ class ILiquidPowder {
   virtual void SetPowderStatus(int status) = 0;
 };
 
-// True when `collider` is a mouth a container can be drunk from: a character's (CharacterObj::
-// IsMouth). Animals' mouths join here when animals exist.
+// True when `collider` is a mouth a container can be drunk from: a character's or an animal's,
+// the same mouths food is eaten by (FoodObj::IsEatingMouth).
 bool IsDrinkingMouth(const Collider2D* collider);
 
 // A glass or cup: one liquid, shown by its sprite switcher (whose saved index is all that is kept

@@ -447,21 +447,22 @@ GameObject* FoodMachineObj::TakeFood() {
   const std::string& name = _prefabFoodNames[static_cast<size_t>(index)];
   const char* folder = m_machineType == MachineType::Bandage ? ObjectCreatorMgr::k_BandagePath : ObjectCreatorMgr::k_FastFood;
   const std::string path = folder + name;
-  GameObject* go = MakeUnderFinger(path, name, GetTransform().Position());
+  SpawnRequest req;
+  req.path = path;
+  req.baseName = name;
+  req.fallback = GetTransform().Position();
+  req.separator = "_created_";
+  req.accept = [](GameObject* made) {
+    const KeloGameObj* k = made->GetComponent<KeloGameObj>();
+    return FoodObj::IsSelf(made) || (k && k->ObjectType() == EGameObjType::BandageObj);
+  };
+  // Put into the finger and registered under the path it was made from, so the room makes it
+  // again from there; only food is counted.
+  GameObject* go = SpawnIntoFinger(*this, req, Name());
   if (!go) return nullptr;
-  const KeloGameObj* made = go->GetComponent<KeloGameObj>();
   const bool isFood = FoodObj::IsSelf(go);
-  const bool isBandage = made && made->ObjectType() == EGameObjType::BandageObj;
-  if (!isFood && !isBandage) {
-    // Neither counted nor registered, it would be nobody's: it does not stay.
-    log::Warning(Name() + ": " + path + " is neither a food nor a bandage");
-    Engine::Get().Destroy(go);
-    return nullptr;
-  }
+  const bool isBandage = !isFood;
   if (isFood && amount) amount->Plus(1);
-  ForceIntoFinger(*this, go);
-  // Registered under the path it was made from, so the room makes it again from there.
-  ObjectSaveMgr::Instance()->AddCreatedObj(go->Name(), path, &go->GetTransform());
   ++m_madeCount;
   if (isBandage && powder) {
     powder->ResetPowder();

@@ -1,50 +1,21 @@
 #include "objects/kitchen/plates_trays.h"
 
-#include "core/persistence/object_creator_mgr.h"
-#include "core/persistence/object_save_mgr.h"
-#include "core/placement/drag_stuff.h"
 #include "core/placement/flat_surface.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/log.h"
-#include "platform/input/input.h"
 #include "platform/physics/physics2d.h"
-#include "platform/render/camera.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 
 namespace pt {
-namespace {
-
-Routine ForceIntoFingerAtEndOfFrame(Ref<GameObject> thing) {
-  // By the end of the frame the new thing has started, so its drag behaviour can take the finger.
-  co_await EndOfFrame();
-  if (GameObject* go = thing.Get())
-    if (DragStuff* drag = go->GetComponent<DragStuff>()) drag->ForceTouchRegister();
-}
-
-}  // namespace
 
 const Collider2D* PutColliderOf(const KeloGameObj* obj) {
   if (!obj) return nullptr;
   if (const auto* box = obj->GetGameObject()->GetComponent<BoxCollider2D>()) return box;
   return obj->GetGameObject()->GetComponent<Collider2D>();
-}
-
-GameObject* MakeUnderFinger(const std::string& path, const std::string& baseName, glm::vec3 fallback) {
-  glm::vec3 at = fallback;
-  const Input& in = Engine::Get().GetInput();
-  if (Camera* cam = Camera::Main(); cam && in.TouchCount() == 1) {
-    at = cam->ScreenToWorldPoint(glm::vec3(in.GetTouch(0).position, 0.0f));
-    at.z = 0.0f;
-  }
-  return ObjectCreatorMgr::CreateNamed(path, ObjectCreatorMgr::CreatedName(baseName), &at);
-}
-
-void ForceIntoFinger(Behaviour& owner, GameObject* go) {
-  if (go) StartRoutine(&owner, ForceIntoFingerAtEndOfFrame(Ref<GameObject>(go)));
 }
 
 // PlateObj ---------------------------------------------------------------------------------------
@@ -130,21 +101,17 @@ FoodObj* FoodTrayObj::TakeFood() {
     log::Warning(Name() + ": the tray names no food to hand out");
     return nullptr;
   }
-  const std::string path = std::string(k_FoodInTray) + _foodPrefabName;
-  GameObject* go = MakeUnderFinger(path, _foodPrefabName, GetTransform().Position());
+  SpawnRequest req;
+  req.path = std::string(k_FoodInTray) + _foodPrefabName;
+  req.baseName = _foodPrefabName;
+  req.fallback = GetTransform().Position();
+  req.amount = amount;
+  req.accept = [](GameObject* go) { return FoodObj::IsSelf(go); };
+  req.separator = "_created_";
+  GameObject* go = SpawnIntoFinger(*this, req, Name());
   if (!go) return nullptr;
-  FoodObj* food = FoodObj::GetSelf(go);
-  if (!food) {
-    // Not food: it would be nobody's (neither counted nor registered), so it does not stay.
-    log::Warning(Name() + ": " + path + " is not a food");
-    Engine::Get().Destroy(go);
-    return nullptr;
-  }
-  if (amount) amount->Plus(1);
   ++m_handedOut;
-  ForceIntoFinger(*this, go);
-  ObjectSaveMgr::Instance()->AddCreatedObj(go->Name(), path, &go->GetTransform());
-  return food;
+  return FoodObj::GetSelf(go);
 }
 
 void FoodTrayObj::DumpState(nlohmann::json& out) const {

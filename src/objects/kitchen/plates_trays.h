@@ -3,6 +3,7 @@
 // trays hand out a fresh food under the finger at every touch, up to their counter's limit.
 #include "core/object/kelo_game_obj.h"
 #include "objects/kitchen/food.h"
+#include "objects/outdoor/spawn.h"
 #include "platform/engine/routine.h"
 
 #include <string>
@@ -14,12 +15,6 @@ class Collider2D;
 
 // The collider that stands for `obj` when it is put somewhere: its box, else any collider.
 const Collider2D* PutColliderOf(const KeloGameObj* obj);
-
-// A thing handed out by a tray or a machine: the template at `path` made under the finger (at
-// `fallback` without one), named after `baseName` as made things are. nullptr when none was made.
-GameObject* MakeUnderFinger(const std::string& path, const std::string& baseName, glm::vec3 fallback);
-// Puts `go` into the finger at the end of the frame, once it has started (run by `owner`).
-void ForceIntoFinger(Behaviour& owner, GameObject* go);
 
 class PlateObj : public KeloGameObj {
   PT_COMPONENT(PlateObj)
