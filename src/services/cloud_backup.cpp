@@ -354,8 +354,8 @@ void FirebaseManager::UploadStorage() {
           if (r.ok) {
             t.lines.push_back("Uploading " + name + ": " + std::to_string(r.bytes) + " out of " +
                               std::to_string(r.bytes));
-            t.lines.push_back("Finished Upload file " + std::string(UriFileScheme) + file.string() + " (" +
-                              file.string() + ")");
+            const std::string path = (fs::path(dir) / name).string();
+            t.lines.push_back("Finished Upload file " + std::string(UriFileScheme) + path + " (" + path + ")");
           } else {
             t.warnings.push_back("cloud: " + key + " was not uploaded (" + Describe(r) + ")");
           }

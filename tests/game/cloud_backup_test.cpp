@@ -49,7 +49,7 @@ int FreePort() {
 }
 
 // The ways the fault server answers a download of the backup.
-enum class Fault { NotFound, ServerError, Truncated, Stall, OneOfThreeMissing };
+enum class Fault { NotFound, ServerError, Truncated, Stall, OneOfThreeMissing, None };
 
 // A bucket on 127.0.0.1 that keeps what is put, and answers every download of the backup as its
 // fault says (the ad files at the root are always missing).
@@ -113,6 +113,7 @@ class FaultServer {
         }
         res.set_content(it->second, "application/octet-stream");
         return;
+      case Fault::None: res.set_content(it->second, "application/octet-stream"); return;
       case Fault::NotFound: break;
     }
   }
@@ -318,6 +319,20 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
 
+TEST_F(CloudRun, ABackupThatDoesNotParseIsNeverApplied) {
+  FaultServer server(Fault::None);
+  server.backup = SomeBackup();
+  server.backup["SaveFile.kvs"] = R"({"Hearts": 77)";
+  UseBucket("a", server.Port());
+  const json dump = Launch("a", "wait 60\nquit\n", "");
+  EXPECT_EQ(dump["cloud"]["lastDownload"], "ok") << m_log;
+  EXPECT_EQ(Hearts(dump), 2500);
+  EXPECT_FALSE(Offered(dump));
+  EXPECT_NE(m_log.find("does not parse"), std::string::npos) << m_log;
+  EXPECT_EQ(Files("a")["SaveFile.kvs"].find("77"), std::string::npos) << Files("a")["SaveFile.kvs"];
+  EXPECT_TRUE(Leftovers("a").empty()) << testing::PrintToString(Leftovers("a"));
+}
+
 // The storage working --------------------------------------------------------------------------------------------
 
 // Where the two installations keep their backup.
@@ -431,6 +446,51 @@ TEST_P(CloudBackup, APlayedInstallationIsAskedAndEitherChoiceEndsTheQuestion) {
 INSTANTIATE_TEST_SUITE_P(Stores, CloudBackup,
                          ::testing::Values(HappyCase{"Folder", Store::Folder}, HappyCase{"S3rver", Store::S3rver}),
                          [](const ::testing::TestParamInfo<HappyCase>& i) { return std::string(i.param.name); });
+
+// Keys and fetches, on their own ----------------------------------------------------------------------------
+
+TEST(ObjectStorageKeys, OnlyKeysInsideTheRootAreUsed) {
+  struct Row {
+    const char* key;
+    bool valid;
+  };
+  for (const Row& r : {Row{"AdmodAppID.json", true}, Row{"0123abcd/SaveFile.kvs", true}, Row{"", false},
+                       Row{"/etc/passwd", false}, Row{"../up", false}, Row{"a/../../up", false}, Row{"a/./b", false},
+                       Row{"a//b", false}, Row{"a\\b", false}, Row{"a\nb", false}, Row{"a/", false}}) {
+    EXPECT_EQ(ObjectStorage::ValidKey(r.key), r.valid) << testing::PrintToString(std::string(r.key));
+  }
+}
+
+TEST(ObjectStorageFetch, AFailedFetchLeavesTheFileAsItWas) {
+  const fs::path dir = fs::temp_directory_path() / ("pt_fetch_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "root");
+  std::ofstream(dir / "mine") << "the device's own";
+  FaultServer truncated(Fault::Truncated);
+  truncated.backup["f"] = std::string(4000, 'x');
+  FaultServer failing(Fault::ServerError);
+  failing.backup["f"] = "y";
+  S3Settings s;
+  s.bucket = "bucket";
+  s.endpoint = "http://127.0.0.1:" + std::to_string(truncated.Port());
+  auto cut = MakeS3Storage(s);
+  s.endpoint = "http://127.0.0.1:" + std::to_string(failing.Port());
+  auto broken = MakeS3Storage(s);
+  auto folder = MakeFolderStorage(dir / "root");
+  struct Row {
+    const char* name;
+    ObjectStorage* storage;
+    std::string key;
+  };
+  for (const Row& r : {Row{"cut short", cut.get(), "d/f"}, Row{"server error", broken.get(), "d/f"},
+                       Row{"missing in the folder", folder.get(), "d/f"}, Row{"bad key", folder.get(), "../mine"}}) {
+    const StorageResult got = r.storage->Get(r.key, dir / "mine");
+    EXPECT_FALSE(got.ok) << r.name;
+    EXPECT_EQ(ReadAll(dir / "mine"), "the device's own") << r.name;
+    EXPECT_FALSE(fs::exists(dir / "mine.part")) << r.name;
+  }
+  fs::remove_all(dir);
+}
 
 // The device identifier ----------------------------------------------------------------------------------------
 
