@@ -144,9 +144,7 @@ void FirebaseManager::Start() {
 void FirebaseManager::OnDestroy() {
   // The threads end within their timeouts; what they posted is dropped with the manager.
   *m_alive = false;
-  for (std::thread& th : m_threads)
-    if (th.joinable()) th.join();
-  m_threads.clear();
+  JoinWorkers();
   if (g_first.Get() == this) {
     g_first.Reset();
     if (CloudFiles::Current() == this) CloudFiles::Install(nullptr);
@@ -215,14 +213,28 @@ std::string FirebaseManager::PathToPersistentDataPathUriString(const std::string
 
 void FirebaseManager::RunInBackground(std::function<void(Transfer&)> work, std::function<void(Transfer&)> done) {
   // Threads that have finished are joined as new ones start.
+  std::erase_if(m_threads, [](Worker& w) {
+    if (!w.finished->load()) return false;
+    w.thread.join();
+    return true;
+  });
   std::weak_ptr<bool> alive = m_alive;
-  m_threads.emplace_back([work = std::move(work), done = std::move(done), alive]() mutable {
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  std::thread th([work = std::move(work), done = std::move(done), alive, finished]() mutable {
     auto t = std::make_shared<Transfer>();
     work(*t);
+    *finished = true;
     MainQueue::Post([t, done = std::move(done), alive] {
       if (auto a = alive.lock(); a && *a) done(*t);
     });
   });
+  m_threads.push_back({std::move(th), std::move(finished)});
+}
+
+void FirebaseManager::JoinWorkers() {
+  for (Worker& w : m_threads)
+    if (w.thread.joinable()) w.thread.join();
+  m_threads.clear();
 }
 
 void FirebaseManager::Log(const Transfer& t) {
@@ -231,9 +243,7 @@ void FirebaseManager::Log(const Transfer& t) {
 }
 
 void FirebaseManager::WaitForTransfers() {
-  for (std::thread& th : m_threads)
-    if (th.joinable()) th.join();
-  m_threads.clear();
+  JoinWorkers();
   // What they posted runs now, while the manager still lives.
   MainQueue::Drain();
 }

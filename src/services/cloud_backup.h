@@ -120,7 +120,13 @@ class FirebaseManager : public Behaviour, public CloudFiles {
   std::shared_ptr<ObjectStorage> m_storage;
   std::string m_dataDir;
   std::string m_deviceId;
-  std::vector<std::thread> m_threads;
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> finished;
+  };
+  // Joins every worker (each ends within the storage's timeout).
+  void JoinWorkers();
+  std::vector<Worker> m_threads;
   // Results posted by the workers run only while this lives (they check it on the main thread).
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   std::atomic<int> m_downloadsInFlight{0};

@@ -290,17 +290,26 @@ TEST_P(CloudFaults, TheDevicesFilesStayAndNothingIsUploadedOverTheBackup) {
     const json dump = Launch("a", k_PlayAndPause, "");
     ASSERT_FALSE(dump.is_discarded()) << m_log;
     SCOPED_TRACE("run " + std::to_string(run));
-    if (!mayWrite) EXPECT_TRUE(Files("a") == before) << "the device's files changed\n" << m_log;
+    if (!mayWrite) {
+      EXPECT_TRUE(Files("a") == before) << "the device's files changed\n" << m_log;
+    }
     EXPECT_TRUE(Leftovers("a").empty()) << testing::PrintToString(Leftovers("a"));
     EXPECT_FALSE(Offered(dump));
     EXPECT_EQ(dump["cloud"]["lastDownload"], run > 0 && nothingThere ? "none" : nothingThere ? "nothing to restore" : "failed")
         << m_log;
     EXPECT_EQ(dump["cloud"]["restorePending"], !nothingThere);
-    if (!nothingThere) EXPECT_GE(dump["cloud"]["uploadsRefused"].get<int>(), 1);
+    if (!nothingThere) {
+      EXPECT_GE(dump["cloud"]["uploadsRefused"].get<int>(), 1);
+    }
   }
-  if (nothingThere) EXPECT_FALSE(server.Puts().empty()) << "with no backup there, the progress is backed up";
-  else EXPECT_TRUE(server.Puts().empty()) << "uploaded over an undecided backup: " << testing::PrintToString(server.Puts());
-  if (c.launches == Launches::PlayedBeforeTheCloud) EXPECT_NE(Files("a")["SaveFile.kvs"].find("3100"), std::string::npos);
+  if (nothingThere) {
+    EXPECT_FALSE(server.Puts().empty()) << "with no backup there, the progress is backed up";
+  } else {
+    EXPECT_TRUE(server.Puts().empty()) << "uploaded over an undecided backup: " << testing::PrintToString(server.Puts());
+  }
+  if (c.launches == Launches::PlayedBeforeTheCloud) {
+    EXPECT_NE(Files("a")["SaveFile.kvs"].find("3100"), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
