@@ -185,6 +185,13 @@ class S3rver {
 // Two installations (data folders "a" and "b") and the runs of the program on them.
 class CloudRun : public test::GameRun {
  protected:
+  void SetUp() override {
+    GameRun::SetUp();
+    // The runs name their storage themselves.
+    for (const char* name : {"PLAYTOWN_S3_ENDPOINT", "PLAYTOWN_S3_BUCKET", "PLAYTOWN_S3_REGION", "PLAYTOWN_S3_ACCESS_KEY",
+                             "PLAYTOWN_S3_SECRET_KEY"})
+      ::unsetenv(name);
+  }
   fs::path Data(const std::string& who) const { return m_dir / who; }
 
   // Runs `script` on MainMenu on the data folder `who` with `args`; the dump it wrote.
@@ -327,6 +334,21 @@ INSTANTIATE_TEST_SUITE_P(
         {"OneOfThreeMissing_Played", Fault::OneOfThreeMissing, Launches::PlayedBeforeTheCloud},
     }),
     [](const ::testing::TestParamInfo<FaultCase>& i) { return std::string(i.param.name); });
+
+TEST_F(CloudRun, TheEnvironmentNamesABucketAndItsKeysAreNeverShown) {
+  FaultServer server(Fault::NotFound);
+  const std::string endpoint = "http://127.0.0.1:" + std::to_string(server.Port());
+  ::setenv("PLAYTOWN_S3_ENDPOINT", endpoint.c_str(), 1);
+  ::setenv("PLAYTOWN_S3_BUCKET", "bucket", 1);
+  ::setenv("PLAYTOWN_S3_ACCESS_KEY", "ACCESS-7731", 1);
+  ::setenv("PLAYTOWN_S3_SECRET_KEY", "SECRET-9902", 1);
+  const json dump = Launch("a", k_PlayAndPause, "");
+  EXPECT_EQ(dump["cloud"]["storage"], "s3 " + endpoint + "/bucket");
+  EXPECT_EQ(dump["cloud"]["lastUpload"], "ok") << m_log;
+  EXPECT_EQ(server.Puts().size(), 3u);
+  EXPECT_EQ(m_log.find("SECRET-9902"), std::string::npos);
+  EXPECT_EQ(dump.dump().find("SECRET-9902"), std::string::npos);
+}
 
 TEST_F(CloudRun, ABackupThatDoesNotParseIsNeverApplied) {
   FaultServer server(Fault::None);
