@@ -160,7 +160,7 @@ def sprite_bits(**glyphs):
 sprite_bits(Burger=("🍔", 0.5), Dress=("👗", 0.55), Scissors=("✂️", 0.45), Books=("📚", 0.5), Bell=("🔔", 0.4),
             Apple=("🍎", 0.4), Carrot=("🥕", 0.4), Banana=("🍌", 0.4), Sunflower=("🌻", 0.55), Tulip=("🌷", 0.45),
             Bed=("🛏️", 0.5), Moon=("🌙", 0.45), Bike=("🚲", 0.7), Tent=("⛺", 1.6), Fire=("🔥", 0.55),
-            Fishing=("🎣", 0.6), Duck=("🦆", 0.45), Cross=("➕", 0.5))
+            Fishing=("🎣", 0.6), Duck=("🦆", 0.45), Cross=("➕", 0.5), Device=("📱", 0.6), Cloud=("☁️", 0.6))
 sprites["Town_Crate"] = shape("roundbox", 0.9, 0.35, "#C8874A", "#7A4A20", 0.04, 0.05, (0.5, 0))
 sprites["Town_Awning"] = comp(*[("Town_Awning.Stripe" + ("A" if i % 2 == 0 else "B"), (-1.2 + i * 0.3, 0))
                                 for i in range(9)], pivot=(0.5, 0.5))
@@ -327,6 +327,25 @@ reset_dialog = {"name": "ResetLayer", "components": [{"type": "Canvas", "renderM
                     grown_up_gate(image("Btn_ResetYes", "UI_Btn_Yes", (130, -90), (160, 160), raycast=True,
                                         oid="Btn_ResetYes", extra=[{"type": "Button"}]), 160)])]}
 
+
+
+def keep_side(side, icon, x):
+    """One half of the backup question: the hearts of one copy, and the button that keeps it."""
+    return [text("CloudChoice_" + side + "Hearts", "0", (x + 30, 95), (200, 90), 64, oid="CloudChoice_" + side + "Hearts"),
+            image("CloudChoice_" + side + "Heart", "Town_Heart", (x - 80, 95), (70, 70)),
+            image("Btn_Keep" + side, "Town_Btn_Round", (x, -80), (190, 190), raycast=True, oid="Btn_Keep" + side,
+                  extra=[{"type": "Button"}], children=[image("Btn_Keep" + side + "_Icon", icon, size=(125, 125))])]
+
+
+# A backup arrived that differs from this device's progress: keep the device's or the cloud's.
+cloud_dialog = {"name": "CloudLayer", "components": [{"type": "Canvas", "renderMode": "screen", "sortingOrder": 110},
+                                                     {"type": "ButtonClick"}],
+                "children": [dialog("CloudChoice", keep_side("Device", "Town_Bit_Device", -160) +
+                                    keep_side("Cloud", "Town_Bit_Cloud", 160), size=(700, 460))]}
+compare_data = {"name": "CompareData", "components": [
+    {"type": "CompareData", "popupChoiseData": "CloudChoice", "numberHeartLocal": "CloudChoice_DeviceHearts",
+     "numberHeartRemote": "CloudChoice_CloudHearts", "_btnLocal": "Btn_KeepDevice", "_btnRemote": "Btn_KeepCloud"}]}
+
 main_menu = {"objects": [
     camera("#BDE8FF"),
     *managers(SND_MAIN_SCREEN),
@@ -355,6 +374,8 @@ main_menu = {"objects": [
                                          "_btnResetNo": "Btn_ResetNo"}]},
     hud(sound_button()),
     reset_dialog,
+    cloud_dialog,
+    compare_data,
     loading_bar(),
 ]}
 

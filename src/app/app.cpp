@@ -12,6 +12,7 @@
 #include "platform/engine/main_queue.h"
 #include "core/persistence/save_trouble.h"
 #include "quests/quest_mgr.h"
+#include "services/cloud_backup.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
@@ -72,6 +73,7 @@ struct Options {
   bool realtime = false;
   std::string traceSaves;
   bool offline = false;
+  std::string cloud;
   AdOptions ads;
 };
 
@@ -335,6 +337,8 @@ int App::Run() {
   if (m_trace)
     engine.GetSystem<SaveSystem>()->Store().SetWriteObserver(
         [trace = m_trace.get()](const std::string& file, uint64_t changes) { trace->Written(file, changes); });
+  // Told of a pause after the store has written everything out, so the upload reads those files.
+  engine.AddSystem(std::make_unique<CloudBackupSystem>());
   engine.AddSystem(std::make_unique<PhysicsSystem>());
   engine.AddSystem(std::make_unique<TweenSystem>());
   engine.AddSystem(std::make_unique<AnimationSystem>());
@@ -369,6 +373,10 @@ int App::Run() {
   QuestMgr::Instance();
   // So does the watch on the data folder: a player whose progress cannot be kept is told.
   SaveTrouble::Instance();
+  // And the backup of the progress, when a storage is named.
+  const CloudSettings cloud = ReadCloudSettings(m_opt.dataDir, m_opt.cloud);
+  if (cloud.kind == CloudSettings::Kind::Folder) FirebaseManager::Create(MakeFolderStorage(cloud.folder), m_opt.dataDir);
+  else if (cloud.kind == CloudSettings::Kind::S3) FirebaseManager::Create(MakeS3Storage(cloud.s3), m_opt.dataDir);
 
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(std::move(*script));
@@ -532,6 +540,8 @@ int RunApp(int argc, char** argv) {
   cli.add_flag("--realtime", opt.realtime, "Fixed 1/60 s frames paced to the wall clock, also offscreen and headless");
   cli.add_option("--trace-saves", opt.traceSaves,
                  "Append a line to this file for each change to the saved values and each finished frame");
+  cli.add_option("--cloud", opt.cloud,
+                 "Back the progress up to this folder (else cloud.json in the data folder, else PLAYTOWN_S3_*)");
   cli.add_flag("--offline", opt.offline, "Behave as if there were no internet connection");
   cli.add_option("--ad-load-delay", opt.ads.loadDelaySeconds, "Seconds a local ad takes to load (default 1)")
       ->check(Decimal(0.0f, 3600.0f, "seconds from 0 to 3600"));

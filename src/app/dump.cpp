@@ -4,6 +4,7 @@
 #include "platform/engine/log.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/renderer.h"
+#include "services/cloud_backup.h"
 
 #include <nlohmann/json.hpp>
 
@@ -84,6 +85,12 @@ std::string DumpWorld(Engine& engine) {
   root["activeScene"] = engine.ActiveScene()->Name();
   root["assets"] = engine.AssetsDir();
   root["scenes"] = json::array({SceneJson(engine.PersistentScene()), SceneJson(engine.ActiveScene())});
+  // The backup: which storage, the installation's id, whether a restore is undecided and how the
+  // last transfers ended ({"storage": "none"} when the cloud is off).
+  json cloud = json::object();
+  if (FirebaseManager* m = FirebaseManager::Instance()) m->DumpState(cloud);
+  else cloud["storage"] = "none";
+  root["cloud"] = std::move(cloud);
   return root.dump(1);
 }
 

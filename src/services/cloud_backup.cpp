@@ -125,6 +125,10 @@ void FirebaseManager::Awake() {
   }
   g_first.Reset(this);
   CloudFiles::Install(this);
+  // Read before any object of the scene starts and asks whether a backup is still due.
+  if (isDownloadFirebase)
+    if (SaveStore* store = SaveSystem::Current())
+      isDownloadFirebase = store->Load(std::string(Constant::DOWNLOAD_FIREBASE), true);
   log::Info("cloud: " + m_storage->Describe() + ", device " + DeviceId());
   if (isDownloadAdmodAppIDFile) {
     DownloadJsonAdmodAppID();
@@ -134,25 +138,31 @@ void FirebaseManager::Awake() {
 
 void FirebaseManager::Start() {
   if (!m_storage || g_first.Get() != this) return;
-  if (isDownloadFirebase)
-    if (SaveStore* store = SaveSystem::Current())
-      isDownloadFirebase = store->Load(std::string(Constant::DOWNLOAD_FIREBASE), true);
   if (isDownloadFirebase && !CheckExistFirebase()) DownloadStorage();
 }
 
 void FirebaseManager::OnDestroy() {
-  WaitForTransfers();
+  // The threads end within their timeouts; what they posted is dropped with the manager.
   *m_alive = false;
+  JoinWorkers();
   if (g_first.Get() == this) {
     g_first.Reset();
     if (CloudFiles::Current() == this) CloudFiles::Install(nullptr);
   }
 }
 
-void FirebaseManager::OnApplicationPause(bool paused) {
-  if (!paused || g_first.Get() != this) return;
-  UploadStorage();
-  log::Info("OnApplicationQuit ......................");
+void FirebaseManager::Leaving() {
+  m_leaving = true;
+  WaitForTransfers();
+}
+
+void CloudBackupSystem::ApplicationPause(bool paused) {
+  if (!paused) return;
+  if (FirebaseManager* m = FirebaseManager::Instance()) m->UploadStorage();
+}
+
+void CloudBackupSystem::ApplicationQuit() {
+  if (FirebaseManager* m = FirebaseManager::Instance()) m->Leaving();
 }
 
 const std::string& FirebaseManager::DeviceId() {
@@ -203,14 +213,28 @@ std::string FirebaseManager::PathToPersistentDataPathUriString(const std::string
 
 void FirebaseManager::RunInBackground(std::function<void(Transfer&)> work, std::function<void(Transfer&)> done) {
   // Threads that have finished are joined as new ones start.
+  std::erase_if(m_threads, [](Worker& w) {
+    if (!w.finished->load()) return false;
+    w.thread.join();
+    return true;
+  });
   std::weak_ptr<bool> alive = m_alive;
-  m_threads.emplace_back([work = std::move(work), done = std::move(done), alive]() mutable {
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  std::thread th([work = std::move(work), done = std::move(done), alive, finished]() mutable {
     auto t = std::make_shared<Transfer>();
     work(*t);
+    *finished = true;
     MainQueue::Post([t, done = std::move(done), alive] {
       if (auto a = alive.lock(); a && *a) done(*t);
     });
   });
+  m_threads.push_back({std::move(th), std::move(finished)});
+}
+
+void FirebaseManager::JoinWorkers() {
+  for (Worker& w : m_threads)
+    if (w.thread.joinable()) w.thread.join();
+  m_threads.clear();
 }
 
 void FirebaseManager::Log(const Transfer& t) {
@@ -219,9 +243,7 @@ void FirebaseManager::Log(const Transfer& t) {
 }
 
 void FirebaseManager::WaitForTransfers() {
-  for (std::thread& th : m_threads)
-    if (th.joinable()) th.join();
-  m_threads.clear();
+  JoinWorkers();
   // What they posted runs now, while the manager still lives.
   MainQueue::Drain();
 }
@@ -282,7 +304,12 @@ void FirebaseManager::DownloadStorage() {
             t.warnings.push_back("cloud: a downloaded copy could not be kept: " + ec.message());
           }
         }
-        if (t.ok) t.lines.push_back("Finished downloading the backup of " + device);
+        if (t.ok)
+          for (const std::string& name : localFilename) {
+            const fs::path copy = fs::path(dir) / (std::string(k_Prefix) + name);
+            t.lines.push_back("Finished downloading file " + std::string(UriFileScheme) + copy.string() + " (" +
+                              copy.string() + ")");
+          }
       },
       [this](Transfer& t) {
         --m_downloadsInFlight;
@@ -294,12 +321,15 @@ void FirebaseManager::DownloadStorage() {
           return;
         }
         m_lastDownload = t.ok ? "ok" : "failed";
-        if (t.ok) m_backupArrived.Raise();
+        // While leaving, the copies wait on disk for the next launch.
+        if (t.ok && !m_leaving) m_backupArrived.Raise();
       });
 }
 
 bool FirebaseManager::RestorePending() const {
-  return m_downloadsInFlight > 0 || (isDownloadFirebase && CheckExistFirebase());
+  // Until the backup is applied, refused or known not to exist, an upload could overwrite it with
+  // a fresh installation's progress.
+  return m_downloadsInFlight > 0 || isDownloadFirebase;
 }
 
 void FirebaseManager::UploadStorage() {
@@ -314,21 +344,33 @@ void FirebaseManager::UploadStorage() {
   std::shared_ptr<ObjectStorage> storage = m_storage;
   const std::string dir = m_dataDir, device = m_deviceId;
   ++m_uploadsInFlight;
+  ++m_uploadsStarted;
   RunInBackground(
       [storage, dir, device](Transfer& t) {
         for (const std::string& name : localFilename) {
-          const fs::path file = fs::path(dir) / name;
+          fs::path file = fs::path(dir) / name;
           std::error_code ec;
-          if (!fs::exists(file, ec)) continue;
+          // A file the game has not written yet (nothing bought, say) goes up as an empty save
+          // file, so the backup always has all three and a missing one means a broken backup.
+          const bool empty = !fs::exists(file, ec);
+          if (empty) {
+            file = fs::path(dir) / (name + ".empty");
+            std::ofstream(file, std::ios::trunc) << "{}";
+          }
           const std::string key = device + "/" + name;
           t.lines.push_back("storageLocation = " + storage->Describe() + "/" + key);
           const StorageResult r = storage->Put(key, file);
-          if (r.ok) t.lines.push_back("Uploading " + name + ": " + std::to_string(r.bytes) + " out of " +
-                                      std::to_string(r.bytes));
-          else t.warnings.push_back("cloud: " + key + " was not uploaded (" + Describe(r) + ")");
+          if (empty) fs::remove(file, ec);
+          if (r.ok) {
+            t.lines.push_back("Uploading " + name + ": " + std::to_string(r.bytes) + " out of " +
+                              std::to_string(r.bytes));
+            const std::string path = (fs::path(dir) / name).string();
+            t.lines.push_back("Finished Upload file " + std::string(UriFileScheme) + path + " (" + path + ")");
+          } else {
+            t.warnings.push_back("cloud: " + key + " was not uploaded (" + Describe(r) + ")");
+          }
           t.ok = t.ok && r.ok;
         }
-        if (t.ok) t.lines.push_back("Finished Upload of the backup of " + device);
       },
       [this](Transfer& t) {
         --m_uploadsInFlight;
@@ -392,6 +434,7 @@ void FirebaseManager::DumpState(json& out) const {
   out["lastDownload"] = m_lastDownload;
   out["lastUpload"] = m_lastUpload;
   out["lastAdFiles"] = m_lastAdFiles;
+  out["uploadsStarted"] = m_uploadsStarted;
   out["uploadsRefused"] = m_uploadsRefused;
 }
 

@@ -66,8 +66,6 @@ class FirebaseManager : public Behaviour, public CloudFiles {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
-  // Going to the background uploads the backup.
-  void OnApplicationPause(bool paused) override;
   void DumpState(nlohmann::json& out) const override;
 
   // Fetches the ad files at the storage root.
@@ -88,8 +86,8 @@ class FirebaseManager : public Behaviour, public CloudFiles {
 
   // The installation's id (made and kept on first use).
   const std::string& DeviceId();
-  // Whether an upload now would be refused: a download in flight, or a backup downloaded and
-  // neither applied nor refused.
+  // Whether an upload now would be refused: a download in flight, or the backup neither applied,
+  // refused, nor known to be missing (a failed download leaves it due for the next launch).
   bool RestorePending() const;
   // Waits for the transfers still running (each is bounded by the storage's timeout), then runs
   // their results.
@@ -98,6 +96,9 @@ class FirebaseManager : public Behaviour, public CloudFiles {
   Event<>* BackupArrivedEvent() override { return &m_backupArrived; }
   // Told on the main thread when a downloaded backup is ready to apply or offer.
   Event<>& BackupArrived() { return m_backupArrived; }
+  // The run is ending: waits for the transfers, and a backup arriving now is kept for the next
+  // launch instead of being offered.
+  void Leaving();
 
   // The identifier of the old scheme, from what a telephone would offer: MD5 of the telephony id,
   // else of the settings id, else of the Wi-Fi address without its colons, else of 32 zeros.
@@ -119,7 +120,13 @@ class FirebaseManager : public Behaviour, public CloudFiles {
   std::shared_ptr<ObjectStorage> m_storage;
   std::string m_dataDir;
   std::string m_deviceId;
-  std::vector<std::thread> m_threads;
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> finished;
+  };
+  // Joins every worker (each ends within the storage's timeout).
+  void JoinWorkers();
+  std::vector<Worker> m_threads;
   // Results posted by the workers run only while this lives (they check it on the main thread).
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   std::atomic<int> m_downloadsInFlight{0};
@@ -130,6 +137,17 @@ class FirebaseManager : public Behaviour, public CloudFiles {
   std::string m_lastUpload = "none";
   std::string m_lastAdFiles = "none";
   int m_uploadsRefused = 0;
+  int m_uploadsStarted = 0;
+  bool m_leaving = false;
+};
+
+// Going to the background uploads the backup. A system, not the manager's own pause hook: every
+// object's pause hook has run and the save system has written the store out before it is told,
+// so the upload reads the files as they are at the pause. Added after the save system.
+class CloudBackupSystem : public EngineSystem {
+ public:
+  void ApplicationPause(bool paused) override;
+  void ApplicationQuit() override;
 };
 
 }  // namespace pt
