@@ -43,7 +43,15 @@ void Dragable::Start() {
 }
 
 glm::vec2 Dragable::VerifyPosition(glm::vec2 p) {
-  return {std::clamp(p.x, min_CamX, max_CamX), std::max(p.y, min_CamY)};
+  float lo = min_CamX, hi = max_CamX;
+  // A room wider than that takes its own bounds: a thing at its far end can still be carried.
+  if (const PanZoomCamera* pan = PanZoomCamera::Main())
+    if (const BoxCollider2D* room = pan->BoundsCollider(); room && room->Enabled()) {
+      const Bounds b = room->GetBounds();
+      lo = std::min(lo, b.min.x);
+      hi = std::max(hi, b.max.x);
+    }
+  return {std::clamp(p.x, lo, hi), std::max(p.y, min_CamY)};
 }
 
 bool Dragable::FingerWorldPoint(glm::vec3& out) {

@@ -63,7 +63,8 @@ class Dragable : public TouchableAndRelease {
 
   // While pressed, the world point under the single finger; otherwise (0, 0, 0).
   glm::vec3 GetCurrentInput() const;
-  // x clamped into [min_CamX, max_CamX], y raised to at least min_CamY.
+  // x clamped into [min_CamX, max_CamX] (widened to the room's bounds in a room wider than that),
+  // y raised to at least min_CamY.
   static glm::vec2 VerifyPosition(glm::vec2 p);
   // True while the finger holds this object.
   bool Pressed() const { return m_pressed; }
