@@ -1349,14 +1349,17 @@ def room5():
         worn("Shoes/Sneakers_Blue", "R5_Sneakers", (14.3, -4.7)),
         worn("Shoes/Boots_Yellow", "R5_Boots", (21.1, -4.7)),
         from_template("Prefabs/Foods/Fruits/Pineapple", "R5_Pineapple", (-0.4, -4.7)),
-        # The bathroom: the toilet with the dirt beside it and its flush (flushing is what makes it
-        # clean today), the paper, towels on hooks, the broom and the duster, the cobweb in the corner.
+        # The bathroom: the toilet with the dirt beside it and its flush (the mop cleans the dirt; the
+        # flush counts as cleaning too), the paper, the mop, towels on hooks, the broom and the duster,
+        # the cobweb in the corner.
         dict(from_template(HOME + "Toilet", "R5_Toilet", (15.6, -3.3)), id="R5_Toilet"),
         from_template(HOME + "ToiletDirt", "R5_ToiletDirt", (16.45, -3.5)),
         from_template(HOME + "ToiletSwitch", "R5_Flush", (15.8, -0.6),
                       [{"type": "ToiletSwitchObj", "m_surfaceObject": "R5_Toilet", "m_questIdentity": Q["CleanToilet"]},
                        {"type": "TapQuestAction", "_keloGameObject": "R5_Flush"}]),
         from_template(HOME + "ToiletPaper", "R5_ToiletPaper", (14.8, -1.9)),
+        # The mop leaning by the toilet: rubbed over the dirt while held, it cleans it.
+        from_template("Prefabs/Outdoor/Mop", "R5_Mop", (14.3, -4.45)),
         shelf("R5_BathShelf", (16.2, 1.5), p + "Shelf", 2.6, [
             from_template(GLASS, "R5_Glass_2", (-1.0, 0.0)),
             from_template(GLASS, "R5_Glass_3", (-0.5, 0.0)),
