@@ -86,7 +86,11 @@ const std::set<std::string> kReportsByItself = {
     "FoodObj",         "FastFoodObj",       "FruitObj",   "VegetableObj",           "FoodPackObj",
     "RawFoodObj",      "BottledWaterObj",   "HairCuttingMachine", "IngredientCoffeObj", "BlenderObj",
     "BlanketObj",      "BabyMilkObj",       "DirtObj",    "WashingMachineObj",      "HammockObj",
-    "RadioObj",        "DiscoBallControllerObj", "PhoneObj", "CameraObj",           "BookObj"};
+    "RadioObj",        "DiscoBallControllerObj", "PhoneObj", "CameraObj",           "BookObj",
+    "BowlObj"};
+// What some things report from their own code, whatever their data says: the ladle finishing a
+// bun bo bowl.
+const std::map<std::string, std::vector<int>> kReportsInCode = {{"LadleObj", {3}}};
 
 struct QuestCarriers {
   Reporters reporters;
@@ -101,6 +105,13 @@ void CollectQuestCarriers(const json& node, QuestCarriers& out) {
   for (const json& c : r.components) {
     const std::string type = c.value("type", "");
     const int quest = c.value("m_questIdentity", -1);
+    if (const auto fixed = kReportsInCode.find(type); fixed != kReportsInCode.end())
+      for (int q : fixed->second) out.reporters[q].push_back(r.name + " (" + type + ")");
+    // A tray hands out food made from its template: what that food reports, the tray's room can.
+    if (type == "FoodTrayObj" && !c.value("_foodPrefabName", "").empty())
+      CollectQuestCarriers({{"name", r.name + "/" + c.value("_foodPrefabName", "")},
+                            {"template", "Prefabs/Foods/FoodsInTray/" + c.value("_foodPrefabName", "")}},
+                           out);
     if (type == "QuestOnTap" || type == "QuestOnTouch") {
       if (quest != -1 && touchable) out.reporters[quest].push_back(r.name + " (" + type + ")");
     } else if (type == "TapQuestAction") {
@@ -241,7 +252,7 @@ TEST_P(RoomScene, EveryQuestItIsDealtCanBeDoneInIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Town, RoomScene,
-                         ::testing::Values("Room2", "Room3", "Room4", "Room5", "Room6", "Room7", "Room8"),
+                         ::testing::Values("Room1", "Room2", "Room3", "Room4", "Room5", "Room6", "Room7", "Room8"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Something to eat or drink taken from where it stands to a townsperson's mouth.
