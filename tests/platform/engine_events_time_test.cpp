@@ -144,6 +144,16 @@ TEST(ClockText, ParsesOnlyWellFormedDates) {
   EXPECT_TRUE(ParseDateTime("2024-02-29T00:00:00"));
 }
 
+TEST(ClockNow, AFixedStartInThePastIsNotHeldBackByAnEarlierReadingOfTheSystemClock) {
+  Clock clock;  // the system clock until a start is set
+  const Ticks system = clock.Now();
+  const Ticks start = system - 3600 * k_TicksPerSecond;  // an hour ago
+  clock.UseFixedStart(start);
+  EXPECT_EQ(clock.Now(), start);
+  clock.Advance(120.0);
+  EXPECT_EQ(clock.Now(), start + 120 * k_TicksPerSecond) << "two minutes on, not frozen at the system reading";
+}
+
 TEST(ClockNow, AFixedClockStartsWhereSetAndStrictlyIncreases) {
   Clock clock;
   const Ticks start = ToTicks({2026, 12, 23, 0, 0, 0});

@@ -76,6 +76,9 @@ void Clock::UseFixedStart(Ticks start) {
   m_system = false;
   m_base = start;
   m_advanced = 0.0;
+  // A new timeline: a reading of the system clock taken before must not hold it back (readings
+  // only increase within one timeline).
+  m_last = 0;
 }
 
 void Clock::Advance(double seconds) { m_advanced += seconds; }
