@@ -22,6 +22,18 @@
 
 namespace pt::test {
 
+// A scene node placing the template at `path` as `name` at `at`, with `components` (a JSON list's
+// items, without the brackets) overriding its fields.
+inline std::string PlacedTemplate(const std::string& path, const std::string& name, glm::vec2 at,
+                                  const std::string& components = "") {
+  std::ostringstream o;
+  o << R"({"name": ")" << name << R"(", "template": ")" << path << R"(", "position": [)" << at.x << ", " << at.y
+    << ", 0]";
+  if (!components.empty()) o << R"(, "components": [)" << components << "]";
+  o << "}";
+  return o.str();
+}
+
 // A prop: a PlainObj with its sorting group, sprite, box collider and GroupSortingOrder, all
 // referring to each other by the prop's id (its name). `inside` is JSON for more children.
 inline std::string Prop(const std::string& name, glm::vec2 pos, glm::vec2 size, const std::string& inside = "",

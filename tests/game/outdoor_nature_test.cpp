@@ -39,15 +39,6 @@ constexpr int k_SprayTree = int(EQuestId::SprayTree);
 constexpr int k_FeedCat = int(EQuestId::FeedCat);
 constexpr int k_TrapQuest = int(EQuestId::ShrimpInFishingBasket);
 
-std::string Placed(const std::string& path, const std::string& name, glm::vec2 at, const std::string& components = "") {
-  std::ostringstream o;
-  o << R"({"name": ")" << name << R"(", "template": ")" << path << R"(", "position": [)" << at.x << ", " << at.y
-    << ", 0]";
-  if (!components.empty()) o << R"(, "components": [)" << components << "]";
-  o << "}";
-  return o.str();
-}
-
 const glm::vec2 k_RodAt{-6.0f, -2.0f};
 const glm::vec2 k_TrapAt{-3.0f, -2.0f};
 const glm::vec2 k_TreeAt{2.0f, -2.0f};
@@ -150,7 +141,7 @@ class RodBite : public OutdoorNature, public ::testing::WithParamInterface<uint6
 
 TEST_P(RodBite, AfterItsWaitTheLineShowsACatchNeverTheEmptyLine) {
   GetEngine().GetRandom().Seed(GetParam());
-  Room({Placed("Prefabs/Outdoor/FishingRod", "Rod", k_RodAt)});
+  Room({PlacedTemplate("Prefabs/Outdoor/FishingRod", "Rod", k_RodAt)});
   auto* rod = Get<FishingRodObj>("Rod");
   Play(9.5);
   EXPECT_EQ(rod->State(), FishingRodObj::EState::Fishing);
@@ -168,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RodBite, ::testing::Values(1u, 2u, 3u, 7u, 42u, 
 TEST_F(OutdoorNature, TheSameSeedGivesTheSameCatchesAndEveryCatchIsDrawn) {
   auto catches = [this](uint64_t seed) {
     GetEngine().GetRandom().Seed(seed);
-    Room({Placed("Prefabs/Outdoor/FishingRod", "Rod", k_RodAt)});
+    Room({PlacedTemplate("Prefabs/Outdoor/FishingRod", "Rod", k_RodAt)});
     std::vector<int> out;
     for (int i = 0; i < 12; ++i) {
       Play(10.1);
@@ -183,7 +174,7 @@ TEST_F(OutdoorNature, TheSameSeedGivesTheSameCatchesAndEveryCatchIsDrawn) {
 }
 
 TEST_F(OutdoorNature, TouchingAWaitingRodDoesNothingAndABitingRodHandsItsCatchToTheFinger) {
-  Room({Placed("Prefabs/Outdoor/FishingRod", "Rod", k_RodAt)});
+  Room({PlacedTemplate("Prefabs/Outdoor/FishingRod", "Rod", k_RodAt)});
   auto* rod = Get<FishingRodObj>("Rod");
   rod->Despatch(EMsgType::Touch);
   Play(0.1);
@@ -208,7 +199,7 @@ TEST_F(OutdoorNature, TouchingAWaitingRodDoesNothingAndABitingRodHandsItsCatchTo
 }
 
 TEST_F(OutdoorNature, AFullCatchCounterLeavesTheRodBiting) {
-  Room({Placed("Prefabs/Outdoor/FishingRod", "Rod", k_RodAt,
+  Room({PlacedTemplate("Prefabs/Outdoor/FishingRod", "Rod", k_RodAt,
                R"({"type": "FishingRodObj", "_bitterAmount": {"name": "Catches", "m_maxAmount": 1}})")});
   auto* rod = Get<FishingRodObj>("Rod");
   Play(10.1);
@@ -224,7 +215,7 @@ TEST_F(OutdoorNature, AFullCatchCounterLeavesTheRodBiting) {
 TEST_F(OutdoorNature, ARodWithoutCatchSpritesOrTemplatesNeverHandsOutAndSaysSoOnce) {
   const std::string bare = R"({"name": "BareRod", "position": [0, 0, 0], "components": [
       {"type": "FishingRodObj", "_timeToBite": 1}, {"type": "BoxCollider2D", "size": [1, 2]}]})";
-  Room({bare, Placed("Prefabs/Outdoor/FishingRod", "Rod", k_RodAt,
+  Room({bare, PlacedTemplate("Prefabs/Outdoor/FishingRod", "Rod", k_RodAt,
                      R"({"type": "FishingRodObj", "_bitterPrefabs": [""], "_timeToBite": 1})")});
   Play(3.5);
   auto* bareRod = Get<FishingRodObj>("BareRod");
@@ -240,7 +231,7 @@ TEST_F(OutdoorNature, ARodWithoutCatchSpritesOrTemplatesNeverHandsOutAndSaysSoOn
 }
 
 TEST_F(OutdoorNature, TheTrapTappedTwiceMakesTwoRawFoodsFiveSecondsAfterEachTap) {
-  Room({Placed("Prefabs/Outdoor/FishCage", "Trap", k_TrapAt)});
+  Room({PlacedTemplate("Prefabs/Outdoor/FishCage", "Trap", k_TrapAt)});
   auto* trap = Get<FishCageObj>("Trap");
   trap->Despatch(EMsgType::Tap);
   Play(1.0);
@@ -263,7 +254,7 @@ TEST_F(OutdoorNature, TheTrapTappedTwiceMakesTwoRawFoodsFiveSecondsAfterEachTap)
 TEST_F(OutdoorNature, ATrapWhoseTemplateIsNoFoodLeavesNothingBehind) {
   WriteTemplate("Prefabs/Foods/RawFoods/Pebble", R"({"name": "Pebble", "components": [{"type": "PlainObj"},
       {"type": "BoxCollider2D", "size": [0.3, 0.3]}]})");
-  Room({Placed("Prefabs/Outdoor/FishCage", "Trap", k_TrapAt, R"({"type": "FishCageObj", "_bitterPrefabs": ["Pebble"]})")});
+  Room({PlacedTemplate("Prefabs/Outdoor/FishCage", "Trap", k_TrapAt, R"({"type": "FishCageObj", "_bitterPrefabs": ["Pebble"]})")});
   Get<FishCageObj>("Trap")->Despatch(EMsgType::Tap);
   Play(5.5);
   EXPECT_TRUE(Created().empty());
@@ -287,8 +278,8 @@ TEST_P(Watering, TheCanHeldOverTheTreeGrowsItsBuds) {
   const WateringCase& c = GetParam();
   const std::string counter =
       c.counterTaken < 0 ? "" : R"({"type": "TreeObj", "_flowerAmount": {"name": "Blossoms", "m_maxAmount": 5}})";
-  Room({Placed("Prefabs/Outdoor/FlowerTree", "Tree", k_TreeAt, counter),
-        Placed("Prefabs/Outdoor/WaterCan", "Can", k_CanAt)});
+  Room({PlacedTemplate("Prefabs/Outdoor/FlowerTree", "Tree", k_TreeAt, counter),
+        PlacedTemplate("Prefabs/Outdoor/WaterCan", "Can", k_CanAt)});
   if (c.counterTaken > 0) ObjectAmount::Shared("Blossoms", 5)->Plus(c.counterTaken);
   auto* can = Get<WaterCanObj>("Can");
   if (c.full) can->FillWater();
@@ -315,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Watering,
                          [](const auto& info) { return CaseName(info.param.label); });
 
 TEST_F(OutdoorNature, LettingGoOfTheCanMidSprayStopsItAndTheCanStaysFull) {
-  Room({Placed("Prefabs/Outdoor/FlowerTree", "Tree", k_TreeAt), Placed("Prefabs/Outdoor/WaterCan", "Can", k_CanAt)});
+  Room({PlacedTemplate("Prefabs/Outdoor/FlowerTree", "Tree", k_TreeAt), PlacedTemplate("Prefabs/Outdoor/WaterCan", "Can", k_CanAt)});
   auto* can = Get<WaterCanObj>("Can");
   can->FillWater();
   can->Despatch(EMsgType::Touch);
@@ -330,7 +321,7 @@ TEST_F(OutdoorNature, LettingGoOfTheCanMidSprayStopsItAndTheCanStaysFull) {
 }
 
 TEST_F(OutdoorNature, AFullFlowerIsPickedIntoTheFingerAndAGrowingOneIsNot) {
-  Room({Placed("Prefabs/Outdoor/FlowerTree", "Tree", k_TreeAt)});
+  Room({PlacedTemplate("Prefabs/Outdoor/FlowerTree", "Tree", k_TreeAt)});
   auto* flower = Get<FlowerObj>("Flower_1");
   flower->Flower();
   Play(0.5);
@@ -363,7 +354,7 @@ class Feeding : public OutdoorNature, public ::testing::WithParamInterface<Feedi
 
 TEST_P(Feeding, TheBowlsFoodIsEatenOnlyWhenLetGoOnAnOpenMouth) {
   const FeedingCase& c = GetParam();
-  Room({Placed("Prefabs/Animals/Cat", "Cat", k_CatAt), Placed("Prefabs/Animals/Bowl", "Bowl", k_BowlAt)});
+  Room({PlacedTemplate("Prefabs/Animals/Cat", "Cat", k_CatAt), PlacedTemplate("Prefabs/Animals/Bowl", "Bowl", k_BowlAt)});
   if (c.lockedMouth) {
     GameObject* mouth = Named("Cat_Mouth");
     ASSERT_NE(mouth, nullptr);
@@ -393,9 +384,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Feeding,
                          [](const auto& info) { return CaseName(info.param.label); });
 
 TEST_F(OutdoorNature, AHeldPackRefillsAnEmptyBowlOnlyAndEachBowlHasItsOwnFood) {
-  Room({Placed("Prefabs/Animals/Cat", "Cat", k_CatAt), Placed("Prefabs/Animals/Bowl", "Bowl", k_BowlAt),
-        Placed("Prefabs/Animals/Bowl", "Bowl2", k_BowlAt + glm::vec2(8.0f, 0.0f)),
-        Placed("Prefabs/Animals/FoodPack", "Pack", k_PackAt)});
+  Room({PlacedTemplate("Prefabs/Animals/Cat", "Cat", k_CatAt), PlacedTemplate("Prefabs/Animals/Bowl", "Bowl", k_BowlAt),
+        PlacedTemplate("Prefabs/Animals/Bowl", "Bowl2", k_BowlAt + glm::vec2(8.0f, 0.0f)),
+        PlacedTemplate("Prefabs/Animals/FoodPack", "Pack", k_PackAt)});
   EXPECT_NE(Named("Bowl_Cat_Food"), nullptr);
   EXPECT_NE(Named("Bowl2_Cat_Food"), nullptr);
   auto* pack = Get<AnimalFoodPack>("Pack");
@@ -426,8 +417,8 @@ TEST_F(OutdoorNature, AHeldPackRefillsAnEmptyBowlOnlyAndEachBowlHasItsOwnFood) {
 TEST_F(OutdoorNature, ACharacterSitsAtTheMiddleOfTheFloatRingWhichLooksAfloatOnTheWater) {
   const std::string water = R"({"name": "River", "position": [0, -3, 0], "components": [
       {"type": "BoxCollider2D", "size": [6, 1]}, {"type": "HitRect"}]})";
-  Room({Placed("Prefabs/Outdoor/Floater", "Ring", k_TrapAt), BareCharacter("Kid", k_CatAt, 0),
-        Placed("Prefabs/Outdoor/WaterCan", "Can", k_CanAt), water});
+  Room({PlacedTemplate("Prefabs/Outdoor/Floater", "Ring", k_TrapAt), BareCharacter("Kid", k_CatAt, 0),
+        PlacedTemplate("Prefabs/Outdoor/WaterCan", "Can", k_CanAt), water});
   auto* ring = Get<FloaterObj>("Ring");
   auto* kid = Get<CharacterObj>("Kid");
   EXPECT_TRUE(ring->IsPutable(kid));
@@ -451,7 +442,7 @@ TEST_F(OutdoorNature, ACharacterSitsAtTheMiddleOfTheFloatRingWhichLooksAfloatOnT
 }
 
 TEST_F(OutdoorNature, TheHeldTeapotPoursIntoTheCupUnderItsSpoutAndStopsWhenLetGo) {
-  Room({Placed("Prefabs/Outdoor/Teapot", "Pot", k_CanAt), Placed("Prefabs/Kitchen/GlassAndCups/Glass", "Cup", k_BowlAt)});
+  Room({PlacedTemplate("Prefabs/Outdoor/Teapot", "Pot", k_CanAt), PlacedTemplate("Prefabs/Kitchen/GlassAndCups/Glass", "Cup", k_BowlAt)});
   auto* pot = Get<WaterpotObj>("Pot");
   auto* cup = Get<GlassAndCupObj>("Cup");
   MoveTo(Named("Pot"), k_BowlAt + glm::vec2(-0.6f, 0.6f));
@@ -468,7 +459,7 @@ TEST_F(OutdoorNature, TheHeldTeapotPoursIntoTheCupUnderItsSpoutAndStopsWhenLetGo
 }
 
 TEST_F(OutdoorNature, ACatDrinksAFullCupHeldToItsMouth) {
-  Room({Placed("Prefabs/Animals/Cat", "Cat", k_CatAt), Placed("Prefabs/Kitchen/GlassAndCups/Glass", "Cup", k_BowlAt)});
+  Room({PlacedTemplate("Prefabs/Animals/Cat", "Cat", k_CatAt), PlacedTemplate("Prefabs/Kitchen/GlassAndCups/Glass", "Cup", k_BowlAt)});
   auto* cup = Get<GlassAndCupObj>("Cup");
   cup->FillLiquidBy(ELiquid::Blue);
   cup->Despatch(EMsgType::Touch);
@@ -485,7 +476,7 @@ TEST_F(OutdoorNature, TheFingerFillsTheCanWatersTheTreeAndPicksAFlowerThatTheRoo
       {"type": "WaterTapObj", "_type": 0}], "children": [{"name": "Stream", "components": [
       {"type": "BoxCollider2D", "size": [0.4, 2.4], "isTrigger": true, "offset": [0, -1.2]},
       {"type": "WaterTap_Water", "m_waterTap": "Tap"}]}]})";
-  Room({Placed("Prefabs/Outdoor/FlowerTree", "Tree", k_TreeAt), Placed("Prefabs/Outdoor/WaterCan", "Can", k_CanAt),
+  Room({PlacedTemplate("Prefabs/Outdoor/FlowerTree", "Tree", k_TreeAt), PlacedTemplate("Prefabs/Outdoor/WaterCan", "Can", k_CanAt),
         faucet});
   Play(1.0);
   auto* can = Get<WaterCanObj>("Can");
@@ -539,8 +530,8 @@ TEST_F(OutdoorNature, TheFingerFillsTheCanWatersTheTreeAndPicksAFlowerThatTheRoo
 // Keeping ----------------------------------------------------------------------------------------
 
 TEST_F(OutdoorNature, TheRodsBiteTheFlowersAndTheCansWaterAreKeptAcrossLeavingAndARestart) {
-  Room({Placed("Prefabs/Outdoor/FishingRod", "Rod", k_RodAt), Placed("Prefabs/Outdoor/FlowerTree", "Tree", k_TreeAt),
-        Placed("Prefabs/Outdoor/WaterCan", "Can", k_CanAt), Placed("Prefabs/Animals/Bowl", "Bowl", k_BowlAt)});
+  Room({PlacedTemplate("Prefabs/Outdoor/FishingRod", "Rod", k_RodAt), PlacedTemplate("Prefabs/Outdoor/FlowerTree", "Tree", k_TreeAt),
+        PlacedTemplate("Prefabs/Outdoor/WaterCan", "Can", k_CanAt), PlacedTemplate("Prefabs/Animals/Bowl", "Bowl", k_BowlAt)});
   Play(10.1);
   ASSERT_EQ(Get<FishingRodObj>("Rod")->State(), FishingRodObj::EState::Biting);
   Get<FlowerObj>("Flower_2")->Flower();

@@ -39,15 +39,6 @@ namespace {
 constexpr int k_PlaySeesaw = int(EQuestId::PlaySeesaw);
 constexpr int k_GrillFish = int(EQuestId::GrillFish);
 
-std::string Placed(const std::string& path, const std::string& name, glm::vec2 at, const std::string& comps = "") {
-  std::ostringstream o;
-  o << R"({"name": ")" << name << R"(", "template": ")" << path << R"(", "position": [)" << at.x << ", " << at.y
-    << ", 0]";
-  if (!comps.empty()) o << R"(, "components": [)" << comps << "]";
-  o << "}";
-  return o.str();
-}
-
 // The river from x -10 to 10, its top at y -1.
 const glm::vec2 k_RiverAt{0.0f, -2.0f};
 
@@ -145,7 +136,7 @@ class SeeSawRiders : public OutdoorProps, public ::testing::WithParamInterface<S
 
 TEST_P(SeeSawRiders, TipTowardsALoneRiderAndBalanceUnderTwo) {
   const SeeSawCase& c = GetParam();
-  Room({Placed("Prefabs/Outdoor/SeeSaw", "SeeSaw", {0, -2}), BareCharacter("Girl", {-5, -2}, 0),
+  Room({PlacedTemplate("Prefabs/Outdoor/SeeSaw", "SeeSaw", {0, -2}), BareCharacter("Girl", {-5, -2}, 0),
         BareCharacter("Boy", {5, -2}, 0)});
   Named("Girl")->GetTransform().SetEulerAngles({0, 0, 30});
   if (c.left) Named("Girl")->GetTransform().SetParent(&Named("SeeSaw_SeatL")->GetTransform(), true);
@@ -178,8 +169,8 @@ class Baskets : public OutdoorProps {
   // The hoop at x 0 (its rim 0.9 wide, from y 2.45 to 2.95), a ball, and a hidden thing tapped only
   // once three baskets open it.
   void Court() {
-    Room({Placed("Prefabs/Outdoor/BasketHoop", "Hoop", {0, 0}, R"({"type": "BasketballObj", "_SecretObj": "Secret"})"),
-          Placed("Prefabs/Outdoor/Basketball", "Ball", {-6, -2}),
+    Room({PlacedTemplate("Prefabs/Outdoor/BasketHoop", "Hoop", {0, 0}, R"({"type": "BasketballObj", "_SecretObj": "Secret"})"),
+          PlacedTemplate("Prefabs/Outdoor/Basketball", "Ball", {-6, -2}),
           R"({"name": "Secret", "id": "Secret", "position": [4, 0, 0], "components": [
               {"type": "BoxCollider2D", "size": [1, 1]}, {"type": "Tap2D"}]})"});
     Get<ShootableObj>("Ball")->Despatch(EMsgType::Release);
@@ -233,7 +224,7 @@ TEST_F(Baskets, OnlyALetGoBallInsideTheRimCounts) {
 class PaperPlane : public OutdoorProps {
  protected:
   void Field() {
-    Room({Placed("Prefabs/Outdoor/PaperPlane", "Plane", {-4, -2})});
+    Room({PlacedTemplate("Prefabs/Outdoor/PaperPlane", "Plane", {-4, -2})});
     Get<SwitchableSprite>("Plane")->Switch(1, true);
   }
 };
@@ -291,7 +282,7 @@ TEST_F(PaperPlane, OnlyAFastSwipeOfAFoldedPlaneArmsAFlight) {
 }
 
 TEST_F(PaperPlane, FlatPaperDoesNotFly) {
-  Room({Placed("Prefabs/Outdoor/PaperPlane", "Plane", {-4, -2})});
+  Room({PlacedTemplate("Prefabs/Outdoor/PaperPlane", "Plane", {-4, -2})});
   const glm::vec2 grip = glm::vec2(At("Plane")) + glm::vec2(0.0f, 0.25f);
   HoldTo(grip, grip + glm::vec2(-12.0f, 0.0f), 20);
   Up(grip + glm::vec2(-12.0f, 0.0f));
@@ -303,7 +294,7 @@ TEST_F(PaperPlane, FlatPaperDoesNotFly) {
 // The camp fire and the skewer -------------------------------------------------------------------
 
 TEST_F(OutdoorProps, TheLitFireCooksTheFishOnTheSkewerInTwoSeconds) {
-  Room({Placed("Prefabs/Outdoor/CampFireWithSkewer", "Camp", {0, -2}), Placed("Prefabs/Foods/RawFoods/Fish", "Fish", {-5, -2})});
+  Room({PlacedTemplate("Prefabs/Outdoor/CampFireWithSkewer", "Camp", {0, -2}), PlacedTemplate("Prefabs/Foods/RawFoods/Fish", "Fish", {-5, -2})});
   CampFireObj* fire = Get<CampFireObj>("CampFire");
   SkewerObj* skewer = Get<SkewerObj>("CampFireWithSkewer_Skewer");
   ASSERT_NE(skewer->CampFire(), nullptr) << "the skewer hangs over this fire";
@@ -327,7 +318,7 @@ TEST_F(OutdoorProps, TheLitFireCooksTheFishOnTheSkewerInTwoSeconds) {
 }
 
 TEST_F(OutdoorProps, ARealTapLightsTheFire) {
-  Room({Placed("Prefabs/Outdoor/CampFire", "CampFire", {0, -2})});
+  Room({PlacedTemplate("Prefabs/Outdoor/CampFire", "CampFire", {0, -2})});
   Down({0.0f, -1.8f});
   Up({0.0f, -1.8f});
   Play(0.1);
@@ -337,7 +328,7 @@ TEST_F(OutdoorProps, ARealTapLightsTheFire) {
 // The drawbridge, the boat, the press and the mop ------------------------------------------------
 
 TEST_F(OutdoorProps, TheWalkwayFollowsTheBridgeAMomentAfterATap) {
-  Room({Placed("Prefabs/Outdoor/Bridge", "Bridge", {0, -2})});
+  Room({PlacedTemplate("Prefabs/Outdoor/Bridge", "Bridge", {0, -2})});
   EXPECT_FALSE(Get<BridgeObj>("Bridge")->IsWalkwayShown());
   Get<Tap2D>("Bridge")->OnTap();
   Play(0.1);
@@ -350,7 +341,7 @@ TEST_F(OutdoorProps, TheWalkwayFollowsTheBridgeAMomentAfterATap) {
 }
 
 TEST_F(OutdoorProps, TheBoatSailsOnceUnlockedStopsOnATapAndTakesAPassenger) {
-  Room({Placed("Prefabs/Outdoor/BoatMini", "Boat", {0, -2}), BareCharacter("Girl", {-6, -2}, 0)});
+  Room({PlacedTemplate("Prefabs/Outdoor/BoatMini", "Boat", {0, -2}), BareCharacter("Girl", {-6, -2}, 0)});
   BoatMiniObj* boat = Get<BoatMiniObj>("Boat");
   EXPECT_EQ(Dump("Boat")["unlocked"], true) << "no lock";
   const float x = At("Boat").x;
@@ -368,7 +359,7 @@ TEST_F(OutdoorProps, TheBoatSailsOnceUnlockedStopsOnATapAndTakesAPassenger) {
 }
 
 TEST_F(OutdoorProps, TheCanePressMakesOneGlassAtATimeAndOnlyWithItsPowerOn) {
-  Room({Placed("Prefabs/Outdoor/CaneMachine", "Press", {0, -2}, R"({"type": "CaneMachineObj", "_power": "Switch"})"),
+  Room({PlacedTemplate("Prefabs/Outdoor/CaneMachine", "Press", {0, -2}, R"({"type": "CaneMachineObj", "_power": "Switch"})"),
         R"({"name": "Switch", "id": "Switch", "position": [3, 0, 0], "components": [{"type": "SpriteRenderer"},
             {"type": "SwitchableSprite", "_switchInfos": {"spriteTarget": "Switch", "data": [{"spritesToSwitch": ""},
              {"spritesToSwitch": ""}]}}]})"});
@@ -390,7 +381,7 @@ TEST_F(OutdoorProps, TheCanePressMakesOneGlassAtATimeAndOnlyWithItsPowerOn) {
 }
 
 TEST_F(OutdoorProps, TheMopCleansAToiletsDirtOnlyWhileHeld) {
-  Room({Placed("Prefabs/Outdoor/Mop", "Mop", {-5, -2}), Placed("Prefabs/Home/ToiletDirt", "ToiletDirt_1", {2, 0})});
+  Room({PlacedTemplate("Prefabs/Outdoor/Mop", "Mop", {-5, -2}), PlacedTemplate("Prefabs/Home/ToiletDirt", "ToiletDirt_1", {2, 0})});
   Mob* mop = Get<Mob>("Mop");
   EXPECT_EQ(mop->ObjectType(), EGameObjType::Mob);
   Collider2D* dirt = Named("ToiletDirt_1")->GetComponent<Collider2D>();
@@ -410,7 +401,7 @@ TEST_F(OutdoorProps, TheMopCleansAToiletsDirtOnlyWhileHeld) {
 // Clouds -----------------------------------------------------------------------------------------
 
 TEST_F(OutdoorProps, ACloudLeavingOnTheLeftComesBackJustOutsideTheRight) {
-  Room({Placed("Prefabs/Outdoor/Cloud", "Cloud", {0, 3})});
+  Room({PlacedTemplate("Prefabs/Outdoor/Cloud", "Cloud", {0, 3})});
   const Bounds2D view = Camera::Main()->ViewBounds();
   CloudAnimation* cloud = Get<CloudAnimation>("Cloud");
   EXPECT_NEAR(cloud->EndPosition().x, view.min.x - 2.0f, 1e-3) << "a sprite 4 wide is out 2 beyond the edge";
@@ -428,8 +419,8 @@ TEST_F(OutdoorProps, ACloudLeavingOnTheLeftComesBackJustOutsideTheRight) {
 class River : public OutdoorProps {
  protected:
   void Riverside(const std::string& more = "") {
-    std::vector<std::string> objs = {Placed("Prefabs/Outdoor/River", "River", k_RiverAt),
-                                     Placed("Prefabs/Outdoor/Ball", "Ball", {-4, -1.5f})};
+    std::vector<std::string> objs = {PlacedTemplate("Prefabs/Outdoor/River", "River", k_RiverAt),
+                                     PlacedTemplate("Prefabs/Outdoor/Ball", "Ball", {-4, -1.5f})};
     if (!more.empty()) objs.push_back(more);
     Room(objs);
     Play(0.2);
@@ -473,7 +464,7 @@ TEST_F(River, AThingAboveTheTopEdgeHasItsWaveAtTheEdge) {
 }
 
 TEST_F(River, AStaticWaveStaysWhenItsThingIsPickedUp) {
-  Riverside(Placed("Prefabs/Outdoor/Ball", "Buoy", {4, -1.5f}));
+  Riverside(PlacedTemplate("Prefabs/Outdoor/Ball", "Buoy", {4, -1.5f}));
   Play(0.1);
   Wave("Buoy")->isStaticObj = true;
   const glm::vec2 grip{4.0f, -1.2f};
@@ -486,8 +477,8 @@ TEST_F(River, AStaticWaveStaysWhenItsThingIsPickedUp) {
 // What stays -------------------------------------------------------------------------------------
 
 TEST_F(OutdoorProps, LeavingAndRestartingKeepTheBridgeAndTheWavesButPutTheFireOut) {
-  Room({Placed("Prefabs/Outdoor/Bridge", "Bridge", {-6, -2}), Placed("Prefabs/Outdoor/CampFire", "CampFire", {6, -2}),
-        Placed("Prefabs/Outdoor/River", "River", k_RiverAt), Placed("Prefabs/Outdoor/Ball", "Ball", {0, -1.5f})});
+  Room({PlacedTemplate("Prefabs/Outdoor/Bridge", "Bridge", {-6, -2}), PlacedTemplate("Prefabs/Outdoor/CampFire", "CampFire", {6, -2}),
+        PlacedTemplate("Prefabs/Outdoor/River", "River", k_RiverAt), PlacedTemplate("Prefabs/Outdoor/Ball", "Ball", {0, -1.5f})});
   Get<Tap2D>("Bridge")->OnTap();
   Get<CampFireObj>("CampFire")->Despatch(EMsgType::Tap);
   Play(0.5);
