@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -120,6 +121,18 @@ inline std::string FloorBand40() {
   return R"({"name": "Floor", "layer": "Floor", "position": [0, -2, 0], "components": [
       {"type": "BoxCollider2D", "size": [40, 2], "offset": [0, -1]},
       {"type": "FloorSurface", "_alignableLeft": true, "_alignableRight": true}]})";
+}
+
+// A small home room: the camera, the touch manager, an audio manager, the room's object lists, the
+// 40-wide floor, then `objects`.
+inline std::string HomeRoomJson(std::initializer_list<std::string> objects) {
+  std::string s = R"({"objects": [)" + MainCamera() +
+                  R"(, {"name": "Touch", "components": [{"type": "TouchEventManager"}]},
+                     {"name": "Audio", "components": [{"type": "AudioManager"}]},
+                     {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]}, )" +
+                  FloorBand40();
+  for (const std::string& o : objects) s += ", " + o;
+  return s + "]}";
 }
 
 class GameFixture : public EngineFixture {

@@ -66,13 +66,7 @@ class Home : public GameFixture {
 
 
   void Room(std::initializer_list<std::string> objects) {
-    std::string s = R"({"objects": [)" + MainCamera() +
-                    R"(, {"name": "Touch", "components": [{"type": "TouchEventManager"}]},
-                       {"name": "Audio", "components": [{"type": "AudioManager"}]},
-                       {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]}, )" +
-                    FloorBand40();
-    for (const std::string& o : objects) s += ", " + o;
-    m_room = s + "]}";
+    m_room = HomeRoomJson(objects);
     ASSERT_TRUE(LoadScene("Room5", m_room)) << log::LastLines();
     Frames(3);
   }
