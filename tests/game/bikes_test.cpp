@@ -49,11 +49,10 @@ const glm::vec2 k_BackWheel{-1.0f, -1.3f};  // the middle of the bike's back whe
 const glm::vec2 k_Frame{0.0f, -0.85f};
 const glm::vec2 k_ShelfAt{3.4f, 0.6f};
 
-class BikeShop : public GameFixture {
+class BikeShop : public RoomFixture {
  protected:
-  static constexpr const char* k_Room = "BikeShop";
 
-  BikeShop() {
+  BikeShop() : RoomFixture("BikeShop") {
     for (const char* t : {"WorkBike", "Bike", "BikeWasher", "HandBikeWasher", "AirCompressor", "PetrolCan",
                           "Wheel_Red", "Wheel_Black", "Wheel_Blue", "Wheel_Yellow", "Mop"})
       UseGameTemplate(std::string("Prefabs/BikeShop/") + t);
@@ -63,49 +62,28 @@ class BikeShop : public GameFixture {
   }
   ~BikeShop() override { SetQuestReporter({}); }
 
-  void AddSystems() {
+  void AddSystems() override {
     Engine& engine = GetEngine();
     engine.GetClock().UseFixedStart(m_start);
     engine.AddSystem(std::make_unique<AnimationSystem>());
     m_store = AddStoreAndSound(engine, Dir() / "data");
   }
 
-  static std::string RoomJson(const std::vector<std::string>& objects) {
-    std::string s = R"({"objects": [)" + MainCamera() +
-                    R"(, {"name": "Touch", "components": [{"type": "TouchEventManager", "doesTriggersAreHit": false}]},
-                       {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]}, )" +
-                    FloorBand40();
-    for (const std::string& o : objects) s += ", " + o;
-    return s + "]}";
-  }
   // The shop with the work bike and `objects`; a few frames run.
   void Room(std::vector<std::string> objects) {
     objects.insert(objects.begin(), Placed("Prefabs/BikeShop/WorkBike", "WorkBike", k_BikeAt));
     m_objects = objects;
-    ASSERT_TRUE(LoadScene(k_Room, RoomJson(objects))) << log::LastLines();
-    Play(0.1);
+    RoomFixture::Room(objects);
   }
 
   Ticks Now() { return Engine::Get().GetClock().Now(); }
 
   // Ends this launch and starts the next on the same save folder at `clock`, in the shop.
   void Relaunch(Ticks clock) {
-    ASSERT_TRUE(EndLaunch(*m_store));
-    RestartEngine();
-    GetEngine().AddSystem(std::make_unique<PhysicsSystem>());
-    GetEngine().AddSystem(std::make_unique<TweenSystem>());
     m_start = clock;
-    AddSystems();
-    ASSERT_TRUE(GetEngine().LoadScene(k_Room));
-    Play(0.1);
+    RoomFixture::Relaunch();
   }
 
-  template <class T>
-  T* Get(const std::string& name) {
-    GameObject* go = Named(name);
-    EXPECT_NE(go, nullptr) << "no object named " << name;
-    return go ? go->GetComponent<T>() : nullptr;
-  }
   BikeDirt* Dirt() { return Get<BikeDirt>("WorkBike_Dirt"); }
   // How much the first mud mark shows (0 to 1).
   float MudAlpha() { return Get<SpriteRenderer>("WorkBike_Dirt_0")->Color().a; }
@@ -129,7 +107,6 @@ class BikeShop : public GameFixture {
   }
 
   Ticks m_start = ToTicks({2026, 12, 25, 9, 0, 0});
-  SaveStore* m_store = nullptr;
   std::vector<std::string> m_objects;
   std::vector<int> m_reports;  // the quest goals reported, by identity
 };

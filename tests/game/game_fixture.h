@@ -5,6 +5,7 @@
 #include "fixtures/engine_fixture.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/tween.h"
+#include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
@@ -20,6 +21,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace pt::test {
 
@@ -123,9 +125,9 @@ inline std::string FloorBand40() {
       {"type": "FloorSurface", "_alignableLeft": true, "_alignableRight": true}]})";
 }
 
-// A small home room: the camera, the touch manager, an audio manager, the room's object lists, the
-// 40-wide floor, then `objects`.
-inline std::string HomeRoomJson(std::initializer_list<std::string> objects) {
+// A small fixture room: the camera, the touch manager, an audio manager, the room's object lists,
+// the 40-wide floor, then `objects`.
+inline std::string SmallRoomJson(const std::vector<std::string>& objects) {
   std::string s = R"({"objects": [)" + MainCamera() +
                   R"(, {"name": "Touch", "components": [{"type": "TouchEventManager"}]},
                      {"name": "Audio", "components": [{"type": "AudioManager"}]},
@@ -257,6 +259,49 @@ class GameFixture : public EngineFixture {
     GetEngine().Frame(kFrame);
     if (let) Up(to);
   }
+};
+
+// A fixture of one small room over a real store in the test's folder, which the test fills with
+// things, leaves and comes back to, and relaunches. A fixture adds its systems in AddSystems, which
+// each launch runs after physics and tweens; it sets `m_store` there.
+class RoomFixture : public GameFixture {
+ protected:
+  explicit RoomFixture(std::string room) : m_room(std::move(room)) {}
+
+  virtual void AddSystems() = 0;
+
+  // The room with `objects`; a few frames run.
+  void Room(const std::vector<std::string>& objects) {
+    ASSERT_TRUE(LoadScene(m_room, SmallRoomJson(objects))) << log::LastLines();
+    Play(0.1);
+  }
+  // Leaves for an empty room and comes back.
+  void LeaveAndComeBack() {
+    ASSERT_TRUE(LoadScene(m_room + "_Elsewhere", SmallRoomJson({})));
+    Play(0.1);
+    ASSERT_TRUE(GetEngine().LoadScene(m_room));
+    Play(0.1);
+  }
+  // Ends this launch and starts the next on the same save folder, in the same room.
+  void Relaunch() {
+    ASSERT_TRUE(EndLaunch(*m_store));
+    RestartEngine();
+    GetEngine().AddSystem(std::make_unique<PhysicsSystem>());
+    GetEngine().AddSystem(std::make_unique<TweenSystem>());
+    AddSystems();
+    ASSERT_TRUE(GetEngine().LoadScene(m_room));
+    Play(0.1);
+  }
+  // The T on the live object named `name`; a failure names it when there is none.
+  template <class T>
+  T* Get(const std::string& name) {
+    GameObject* go = Named(name);
+    EXPECT_NE(go, nullptr) << "no object named " << name;
+    return go ? go->GetComponent<T>() : nullptr;
+  }
+
+  std::string m_room;
+  SaveStore* m_store = nullptr;
 };
 
 }  // namespace pt::test

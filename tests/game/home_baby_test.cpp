@@ -66,7 +66,7 @@ class Home : public GameFixture {
 
 
   void Room(std::initializer_list<std::string> objects) {
-    m_room = HomeRoomJson(objects);
+    m_room = SmallRoomJson(objects);
     ASSERT_TRUE(LoadScene("Room5", m_room)) << log::LastLines();
     Frames(3);
   }

@@ -50,11 +50,10 @@ const glm::vec2 k_MachineAt{4.0f, -2.0f};
 const glm::vec2 k_DressAt{0.0f, -2.0f};
 const glm::vec2 k_Dress2At{1.5f, -2.0f};
 
-class HomeCleaning : public GameFixture {
+class HomeCleaning : public RoomFixture {
  protected:
-  static constexpr const char* k_Room = "Home";
 
-  HomeCleaning() {
+  HomeCleaning() : RoomFixture("Home") {
     SoundFlag::Set(true);
     for (const char* t : {"Home/Cobweb", "Home/ToiletDirt", "Home/Broom", "Home/FeatherDuster", "Home/WashingMachine",
                           "Clothes/Dress_Pink", "Clothes/Dress_Teal"})
@@ -64,33 +63,13 @@ class HomeCleaning : public GameFixture {
   }
   ~HomeCleaning() override { SetQuestReporter({}); }
 
-  void AddSystems() {
+  void AddSystems() override {
     Engine& engine = GetEngine();
     engine.GetClock().UseFixedStart(m_start);
     engine.AddSystem(std::make_unique<AnimationSystem>());
-    auto save = std::make_unique<SaveSystem>((Dir() / "data").string());
-    m_store = &save->Store();
-    engine.AddSystem(std::move(save));
-    AudioOptions audio;
-    audio.backend = AudioBackend::Silent;
-    audio.soundsDir = std::string(PLAYTOWN_ASSETS_DIR) + "/sounds";
-    engine.AddSystem(std::make_unique<AudioSystem>(audio));
+    m_store = AddStoreAndSound(engine, Dir() / "data");
   }
 
-  static std::string RoomJson(const std::vector<std::string>& objects) {
-    std::string s = R"({"objects": [)" + MainCamera() +
-                    R"(, {"name": "Touch", "components": [{"type": "TouchEventManager", "doesTriggersAreHit": false}]},
-                       {"name": "Audio", "components": [{"type": "AudioManager"}]},
-                       {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]}, )" +
-                    FloorBand40();
-    for (const std::string& o : objects) s += ", " + o;
-    return s + "]}";
-  }
-  // The home with `objects`; a few frames run.
-  void Room(const std::vector<std::string>& objects) {
-    ASSERT_TRUE(LoadScene(k_Room, RoomJson(objects))) << log::LastLines();
-    Play(0.1);
-  }
   // The dirt corner: a cobweb, the toilet's dirt, the duster and the broom.
   void DirtCorner() {
     Room({Placed("Prefabs/Home/Cobweb", "Cobweb_1", k_CobwebAt), Placed("Prefabs/Home/ToiletDirt", "ToiletDirt_1", k_ToiletDirtAt),
@@ -105,29 +84,10 @@ class HomeCleaning : public GameFixture {
 
   // Ends this launch and starts the next on the same save folder at `clock`, in the home.
   void Relaunch(Ticks clock) {
-    ASSERT_TRUE(EndLaunch(*m_store));
-    RestartEngine();
-    GetEngine().AddSystem(std::make_unique<PhysicsSystem>());
-    GetEngine().AddSystem(std::make_unique<TweenSystem>());
     m_start = clock;
-    AddSystems();
-    ASSERT_TRUE(GetEngine().LoadScene(k_Room));
-    Play(0.1);
-  }
-  // Leaves for another room and comes back.
-  void LeaveAndComeBack() {
-    ASSERT_TRUE(LoadScene("Hall", RoomJson({})));
-    Play(0.1);
-    ASSERT_TRUE(GetEngine().LoadScene(k_Room));
-    Play(0.1);
+    RoomFixture::Relaunch();
   }
 
-  template <class T>
-  T* Get(const std::string& name) {
-    GameObject* go = Named(name);
-    EXPECT_NE(go, nullptr) << "no object named " << name;
-    return go ? go->GetComponent<T>() : nullptr;
-  }
   DirtObj* Dirt(const std::string& name) { return Get<DirtObj>(name); }
   WashingMachineObj* Washer() { return Get<WashingMachineObj>("Washer"); }
   bool Playing(const std::string& effect) { return Get<PlayableParticleSystem>(effect)->IsPlaying(); }
@@ -161,7 +121,6 @@ class HomeCleaning : public GameFixture {
   }
 
   Ticks m_start = ToTicks({2026, 12, 25, 9, 0, 0});
-  SaveStore* m_store = nullptr;
   std::vector<int> m_reports;  // the quest goals reported, by identity
 };
 

@@ -59,7 +59,7 @@ class Gadgets : public GameFixture {
   }
 
   void Room(std::initializer_list<std::string> objects) {
-    m_room = HomeRoomJson(objects);
+    m_room = SmallRoomJson(objects);
     ASSERT_TRUE(LoadScene("Room6", m_room)) << log::LastLines();
     Frames(3);
   }

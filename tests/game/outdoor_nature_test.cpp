@@ -47,11 +47,10 @@ const glm::vec2 k_CatAt{-6.0f, -2.0f};
 const glm::vec2 k_BowlAt{-2.0f, -2.0f};
 const glm::vec2 k_PackAt{1.0f, -2.0f};
 
-class OutdoorNature : public GameFixture {
+class OutdoorNature : public RoomFixture {
  protected:
-  static constexpr const char* k_Room = "River";
 
-  OutdoorNature() {
+  OutdoorNature() : RoomFixture("River") {
     ObjectAmount::ForgetAllShared();
     for (const char* t : {"Outdoor/FishingRod", "Outdoor/UsedBottle", "Outdoor/FishCage", "Outdoor/FlowerTree",
                           "Decos/Flower", "Outdoor/WaterCan", "Animals/Cat", "Animals/Bowl", "Animals/Cat_Food",
@@ -69,56 +68,19 @@ class OutdoorNature : public GameFixture {
     ObjectAmount::ForgetAllShared();
   }
 
-  void AddSystems() {
+  void AddSystems() override {
     Engine& engine = GetEngine();
     engine.GetClock().UseFixedStart(ToTicks({2026, 12, 25, 9, 0, 0}));
     engine.AddSystem(std::make_unique<AnimationSystem>());
     m_store = AddStoreAndSound(engine, Dir() / "data");
   }
 
-  static std::string RoomJson(const std::vector<std::string>& objects) {
-    std::string s = R"({"objects": [)" + MainCamera() +
-                    R"(, {"name": "Touch", "components": [{"type": "TouchEventManager", "doesTriggersAreHit": false}]},
-                       {"name": "Audio", "components": [{"type": "AudioManager"}]},
-                       {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]}, )" +
-                    FloorBand40();
-    for (const std::string& o : objects) s += ", " + o;
-    return s + "]}";
-  }
   void Room(const std::vector<std::string>& objects) {
     m_objects = objects;
-    ASSERT_TRUE(LoadScene(k_Room, RoomJson(objects))) << log::LastLines();
-    Play(0.1);
-  }
-  void Play(double seconds) {
-    for (int i = 0, n = int(seconds / kFrame + 0.5); i < n; ++i) {
-      Engine::Get().GetClock().Advance(kFrame);
-      Engine::Get().Frame(kFrame);
-    }
-  }
-  // Ends this launch and starts the next on the same save folder, in the same room.
-  void Relaunch() {
-    ASSERT_TRUE(EndLaunch(*m_store));
-    RestartEngine();
-    GetEngine().AddSystem(std::make_unique<PhysicsSystem>());
-    GetEngine().AddSystem(std::make_unique<TweenSystem>());
-    AddSystems();
-    ASSERT_TRUE(GetEngine().LoadScene(k_Room));
-    Play(0.1);
-  }
-  void LeaveAndComeBack() {
-    ASSERT_TRUE(LoadScene("Hall", RoomJson({})));
-    Play(0.1);
-    ASSERT_TRUE(GetEngine().LoadScene(k_Room));
+    ASSERT_TRUE(LoadScene(m_room, SmallRoomJson(objects))) << log::LastLines();
     Play(0.1);
   }
 
-  template <class T>
-  T* Get(const std::string& name) {
-    GameObject* go = Named(name);
-    EXPECT_NE(go, nullptr) << "no object named " << name;
-    return go ? go->GetComponent<T>() : nullptr;
-  }
   // The live objects whose names start with `prefix`.
   std::vector<GameObject*> NamedLike(const std::string& prefix) const {
     std::vector<GameObject*> out;
@@ -130,7 +92,6 @@ class OutdoorNature : public GameFixture {
   int Reports(int quest) const { return int(std::count(m_reports.begin(), m_reports.end(), quest)); }
   static void MoveTo(GameObject* go, glm::vec2 at) { go->GetTransform().SetPosition(glm::vec3(at, 0.0f)); }
 
-  SaveStore* m_store = nullptr;
   std::vector<std::string> m_objects;
   std::vector<int> m_reports;
 };

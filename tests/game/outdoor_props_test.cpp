@@ -42,11 +42,10 @@ constexpr int k_GrillFish = int(EQuestId::GrillFish);
 // The river from x -10 to 10, its top at y -1.
 const glm::vec2 k_RiverAt{0.0f, -2.0f};
 
-class OutdoorProps : public GameFixture {
+class OutdoorProps : public RoomFixture {
  protected:
-  static constexpr const char* k_Room = "Yard";
 
-  OutdoorProps() {
+  OutdoorProps() : RoomFixture("Yard") {
     for (const char* t : {"Outdoor/Ball", "Outdoor/Basketball", "Outdoor/BasketHoop", "Outdoor/SeeSaw",
                           "Outdoor/PaperPlane", "Outdoor/BoatMini", "Outdoor/Bridge", "Outdoor/CampFire",
                           "Outdoor/CampFireWithSkewer", "Outdoor/CaneMachine", "Outdoor/Mop", "Outdoor/Cloud",
@@ -60,25 +59,13 @@ class OutdoorProps : public GameFixture {
   }
   ~OutdoorProps() override { SetQuestReporter({}); }
 
-  void AddSystems() {
+  void AddSystems() override {
     Engine& engine = GetEngine();
     engine.AddSystem(std::make_unique<AnimationSystem>());
     engine.AddSystem(std::make_unique<RenderSystem>());
     m_store = AddStoreAndSound(engine, Dir() / "data");
   }
 
-  static std::string RoomJson(const std::vector<std::string>& objects) {
-    std::string s = R"({"objects": [)" + MainCamera() +
-                    R"(, {"name": "Touch", "components": [{"type": "TouchEventManager", "doesTriggersAreHit": false}]},
-                       {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]}, )" +
-                    FloorBand40();
-    for (const std::string& o : objects) s += ", " + o;
-    return s + "]}";
-  }
-  void Room(const std::vector<std::string>& objects) {
-    ASSERT_TRUE(LoadScene(k_Room, RoomJson(objects))) << log::LastLines();
-    Play(0.1);
-  }
   void Play(double seconds, float frame = kFrame) {
     for (int i = 0, n = int(seconds / frame + 0.5); i < n; ++i) Engine::Get().Frame(frame);
   }
@@ -87,28 +74,7 @@ class OutdoorProps : public GameFixture {
     Up(to);
     Play(1.5);
   }
-  void LeaveAndComeBack() {
-    ASSERT_TRUE(LoadScene("Elsewhere", RoomJson({})));
-    Play(0.1);
-    ASSERT_TRUE(GetEngine().LoadScene(k_Room));
-    Play(0.1);
-  }
-  void Relaunch() {
-    ASSERT_TRUE(EndLaunch(*m_store));
-    RestartEngine();
-    GetEngine().AddSystem(std::make_unique<PhysicsSystem>());
-    GetEngine().AddSystem(std::make_unique<TweenSystem>());
-    AddSystems();
-    ASSERT_TRUE(GetEngine().LoadScene(k_Room));
-    Play(0.1);
-  }
 
-  template <class T>
-  T* Get(const std::string& name) {
-    GameObject* go = Named(name);
-    EXPECT_NE(go, nullptr) << "no object named " << name;
-    return go ? go->GetComponent<T>() : nullptr;
-  }
   glm::vec3 At(const std::string& name) { return Named(name)->GetTransform().Position(); }
   void Move(const std::string& name, glm::vec2 to) { Named(name)->GetTransform().SetPosition({to, 0.0f}); }
   nlohmann::json Dump(const std::string& name) {
@@ -118,7 +84,6 @@ class OutdoorProps : public GameFixture {
   }
   int Reports(int quest) const { return int(std::count(m_reports.begin(), m_reports.end(), quest)); }
 
-  SaveStore* m_store = nullptr;
   std::vector<int> m_reports;
 };
 
