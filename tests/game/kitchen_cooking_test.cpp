@@ -130,15 +130,8 @@ class Cooking : public GameFixture {
     engine.AddSystem(std::make_unique<AudioSystem>(audio));
   }
 
-  static std::string RoomJson(std::initializer_list<std::string> objects) {
-    std::string s = R"({"objects": [)" + MainCamera() + R"(, {"name": "Touch", "components": [{"type": "TouchEventManager"}]},
-        {"name": "Audio", "components": [{"type": "AudioManager"}]},
-        {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]}, )" + FloorBand40();
-    for (const std::string& o : objects) s += ", " + o;
-    return s + "]}";
-  }
   void Room(std::initializer_list<std::string> objects, const std::string& name = "Kitchen") {
-    ASSERT_TRUE(LoadScene(name, RoomJson(objects))) << log::LastLines();
+    ASSERT_TRUE(LoadScene(name, SmallRoomJson(objects))) << log::LastLines();
     Frames(3);
   }
   void Move(glm::vec2 world) {
@@ -366,7 +359,7 @@ class CookingKept : public Cooking, public ::testing::WithParamInterface<bool> {
 
 TEST_P(CookingKept, TheLitStoveAndTheCookedFoodAreKept) {
   const bool switcherFirst = GetParam();
-  const std::string room = RoomJson({Stove(k_StoveAt, 0, Pan("Pan", {0.7f, 1.0f}), switcherFirst),
+  const std::string room = SmallRoomJson({Stove(k_StoveAt, 0, Pan("Pan", {0.7f, 1.0f}), switcherFirst),
                                      Fire({8, -2}, false), Skewer({8, -1}), Food("Egg", k_EggAt),
                                      Food("Fish", {-4, -2}), Food("Meat", {-8, -2})});
   ASSERT_TRUE(LoadScene("Kitchen", room));
@@ -388,7 +381,7 @@ TEST_P(CookingKept, TheLitStoveAndTheCookedFoodAreKept) {
     EXPECT_EQ(Obj("Fish")->GetTransform().Parent(), &Obj("Skewer")->GetTransform());
     EXPECT_FALSE(Cooked("Meat"));
   };
-  ASSERT_TRUE(LoadScene("Hall", RoomJson({})));
+  ASSERT_TRUE(LoadScene("Hall", SmallRoomJson({})));
   Frames(3);
   ASSERT_TRUE(LoadScene("Kitchen", room));
   Frames(3);

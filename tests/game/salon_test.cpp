@@ -120,17 +120,8 @@ class Salon : public GameFixture {
   }
 
 
-  static std::string RoomJson(std::initializer_list<std::string> objects) {
-    std::string s = R"({"objects": [)" + MainCamera() +
-                    R"(, {"name": "Touch", "components": [{"type": "TouchEventManager"}]},
-                       {"name": "Audio", "components": [{"type": "AudioManager"}]},
-                       {"name": "ObjectSaveMgr", "components": [{"type": "ObjectSaveMgr"}]}, )" +
-                    FloorBand40();
-    for (const std::string& o : objects) s += ", " + o;
-    return s + "]}";
-  }
   void Room(std::initializer_list<std::string> objects) {
-    ASSERT_TRUE(LoadScene("Room2", RoomJson(objects))) << log::LastLines();
+    ASSERT_TRUE(LoadScene("Room2", SmallRoomJson(objects))) << log::LastLines();
     Frames(3);
   }
 
@@ -310,7 +301,7 @@ TEST_F(Salon, ACutIsKeptWhenTheRoomIsLeftAndAcrossARestart) {
   Seconds(2.2);
   ASSERT_EQ(Girl()->GetHairStyle(), 2);
 
-  ASSERT_TRUE(LoadScene("Hall", RoomJson({})));
+  ASSERT_TRUE(LoadScene("Hall", SmallRoomJson({})));
   Frames(2);
   ASSERT_TRUE(GetEngine().LoadScene("Room2"));
   Frames(3);
