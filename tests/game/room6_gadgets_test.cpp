@@ -65,6 +65,7 @@ TEST_F(Room6Gadgets, PhonesCameraComputerGuitarAndNotebookAnswerAChild) {
   const json answered = ReadDump("answered.json");
   ASSERT_FALSE(answered.is_discarded());
   EXPECT_EQ(State(answered, "R6_Landline", "PhoneObj")["talking"], true) << "held, it talks";
+  EXPECT_FALSE(Playing(answered, "Phoneringing")) << "lifted off its stand, it rings no more";
   const json hungUp = ReadDump("hungup.json");
   ASSERT_FALSE(hungUp.is_discarded());
   EXPECT_EQ(State(hungUp, "R6_Landline", "PhoneObj")["talking"], false);
