@@ -905,8 +905,8 @@ def juice_blender(p, name, pos, cup_name):
 
 def room4():
     p = "R4_"
-    # Two more than the stalls need: at the right end the food machine is out of view, not under the bar button.
-    width = 44.0
+    # Past the stalls, at the right end, the fishing corner.
+    width = 52.0
     cx = -8.9 + width / 2
     wall(p, width, "#FFF3C4", "#FFEBA1", "#FFCC80")
     floor_tiles(p, width, "#E8D5B5", "#D8C097", "#BFA276")
@@ -1073,7 +1073,7 @@ def room4():
             from_template(che, "R4_Che_2", (2.35, 1.9)),
         ]),
         trash,
-        drawn("R4_FishTub", (7.6, -4.6), p + "FishTub", (1.6, 1.05), Q["Fishing"]),
+        wobbler("R4_FishTub", (7.6, -4.6), p + "FishTub", (1.6, 1.05)),
         shelf("R4_RadioShelf", (8.2, 0.9), p + "Shelf", 2.6, [radio("R4_GreenRadio", (0, 0), p + "Radio",
                                                                    Q["TurnOnGreenRadio"])]),
         surface_thing("R4_VegStall", (11.4, -3.4), p + "VegStall", (3.6, 1.6), 1.6, [
@@ -1123,10 +1123,46 @@ def room4():
             from_template(fruit["Pear"], "R4_Pear_2", (-0.3, 0.8)),
             from_template(fruit["Lemon"], "R4_Lemon_2", (0.3, 0.8)),
         ], kind=OBJ_SURFACE),
+        *room4_fishing_corner(p),
         character("R4_Seller", "Man", (0.0, -4.6), "Room4", hat="Hat_Sun"),
         character("R4_Boy", "BigBoy", (5.9, -4.75), "Room4"),
     ]
     scene_file("Room4", width, "#FFF3C4", SND["Room4_cho"], objects)
+
+
+def room4_fishing_corner(p):
+    """The fishing corner past the dry goods: a pond whose water puts a ring under what rests in it,
+    a rod on each bank (a fish on the line is the quest; a touch takes the catch), a fish trap
+    standing in the water that a tap shakes, and a bucket to put the catch in."""
+    out = "Prefabs/Outdoor/"
+    sprite(p + "Pond", ellipse(6.6, 2.0, "#4FC3F7", "#2E7D32", 0.12))
+    sprite(p + "Pond.Ripple", ellipse(1.2, 0.25, "#B3E5FC"))
+    sprite(p + "Pond.Lily", emoji("🪷", 0.5, (0.5, 0.5)))
+    sprite(p + "Pond.Reed", emoji("🌾", (0.9, 1.3), (0.5, 0.0)))
+    sprite(p + "PondWater", comp([(p + "Pond", (0, 0)), (p + "Pond.Ripple", (-1.2, 0.3)), (p + "Pond.Ripple", (1.0, -0.4)),
+                                  (p + "Pond.Lily", (2.2, 0.45)), (p + "Pond.Lily", (-2.3, -0.3))], (6.6, 2.0)))
+    sprite(p + "Reeds", comp([(p + "Pond.Reed", (-3.0 + 1.2 * i, 0), {"scale": [1 - 0.15 * (i % 2), 1 - 0.2 * (i % 3)]})
+                              for i in range(6)], (7.0, 1.3), (0.5, 0.0)))
+    sprite(p + "FishSign.Board", box(2.4, 0.9, "#8D6E63", "#4E342E", 0.06, 0.15))
+    sprite(p + "FishSign.Rod", emoji("🎣", 0.7, (0.5, 0.5)))
+    sprite(p + "FishSign.Fish", emoji("🐟", 0.7, (0.5, 0.5)))
+    sprite(p + "FishSign", comp([(p + "FishSign.Board", (0, 0)), (p + "FishSign.Rod", (-0.5, 0)),
+                                 (p + "FishSign.Fish", (0.5, 0))]))
+    sprite(p + "Bucket", emoji("🪣", (1.1, 1.1)))
+    pond_at = (37.6, -3.95)
+    return [
+        backdrop("R4_Reeds", (pond_at[0], FLOOR_Y - 0.35), p + "Reeds", -30975),
+        backdrop("R4_FishSign", (37.6, 1.2), p + "FishSign", -30990),
+        {"name": "R4_Pond", "id": "R4_Pond", "position": [pond_at[0], pond_at[1], 0],
+         "components": [{"type": "SpriteRenderer", "sprite": p + "PondWater", "sortingOrder": -30970},
+                        {"type": "BoxCollider2D", "isTrigger": True, "size": [6.0, 1.6]},
+                        {"type": "RiverManager"}]},
+        from_template(out + "FishingRod", "R4_FishingRod_1", (33.9, -4.55)),
+        from_template(out + "FishingRod", "R4_FishingRod_2", (36.3, -3.45)),
+        # Its catch is raw fish and shrimp; the shrimp's quest belongs to the river bank.
+        from_template(out + "FishCage", "R4_FishTrap", (39.6, -4.5), [{"type": "FishCageObj", "m_questIdentity": NO_QUEST}]),
+        surface_thing("R4_Bucket", (41.9, -4.7), p + "Bucket", (1.1, 1.1), 0.75, [], kind=OBJ_SURFACE),
+    ]
 
 
 def food_machine_corner(p):
@@ -1417,6 +1453,10 @@ def room6():
     table_sprite(p + "Desk", 3.0, 1.8, "#90CAF9", "#1565C0")
     table_sprite(p + "Vanity", 2.4, 1.6, "#F8BBD0", "#AD1457", cloth="#FCE4EC")
     sprite(p + "Notebook", emoji("📓", 0.6))
+    sprite(p + "Notebook_Open", emoji("📖", 0.75))
+    sprite(p + "Storybook", emoji("📘", 0.6))
+    sprite(p + "Storybook_Open", emoji("📖", 0.75))
+    sprite(p + "PhoneStand", box(0.9, 0.16, "#A1887F", "#5D4037", 0.03, 0.05, (0.5, 0.0)))
     sprite(p + "Camera", emoji("📷", 0.7))
     sprite(p + "Camera.Flash", emoji("💥", 0.5, (0.5, 0.5)))
     sprite(p + "Camera_Still", comp([(p + "Camera", (0, 0))], (1.0, 0.9), (0.4, 0.0)))
@@ -1527,18 +1567,24 @@ def room6_bedroom(p, vitamin):
         from_template(home + "Blanket", "R6_Blanket_1", (-3.0, -4.4)),
         worn("Shoes/Slippers_Purple", "R6_Slippers_Purple", (-6.3, -4.3)),
         worn("Shoes/Shoes_Black", "R6_Shoes_Black", (-3.2, -4.4)),
+        # By the bed: the notebook, the mother's mobile, the camera and the vitamins.
         surface_thing("R6_NightTable", (-1.2, -3.3), p + "NightTable", (2.6, 1.5), 1.5, [
-            drawn("R6_Notebook", (-0.8, 1.5), p + "Notebook", (0.6, 0.6), Q["ReadNoteBook"]),
-            switcher("R6_Camera", (0.1, 1.5), [p + "Camera_Still", p + "Camera_Flash"], (0.7, 0.7), "Scan",
-                     Q["TakePhotograph"]),
-            from_template(vitamin, "R6_VitaminC_1", (0.9, 1.5)),
+            room6_book("R6_Notebook", (-0.95, 1.5), p + "Notebook", p + "Notebook_Open", Q["ReadNoteBook"]),
+            room6_mobile((-0.35, 1.5)),
+            from_template(home + "Camera", "R6_Camera", (0.3, 1.5),
+                          [{"type": "CameraObj", "m_questIdentity": Q["TakePhotograph"]}]) | {"id": "R6_Camera"},
+            from_template(vitamin, "R6_VitaminC_1", (0.95, 1.5)),
         ]),
-        # The desk keeps its place for the computer and the phone, with room to put things down.
+        # The desk: the landline on its stand, the computer and the tissues; its switch is on the wall.
         surface_thing("R6_Desk", (2.4, -3.2), p + "Desk", (3.0, 1.8), 1.8, [
-            switcher("R6_Computer", (0.3, 1.8), [p + "Computer_Off", p + "Computer_On"], (1.3, 1.25), "Typing",
-                     Q["TapComputer"]),
+            room6_phone_stand(p, (-1.0, 1.8)),
+            room6_computer(p, (0.3, 1.8)),
             from_template(home + "TissueBox", "R6_Tissues_2", (1.15, 1.8)),
         ]),
+        from_template(home + "PowerSwitch", "R6_PowerSwitch", (4.35, -1.4),
+                      [{"type": "PowerSwitchObj", "_caneMachine": "R6_Computer"},
+                       {"type": "Tap2D", "_switchable": "R6_Computer"}]),
+        from_template(home + "Guitar", "R6_Guitar", (-0.3, -4.7)),
         # The shelf over the desk is locked by the key left on the vanity.
         from_template(home + "Shelves", shelves, (3.0, 1.5), [{"type": "ShelvesObj", "m_SecretKeyObj": [hole]}])
         | {"id": shelves, "children": [
@@ -1557,6 +1603,42 @@ def room6_bedroom(p, vitamin):
         worn("Shoes/Sneakers_Red", "R6_Sneakers_Red", (9.1, -4.6)),
         worn("Glasses/Glasses_Sun", "R6_Glasses_Sun", (6.9, -4.6)),
     ]
+
+
+def room6_book(name, pos, closed, open_, quest):
+    """A book from the home's template with pictures of its own: open in a character's hand (which
+    reports `quest`), closed again when put down."""
+    return from_template(HOME + "Book", name, pos,
+                         [{"type": "BookObj", "m_questIdentity": quest},
+                          {"type": "SpriteRenderer", "sprite": closed},
+                          looks(name, [closed, open_])]) | {"id": name}
+
+
+def room6_mobile(pos):
+    """The mother's mobile: a tap lights its screen and calls the landline, which rings on its stand."""
+    return from_template(HOME + "Phone_Mobile", "R6_Mobile", pos,
+                         [{"type": "Tap2D", "_keloGameObject": "R6_PhoneStand"}]) | {"id": "R6_Mobile"}
+
+
+def room6_phone_stand(p, pos):
+    """The landline's stand on the desk: it rings when the mobile calls, and only the landline goes
+    on it. Lifted off it, the landline talks while it is held."""
+    name = "R6_PhoneStand"
+    stand = thing(name, pos, p + "PhoneStand", (0.9, 0.16),
+                  {"type": "StaticSurfaceSpecialObj", "_surface": name + "_Top", "m_putableObjs": ["R6_Landline"]},
+                  drag=False, children=surfaces(name, 0.9, 0.16, 1.2) + [
+                      from_template(HOME + "Phone_Landline", "R6_Landline", (0, 0.16)) | {"id": "R6_Landline"}])
+    return stand
+
+
+def room6_computer(p, pos):
+    """The computer on the desk: the power switch on the wall lights its screen or puts it out (the
+    screen is kept); a tap makes it wobble and is its quest."""
+    name = "R6_Computer"
+    return thing(name, pos, p + "Computer_Off", (1.3, 1.25), static_body(Q["TapComputer"]), drag=False,
+                 extra=[looks(name, [p + "Computer_Off", p + "Computer_On"]),
+                        {"type": "SquashableOnTap", "Target": name},
+                        {"type": "QuestOnTap", "m_questIdentity": Q["TapComputer"]}])
 
 
 def room6_baby_corner(p):
@@ -1579,6 +1661,7 @@ def room6_baby_corner(p):
         worn("Shoes/Boots_Yellow", "R6_Boots_Yellow", (19.2, -4.5)),
         worn("Clothes/Pajamas_Stars", "R6_Pajamas_Stars", (20.6, -4.4)),
         worn("Hats/Hat_Beanie", "R6_Hat_Beanie", (10.0, -4.6)),
+        room6_book("R6_Storybook", (10.9, -4.75), p + "Storybook", p + "Storybook_Open", NO_QUEST),
         worn("Hats/Hat_Cap", "R6_Hat_Cap", (21.0, -4.6)),
         worn("Shoes/Shoes_Red", "R6_Shoes_Red", (17.4, -4.7)),
     ]

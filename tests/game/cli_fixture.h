@@ -76,6 +76,20 @@ class GameRun : public ::testing::Test {
     return nullptr;
   }
 
+  // The dumped state of `name`'s behaviour `component` (an empty object, and a failure, when the
+  // object is missing).
+  static const json& State(const json& dump, const std::string& name, const char* component) {
+    static const json none = json::object();
+    const json* o = Named(dump, name);
+    EXPECT_NE(o, nullptr) << name;
+    return o && (*o)["state"].contains(component) ? (*o)["state"][component] : none;
+  }
+  // The name of the object `name` is a child of ("" at the top or when missing).
+  static std::string ParentOf(const json& dump, const std::string& name) {
+    const json* o = Named(dump, name);
+    return o && (*o)["parent"].is_string() ? (*o)["parent"].get<std::string>() : std::string();
+  }
+
   std::filesystem::path m_dir;
   // More of the program's options for every run. By default no ad ever loads, so no ad card comes
   // between the script and the room; a test of the ads sets its own.

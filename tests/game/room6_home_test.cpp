@@ -12,16 +12,6 @@ using json = nlohmann::json;
 
 class Room6Home : public pt::test::GameRun {
  protected:
-  static const json& State(const json& dump, const std::string& name, const char* component) {
-    static const json none = json::object();
-    const json* o = Named(dump, name);
-    EXPECT_NE(o, nullptr) << name;
-    return o && (*o)["state"].contains(component) ? (*o)["state"][component] : none;
-  }
-  static std::string ParentOf(const json& dump, const std::string& name) {
-    const json* o = Named(dump, name);
-    return o && (*o)["parent"].is_string() ? (*o)["parent"].get<std::string>() : std::string();
-  }
   static float CameraX(const json& dump) {
     const json* camera = Named(dump, "Main Camera");
     return camera ? (*camera)["position"][0].get<float>() : -1000.0f;

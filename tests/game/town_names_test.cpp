@@ -12,8 +12,24 @@ namespace {
 
 using json = nlohmann::json;
 
-// The behaviours that keep records under their object's name.
+// The behaviours that keep records, each of a kind of its own: under their object's name, or (a
+// picture or animation step on a part of a thing) under the name of the thing it belongs to, which
+// the dump gives as "objName".
 const std::set<std::string> kSaving = {"DragStuff", "SwitchableSprite", "PlayableAnim", "CharacterObj"};
+
+// The records an object keeps, as "<behaviour> <key>".
+std::set<std::string> RecordsOf(const nlohmann::json& o) {
+  std::set<std::string> out;
+  for (const nlohmann::json& c : o["components"]) {
+    const std::string type = c.get<std::string>();
+    if (!kSaving.count(type)) continue;
+    std::string key = o["name"];
+    if (o.contains("state") && o["state"].contains(type) && o["state"][type].contains("objName"))
+      key = o["state"][type]["objName"];
+    out.insert(type + " " + key);
+  }
+  return out;
+}
 
 class TownNames : public pt::test::GameRun {};
 
@@ -26,14 +42,13 @@ TEST_F(TownNames, NoTwoSaveableThingsInTheTownShareAName) {
     std::set<std::string> here;
     for (const json& s : d["scenes"])
       for (const json& o : s["objects"]) {
-        bool saves = false;
-        for (const json& c : o["components"]) saves = saves || kSaving.count(c.get<std::string>());
         // Another scene's townspeople wait out of view in this one: they are that scene's.
-        if (!saves || o["position"][0].get<float>() < -50.0f) continue;
-        const std::string name = o["name"];
-        EXPECT_TRUE(here.insert(name).second) << name << " is twice in " << scene;
-        const auto [it, added] = owner.emplace(name, scene);
-        EXPECT_TRUE(added || it->second == scene) << name << " of " << scene << " is also in " << it->second;
+        if (o["position"][0].get<float>() < -50.0f) continue;
+        for (const std::string& record : RecordsOf(o)) {
+          EXPECT_TRUE(here.insert(record).second) << record << " is twice in " << scene;
+          const auto [it, added] = owner.emplace(record, scene);
+          EXPECT_TRUE(added || it->second == scene) << record << " of " << scene << " is also in " << it->second;
+        }
       }
   }
 }

@@ -96,6 +96,21 @@ void StaticSurfaceSpecialObj::Despatch(const std::any& msg) {
   StartRoutine(audio, audio->IEStop(AudioManager::Sounds::Phoneringing, k_RingSeconds));
 }
 
+void StaticSurfaceSpecialObj::Update() {
+  if (m_objType != ObjType::Landline) return;
+  AudioManager* audio = AudioManager::GetInstance();
+  if (!audio || !audio->IsPlaying(AudioManager::Sounds::Phoneringing) || HoldsAPutableObj()) return;
+  audio->Stop(AudioManager::Sounds::Phoneringing);
+}
+
+bool StaticSurfaceSpecialObj::HoldsAPutableObj() const {
+  for (const Ref<KeloGameObj>& r : m_putableObjs)
+    if (const KeloGameObj* k = r.Get())
+      for (const Transform* t = k->GetTransform().Parent(); t; t = t->Parent())
+        if (t == &GetTransform()) return true;
+  return false;
+}
+
 bool StaticSurfaceSpecialObj::IsPutable(KeloGameObj* other) {
   return other && std::any_of(m_putableObjs.begin(), m_putableObjs.end(),
                               [other](const Ref<KeloGameObj>& r) { return r.Get() == other; });

@@ -63,6 +63,9 @@ class StaticSurfaceSpecialObj : public KeloGameObj {
   StaticSurfaceSpecialObj();
   // On Touch, a landline rings (Phoneringing) for at most 12 s unless it is ringing already.
   void Despatch(const std::any& msg) override;
+  // A landline's ringing stops once none of the objects it takes is on it or below it any more
+  // (the receiver has been lifted).
+  void Update() override;
   bool IsPutable(KeloGameObj* other) override;
   // Bottom: centred, standing on the surface; Center: the surface's centre; otherwise left open.
   glm::vec2 GetPositionToPut(KeloGameObj* other) override;
@@ -74,6 +77,8 @@ class StaticSurfaceSpecialObj : public KeloGameObj {
   Align _align = Align::None;
   ObjType m_objType = ObjType::Landline;
   std::vector<Ref<KeloGameObj>> m_putableObjs;
+
+  bool HoldsAPutableObj() const;
 };
 
 // A surface area the scene registers with its CollisionMgr.
