@@ -912,6 +912,12 @@ def room3():
         # The disco corner: its switch on the wall, the ball over the dance floor, a guitar by it.
         from_template(HOME + "DiscoCorner", "R3_Disco", (disco_x, -2.8)),
         from_template(HOME + "Guitar", "R3_Guitar", (16.0, -4.7)),
+        shelf("R3_CornerShelf", (15.9, 0.4), p + "Shelf", 2.8, [
+            from_template(HOME + "Book", "R3_Book_4", (-0.8, 0.0)),
+            r3_school("Pencil", "R3_Pencil_3", (-0.15, 0.0)),
+            r3_school("Crayon", "R3_Crayon_3", (0.4, 0.0)),
+            r3_school("Notebook", "R3_Notebook_4", (1.0, 0.0)),
+        ]),
         # The yard: the see-saw, a table of paper planes, balls, the tree.
         from_template("Prefabs/Outdoor/SeeSaw", "R3_SeeSaw", (yard + 3.4, -3.4)),
         dict(from_template(HOME + "Table", "R3_YardTable", (yard + 7.6, -3.4)), id="R3_YardTable", children=[
