@@ -2,7 +2,8 @@
 // chalk on the blackboard, the disco switched on (the pupil on the dance floor dances), the key
 // found under a school bag and put in the cabinet's hole, the cabinet opened, a paper plane folded
 // and flung across the yard, and two pupils sat on the see-saw. What the room keeps is found so
-// after leaving it and after the program starts again, and nothing is paid for a second time.
+// after leaving it and after the program starts again. Bought on the map, the school's first quest,
+// the blue book read by the teacher, is paid once: given again after a restart, it pays nothing.
 #include "cli_fixture.h"
 #include "../fixtures/picture.h"
 
@@ -39,6 +40,10 @@ class Room3School : public pt::test::GameRun {
   static int Hearts(const json& dump) {
     const json* store = Named(dump, "DataManager");
     return store ? (*store)["state"]["DataManager"]["hearts"].get<int>() : -1;
+  }
+  static json SchoolQuests(const json& dump) {
+    const json* mgr = Named(dump, "QuestMgr");
+    return mgr ? (*mgr)["state"]["QuestMgr"]["rooms"].value("R3", json::object()) : json::object();
   }
 
   // What the room keeps of the play: the cabinet open with its key in the hole, the disco on,
@@ -153,6 +158,57 @@ TEST_F(Room3School, ChalkDiscoCabinetPlaneAndSeeSawAreFoundAsLeftAfterLeavingAnd
   const json restarted = Play("", "Room3");
   ExpectKept(restarted, "after a restart");
   EXPECT_EQ(Hearts(restarted), Hearts(back)) << "nothing paid again";
+}
+
+TEST_F(Room3School, TheBlueBookReadByTheTeacherPaysOnceAcrossARestart) {
+  m_mode = " --headless";
+  const json read = Play("wait 5\n"
+                         "tap 0 0                        # the logo\n"
+                         "wait 10\n"
+                         "tap 0 -0.4                     # play\n"
+                         "wait 10\n"
+                         "tap 2.1 1.55                   # the school on the map: its price\n"
+                         "wait 5\n"
+                         "tap 1.806 -1.528               # yes\n"
+                         "wait 5\n"
+                         "tap 2.1 1.55                   # in\n"
+                         "wait 30\n"
+                         "dump " + File("entered.json") + "\n"
+                         "drag -5.3 -0.95 -3.63 -3.4 20  # the blue book from the desk into the teacher's hand\n"
+                         "wait 300\n",
+                         "");
+  ASSERT_FALSE(read.is_discarded());
+  const json entered = ReadDump("entered.json");
+  ASSERT_FALSE(entered.is_discarded());
+  ASSERT_EQ(entered["activeScene"], "Room3");
+  ASSERT_EQ(SchoolQuests(entered)["id"], 40) << "the blue book is the school's first quest";
+  const int before = Hearts(entered);
+
+  EXPECT_EQ(ParentOf(read, "R3_BlueBook"), "R3_Teacher");
+  EXPECT_EQ(State(read, "R3_BlueBook", "BookObj")["open"], true);
+  const int paid = Hearts(read);
+  EXPECT_GT(paid, before) << "the quest paid its hearts";
+  EXPECT_EQ(SchoolQuests(read)["complete"], 1);
+  EXPECT_NE(SchoolQuests(read)["id"], 40) << "the next quest is handed out";
+
+  // Started again and entered from the map: the teacher still reads it; handed to the boy, the
+  // book opens in his hand, and nothing is paid.
+  const json again = Play("wait 10\n"
+                          "tap 2.1 1.55                   # the school\n"
+                          "wait 30\n"
+                          "dump " + File("again.json") + "\n"
+                          "drag -3.08 -2.35 1.9 -3.77 20  # the book from her hand into the boy's\n"
+                          "wait 300\n",
+                          "Map");
+  ASSERT_FALSE(again.is_discarded());
+  const json back = ReadDump("again.json");
+  ASSERT_FALSE(back.is_discarded());
+  EXPECT_EQ(ParentOf(back, "R3_BlueBook"), "R3_Teacher") << "kept in her hand";
+  EXPECT_EQ(Hearts(back), paid);
+  EXPECT_EQ(ParentOf(again, "R3_BlueBook"), "R3_Boy");
+  EXPECT_EQ(State(again, "R3_BlueBook", "BookObj")["open"], true);
+  EXPECT_EQ(Hearts(again), paid) << "read again, it pays nothing";
+  EXPECT_EQ(SchoolQuests(again)["complete"], 1);
 }
 
 }  // namespace
