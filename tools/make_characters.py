@@ -445,6 +445,11 @@ OUTFITS = {
                          body="sweater", sleeve="long", leg="long", mirror=False),
     "Overalls_Blue": dict(shirt=("#FFEB80", "#B29A1E", "#4F8FE0"), legs=("#4F8FE0", "#1F4F8F"),
                           body="overalls", sleeve="short", leg="shorts", mirror=False),
+    # School uniforms: a white shirt with navy shorts, a navy pinafore over white tights.
+    "Uniform_Shirt": dict(shirt=("#FFFFFF", "#7C8797", "#E53935"), legs=("#283593", "#121858"),
+                          body="shirt", sleeve="short", leg="shorts", mirror=False),
+    "Uniform_Pinafore": dict(shirt=("#303F9F", "#1A237E", "#FFFFFF"), legs=("#FFFFFF", "#B0B8C8"),
+                             body="dress", sleeve="short", leg="tights", mirror=False),
 }
 
 
@@ -870,6 +875,13 @@ CHARACTERS = {
     "Schoolboy": dict(male=True, tone="Rosy", scale=1.04, head=0.97, thigh=0.43, shin=0.41, upper=0.32,
                       lower=0.29, hair=[("Short", "Ginger"), ("Spiky", "Ginger"), ("Curly", "Ginger")],
                       outfit="Hoodie_Green", shoes="Sneakers_Blue", beard=None),
+    # Pupils of the school, in their uniforms.
+    "PupilGirl": dict(male=False, tone="Golden", scale=0.98, head=0.99, thigh=0.41, shin=0.39, upper=0.31,
+                      lower=0.28, hair=[("Pigtails", "Blonde"), ("Bob", "Blonde"), ("Ponytail", "Blonde")],
+                      outfit="Uniform_Pinafore", shoes="Shoes_Black", beard=None),
+    "PupilBoy": dict(male=True, tone="Umber", scale=1.0, head=0.98, thigh=0.42, shin=0.4, upper=0.31,
+                     lower=0.28, hair=[("Curly", "Ginger"), ("Short", "Ginger"), ("Spiky", "Ginger")],
+                     outfit="Uniform_Shirt", shoes="Sneakers_Red", beard=None),
     "Woman": dict(male=False, tone="Golden", scale=1.1, head=0.86, thigh=0.54, shin=0.51, upper=0.37, lower=0.34,
                   hair=[("Long", "Black"), ("Bun", "Black"), ("Ponytail", "Black")],
                   outfit="Dress_Yellow", shoes="Shoes_Red", beard=None),

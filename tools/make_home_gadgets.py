@@ -2,8 +2,10 @@
 """Writes the home's music and gadget templates with their pictures: a radio, a disco corner (a
 switch stepping through the light levels, its ball and the dance floor in front of it), a dance rug
 a room links to its radio, a landline and a mobile phone, a camera and the photos it prints, a
-book, a guitar, a power switch, a vase that may be thrown away and a bottle on display. A room
-places them from "Prefabs/Home/..."; the photos live under "Prefabs/Decos/"."""
+book, a guitar, a power switch, a vase that may be thrown away, a bottle on display and the
+school things a pupil carries about (pencils, crayons, a ruler, a set square, an eraser, a
+notebook, a school bag, a desk clock, an abacus, scissors). A room places them from
+"Prefabs/Home/..."; the photos live under "Prefabs/Decos/"."""
 from assetlib import box, circle, emoji, update_sprite_table, write_json
 
 HOME = "Prefabs/Home/"
@@ -20,6 +22,22 @@ DISCO_LEVELS = [("Off", "#555555"), ("One", "#FF4FA3"), ("Two", "#4FC3FF")]
 # The camera prints photos Deco_Pic4 .. Deco_Pic8 (the default draws 4 to 7).
 PHOTO_PICS = [(4, "🐱", "#FFE0B2"), (5, "🌈", "#BBDEFB"), (6, "🏠", "#C8E6C9"), (7, "🌻", "#FFF9C4"),
               (8, "🎈", "#F8BBD0")]
+
+
+# School things: picture (a glyph, or a drawn entry), its size, and the box a finger takes it by.
+SCHOOL_THINGS = {
+    "School_Pencil": ("✏️", 0.55, (0.5, 0.5)),
+    "School_Crayon": ("🖍️", 0.55, (0.5, 0.5)),
+    "School_Ruler": ("📏", 0.6, (0.6, 0.6)),
+    "School_SetSquare": ("📐", 0.6, (0.6, 0.6)),
+    "School_Eraser": (box(0.42, 0.22, "#F48FB1", "#AD1457", width=0.03, radius=0.05, pivot=(0.5, 0)), 0,
+                      (0.42, 0.22)),
+    "School_Notebook": ("📓", 0.6, (0.6, 0.6)),
+    "School_Bag": ("🎒", 0.9, (0.8, 0.9)),
+    "School_Clock": ("⏰", 0.6, (0.6, 0.6)),
+    "School_Abacus": ("🧮", 0.7, (0.7, 0.7)),
+    "School_Scissors": ("✂️", 0.5, (0.5, 0.5)),
+}
 
 
 def r3(v):
@@ -55,6 +73,8 @@ def sprites():
             {"sprite": P + "PowerSwitch.Key_" + name, "offset": [0, y]}], "pivot": [0.5, 0]}
     s[P + "Vase"] = emoji("🏺", 0.8)
     s[P + "Bottle"] = emoji("🍾", 0.9)
+    for name, (glyph, size, _) in SCHOOL_THINGS.items():
+        s[P + name] = glyph if isinstance(glyph, dict) else emoji(glyph, size)
     s[P + "Bubble"] = circle(0.14, "#FFFFFFA0", "#90CAF9")
     s[P + "Photo.Frame"] = box(0.8, 0.9, "#FFFFFF", "#9E9E9E", width=0.03, pivot=(0.5, 1.0))
     for n, ch, back in PHOTO_PICS:
@@ -225,6 +245,13 @@ def bottle(name="BottleDeco"):
                                           {"type": "PlayableParticleSystem", "_particleSytem": bubbles}]}])
 
 
+def school_thing(name):
+    """A school thing to carry about and put down; it stays where it is left."""
+    return node(name, (0, 0), {"type": "DecoObj", "m_objectType": OBJ_DECO, "m_pathPrefab": HOME + name,
+                               "_sound": SND_TAP},
+                P + name, SCHOOL_THINGS[name][2])
+
+
 def main():
     update_sprite_table(sprites(), prefix=SPRITE_PREFIX)
     animators()
@@ -241,6 +268,8 @@ def main():
     write_json(HOME + "PowerSwitch.json", power_switch())
     write_json(HOME + "Vase.json", vase())
     write_json(HOME + "BottleDeco.json", bottle())
+    for name in SCHOOL_THINGS:
+        write_json(HOME + name + ".json", school_thing(name))
 
 
 if __name__ == "__main__":

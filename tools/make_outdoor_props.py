@@ -11,9 +11,11 @@ P = "Out_Props_"
 SPRITES = {}
 
 # Kinds and quest goals, as the game numbers them.
-OBJ_SHOOTABLE, OBJ_SEESAW, OBJ_MOB = 36, 37, 35
+OBJ_SHOOTABLE, OBJ_SEESAW, OBJ_MOB, OBJ_SURFACE = 36, 37, 35, 7
 Q_DRINK_CANE_JUICE, Q_MAKE_PAPER_PLANE, Q_PLAY_SEESAW, Q_PADDLE_BOAT, Q_GRILL_FISH = 2, 44, 48, 143, 144
 Q_CLEAN_TOILET = 82
+# How a seat puts a character on it (SurfaceAlign): standing on its middle.
+ALIGN_BOTTOM = 1
 
 
 def sprite(name, entry):
@@ -124,9 +126,14 @@ sprite("SeeSaw.Handle", box(0.08, 0.4, "#E65100", pivot=(0.5, 0.0)))
 
 
 def seat(name, x):
+    """A see-saw seat; a character let go anywhere over it (its feet in the area above) sits on it."""
     return {"name": name, "id": name, "layer": "FlatSurfaceOfObject", "position": [x, 0.08, 0],
-            "components": [{"type": "StaticSurfaceCharacterObj", "_surface": name, "_align": 2},
-                           {"type": "BoxCollider2D", "size": [0.8, 0.2], "offset": [0, 0.1]}]}
+            "components": [{"type": "StaticSurfaceCharacterObj", "m_objectType": OBJ_SURFACE, "_surface": name,
+                                          "_align": ALIGN_BOTTOM},
+                           {"type": "BoxCollider2D", "size": [0.8, 0.2], "offset": [0, 0.1]}],
+            "children": [{"name": name + "_Above", "layer": "TriggerAreaOfObject_Above",
+                          "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [0.8, 2.1],
+                                          "offset": [0, 1.15]}]}]}
 
 
 def see_saw():

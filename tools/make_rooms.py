@@ -713,65 +713,91 @@ def room2():
 # Room3: the school and its yard -------------------------------------------------------------------
 
 
+R3_SCHOOL = HOME + "School_"  # the school things' templates (tools/make_home_gadgets.py)
+R3_TABLE_TOP = 1.2  # the height of the home table's top
+
+
+def r3_chalk(name, pos, look, colour, width):
+    """A stick of chalk on the board's ledge: touched, it becomes the pen the board is drawn with."""
+    return {"name": name, "id": name, "position": [pos[0], pos[1], 0],
+            "components": [{"type": "DrawingSettings", "m_Color": colour, "Pen_Width": width, "Transparency": 1},
+                           {"type": "SortingGroup", "sortingOrder": 2},
+                           {"type": "SpriteRenderer", "sprite": look},
+                           {"type": "BoxCollider2D", "size": [0.6, 0.5], "offset": [0, 0.1]},
+                           {"type": "GroupSortingOrder", "_renderer": name, "_sortingGroup": name, "_collider": name,
+                            "_AllowUpdateSortingGroup": False},
+                           {"type": "Touch2D", "_keloGameObject": name}]}
+
+
+def r3_blackboard(p, name, pos, size):
+    """The blackboard a child draws on with the chalk: a finger dragged over it draws with the chalk
+    touched last, and a tap on it is the room's quest."""
+    sprite(p + "Board.Canvas", box(size[0], size[1], "#00000000"))
+    return {"name": name, "id": name, "position": [pos[0], pos[1], 0],
+            "components": [{"type": "Drawable", "Drawing_Layers": ["Default"], "Reset_Canvas_On_Play": True,
+                            "Reset_Colour": [0, 0, 0, 0]},
+                           {"type": "SortingGroup", "sortingOrder": 1},
+                           {"type": "SpriteRenderer", "sprite": p + "Board.Canvas"},
+                           {"type": "BoxCollider2D", "size": list(size), "offset": [0, 0]},
+                           {"type": "GroupSortingOrder", "_renderer": name, "_sortingGroup": name, "_collider": name,
+                            "_AllowUpdateSortingGroup": False},
+                           {"type": "Touch2D", "_keloGameObject": name},
+                           {"type": "QuestOnTap", "m_questIdentity": Q["TapBlackBoard"]}]}
+
+
+def r3_school(kind, name, pos):
+    return from_template(R3_SCHOOL + kind, name, pos)
+
+
 def room3():
     p = "R3_"
-    width = 24.0
+    width = 38.0
     cx = -8.9 + width / 2
-    wall(p, 16.0, "#E3F2FD", "#D3E9FA", "#90CAF9")
+    inside_w = 26.0  # the classroom; the yard beyond its wall
+    inside_x = -8.9 + inside_w / 2
+    yard_w = width - inside_w + 0.2
+    yard_x = -8.9 + inside_w + yard_w / 2
+    wall(p, inside_w, "#E3F2FD", "#D3E9FA", "#90CAF9")
     # The yard beyond the classroom's wall: sky, a fence and grass.
-    sprite(p + "Sky", box(8.2, 10.0, "#BDE6FF"))
+    sprite(p + "Sky", box(yard_w, 10.0, "#BDE6FF"))
     sprite(p + "Sun", emoji("☀️", 1.4, (0.5, 0.5)))
     sprite(p + "Cloud", emoji("☁️", 1.3, (0.5, 0.5)))
     sprite(p + "Fence.Post", box(0.25, 1.6, "#FFFFFF", "#B0B0B0", 0.03, 0.06, (0.5, 0.0)))
-    sprite(p + "Fence.Bar", box(8.2, 0.18, "#FFFFFF", "#B0B0B0", 0.03))
-    sprite(p + "Yard", comp([(p + "Sky", (0, 0)), (p + "Sun", (0.0, 3.7)), (p + "Cloud", (-1.6, 3.2)),
-                             (p + "Cloud", (0.8, 2.4))] +
-                            [(p + "Fence.Post", (-3.9 + 0.7 * i, FLOOR_Y)) for i in range(12)] +
+    sprite(p + "Fence.Bar", box(yard_w, 0.18, "#FFFFFF", "#B0B0B0", 0.03))
+    posts = int(yard_w / 0.7)
+    sprite(p + "Yard", comp([(p + "Sky", (0, 0)), (p + "Sun", (2.0, 2.4)), (p + "Cloud", (-2.6, 2.0)),
+                             (p + "Cloud", (0.2, 1.4))] +
+                            [(p + "Fence.Post", (-yard_w / 2 + 0.3 + 0.7 * i, FLOOR_Y)) for i in range(posts)] +
                             [(p + "Fence.Bar", (0, FLOOR_Y + 0.5)), (p + "Fence.Bar", (0, FLOOR_Y + 1.2))],
-                            (8.2, 10.0)))
-    floor_tiles(p, 16.0, "#F1E3C8", "#E4D1AE", "#C9AD85")
-    sprite(p + "Grass", comp([(p + "Grass.A", (0, -1.2))], (8.2, 2.4), (0.5, 1.0)))
-    sprite(p + "Grass.A", box(8.2, 2.4, GRASS))
-    # The blackboard: a tap shows the next drawing.
+                            (yard_w, 10.0)))
+    sprite(p + "SchoolEdge", box(0.3, 10.0, "#90CAF9", "#5C8DB8", 0.06))
+    floor_tiles(p, inside_w, "#F1E3C8", "#E4D1AE", "#C9AD85")
+    sprite(p + "Grass", comp([(p + "Grass.A", (0, -1.2))], (yard_w, 2.4), (0.5, 1.0)))
+    sprite(p + "Grass.A", box(yard_w, 2.4, GRASS))
+    # The blackboard's frame and slate, with its ledge for the chalk; the drawing goes on the slate.
     sprite(p + "Board.Frame", box(5.0, 2.6, "#8D6E63", "#5D4037", 0.08, 0.1))
     sprite(p + "Board.Slate", box(4.6, 2.2, "#2E6B4F"))
-    sprite(p + "Board.Abc", text("A B C", "#FFFFFF", 0.7))
-    sprite(p + "Board.Sum", text("1 + 2 = 3", "#FFF59D", 0.6))
-    sprite(p + "Board.Sun", emoji("🌞", 1.1, (0.5, 0.5)))
-    sprite(p + "Board.House", emoji("🏠", 1.1, (0.5, 0.5)))
-    sprite(p + "Board.Chalk", box(0.35, 0.08, "#FFFFFF", pivot=(0.5, 0.0)))
-    board = [(p + "Board.Frame", (0, 0)), (p + "Board.Slate", (0, 0)), (p + "Board.Chalk", (1.6, -1.1))]
-    sprite(p + "Board_1", comp(board + [(p + "Board.Abc", (0, 0.1))], (5.0, 2.6)))
-    sprite(p + "Board_2", comp(board + [(p + "Board.Sum", (0, 0.1))], (5.0, 2.6)))
-    sprite(p + "Board_3", comp(board + [(p + "Board.Sun", (-0.8, 0.1)), (p + "Board.House", (0.8, 0.05))], (5.0, 2.6)))
-    # Desks, the teacher's table, the globe, books and paper.
+    sprite(p + "Board.Abc", text("A B C", "#FFFFFFB0", 0.35))
+    sprite(p + "Board_1", comp([(p + "Board.Frame", (0, 0)), (p + "Board.Slate", (0, 0)), (p + "Board.Abc", (-1.6, 0.85))],
+                               (5.0, 2.6)))
+    # The blue book: its cover closed, the home book's pages open.
+    sprite(p + "BlueBook", emoji("📘", 0.7))
+    sprite(p + "Board.Ledge", box(4.8, 0.2, "#A1887F", "#5D4037", 0.03, 0.04, (0.5, 1.0)))
+    chalks = [("White", "#FFFFFF", [1.0, 1.0, 1.0, 1], 8), ("Yellow", "#FFF176", [1.0, 0.93, 0.35, 1], 8),
+              ("Pink", "#F48FB1", [1.0, 0.55, 0.75, 1], 8), ("Blue", "#81D4FA", [0.5, 0.83, 1.0, 1], 10)]
+    for colour, fill, _, _ in chalks:
+        sprite(p + "Chalk_" + colour, box(0.5, 0.14, fill, "#00000040", 0.02, 0.05, (0.5, 0.0)))
+    sprite(p + "WallClock", emoji("🕒", 1.0))
+    # Desks, the teacher's table, the globe.
     table_sprite(p + "Desk", 2.6, 1.6, "#FFB74D", "#A0522D")
     table_sprite(p + "TeacherDesk", 3.4, 1.9, "#A1887F", "#6D4C41", cloth="#FFCDD2")
+    shelf_sprite(p + "Shelf", 2.8)
     sprite(p + "Globe.Ball", emoji("🌏", 0.9, (0.5, 0.5)))
     sprite(p + "Globe.Stand", box(0.12, 0.4, "#6D4C41", pivot=(0.5, 0.0)))
     sprite(p + "Globe.Foot", ellipse(0.6, 0.16, "#6D4C41"))
     sprite(p + "Globe.Ring", ellipse(1.05, 1.05, "#00000000", "#BF8F00", 0.05))
     sprite(p + "Globe", comp([(p + "Globe.Foot", (0, 0.08)), (p + "Globe.Stand", (0, 0.08)),
                               (p + "Globe.Ring", (0, 0.95)), (p + "Globe.Ball", (0, 0.95))], (1.1, 1.5), (0.5, 0.0)))
-    sprite(p + "Books", emoji("📚", 0.8))
-    sprite(p + "BlueBook", comp([(p + "BlueBook.Cover", (0, 0)), (p + "BlueBook.Label", (0, 0.13))],
-                                (0.8, 0.28), (0.5, 0.0)))
-    sprite(p + "BlueBook.Cover", box(0.8, 0.26, "#1E88E5", "#0D47A1", 0.03, 0.05, (0.5, 0.0)))
-    sprite(p + "BlueBook.Label", box(0.4, 0.08, "#FFFFFF"))
-    sprite(p + "Paper", box(0.7, 0.05, "#FFFFFF", "#BDBDBD", 0.02, pivot=(0.5, 0.0)))
-    sprite(p + "Plane", emoji("✈️", 0.55, (0.5, 0.0)))
-    sprite(p + "PaperAndPlane", comp([(p + "Paper", (-0.25, 0)), (p + "Paper", (-0.2, 0.05), {"rotation": 4}),
-                                      (p + "Plane", (0.35, 0.02), {"tint": "#FFFFFF"})], (1.3, 0.6), (0.5, 0.0)))
-    # The disco ball hanging from the ceiling.
-    sprite(p + "Disco.Ball", emoji("🪩", 1.0, (0.5, 1.0)))
-    sprite(p + "Disco.Cord", box(0.05, 1.0, "#555555", pivot=(0.5, 0.0)))
-    sprite(p + "Disco.Light", emoji("✨", 0.5, (0.5, 0.5)))
-    ball = [(p + "Disco.Cord", (0, 0)), (p + "Disco.Ball", (0, 0))]
-    sprite(p + "Disco_Off", comp(ball, (2.2, 2.2), (0.5, 0.5)))
-    sprite(p + "Disco.Glow", circle(1.7, "#FF80F066"))
-    sprite(p + "Disco_On", comp([(p + "Disco.Glow", (0, -0.5))] + ball +
-                                [(p + "Disco.Light", xy) for xy in ((-0.9, -0.3), (0.9, -0.5), (-0.6, -1.0),
-                                                                    (0.7, -0.05))], (2.2, 2.2), (0.5, 0.5)))
     # The canteen corner: a cash machine on a little counter, bánh mì and bánh tráng trộn.
     counter_sprite(p + "Canteen", 3.6, 1.9, "#4DB6AC", "#00897B", "#FFF59D")
     sprite(p + "Till.Body", box(1.0, 0.55, "#FF7043", "#BF360C", 0.04, 0.1, (0.5, 0.0)))
@@ -792,57 +818,123 @@ def room3():
     sprite(p + "TrangTron_Open", comp([(p + "TrangTron.Mix", (0, 0)), (p + "TrangTron.Bit", (-0.1, 0.25)),
                                        (p + "TrangTron.Bit", (0.1, 0.2), {"rotation": 30})], (0.6, 0.4),
                                       (0.5, 0.0)))
-    # The yard's seesaw and tree.
-    sprite(p + "Seesaw.Plank", box(3.2, 0.22, "#EF5350", "#B71C1C", 0.04, 0.08))
-    sprite(p + "Seesaw.Seat", box(0.5, 0.3, "#42A5F5", "#0D47A1", 0.03, 0.08, (0.5, 0.0)))
-    sprite(p + "Seesaw.Board", comp([(p + "Seesaw.Plank", (0, 0)), (p + "Seesaw.Seat", (-1.3, 0.1)),
-                                     (p + "Seesaw.Seat", (1.3, 0.1))], (3.2, 0.6), (0.5, 0.3)))
-    sprite(p + "Seesaw.Base", poly([(-0.45, 0), (0.45, 0), (0, 0.75)], "#FFCA28", "#F57F17"))
     sprite(p + "Tree", emoji("🌳", 3.2))
-    seesaw = animated("R3_Seesaw", (10.6, -3.6), p + "Seesaw.Base", (3.2, 1.4), [
-        {"time": 0, "rotationZ": 0}, {"time": 0.6, "rotationZ": 12}, {"time": 1.8, "rotationZ": -12},
-        {"time": 2.4, "rotationZ": 0}], "Swingtoy", Q["PlaySeesaw"], offset=(0, 0.7), target="Board")
-    seesaw["children"] = [{"name": "Board", "position": [0, 0.78, 0],
-                           "components": [{"type": "SpriteRenderer", "sprite": p + "Seesaw.Board", "sortingOrder": 1}]}]
+    sprite(p + "Bush", emoji("🌿", 0.9))
     globe = animated("R3_Globe", (-1.2, 1.9), p + "Globe", (1.1, 1.5), [
         {"time": 0, "scale": [1, 1, 1]}, {"time": 0.5, "scale": [-1, 1, 1]}, {"time": 1.0, "scale": [1, 1, 1]}],
         "Tap", Q["RotateGlobe"])
     trangtron = food_template("Prefabs/Foods/Packs/TrangTron", "FoodPackObj",
                               [p + "TrangTron_Pack", p + "TrangTron_Open"], (0.55, 0.65), FT_NONE, Q["EatTrangTron"])
+    banh_mi = [{"type": "FastFoodObj", "m_questIdentity": Q["EatBanhMi"]}]
+    plane = "Prefabs/Outdoor/PaperPlane"
+    board_x, board_y = -2.2, 1.5
+    disco_x = 13.6
+    yard = -8.9 + inside_w  # where the classroom ends and the yard begins
     objects = [
-        backdrop("R3_Wall", (-0.9, 0), p + "Wall", -31000),
-        backdrop("R3_Yard", (11.2, 0), p + "Yard", -31000),
+        backdrop("R3_Wall", (inside_x, 0), p + "Wall", -31000),
+        backdrop("R3_Yard", (yard_x, 0), p + "Yard", -31000),
+        backdrop("R3_SchoolEdge", (yard, 0), p + "SchoolEdge", -30985),
         {"name": "R3_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
          "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
                         {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
-         "children": [backdrop("R3_FloorTiles", (-0.9, 0), p + "Floor", -30980),
-                      backdrop("R3_Grass", (11.2, 0), p + "Grass", -30980)]},
-        switcher("R3_BlackBoard", (-2.2, 1.5), [p + "Board_1", p + "Board_2", p + "Board_3"], (5.0, 2.6), "Writing",
-                 Q["TapBlackBoard"], offset=(0, 0)),
-        switcher("R3_DiscoBall", (2.9, 4.0), [p + "Disco_Off", p + "Disco_On"], (1.0, 1.0), "Tap",
-                 Q["TurnOnDiscoBall"], offset=(0, -0.5)),
+         "children": [backdrop("R3_FloorTiles", (inside_x, 0), p + "Floor", -30980),
+                      backdrop("R3_Grass", (yard_x, 0), p + "Grass", -30980)]},
+        # The blackboard, its chalk on the ledge and the clock.
+        backdrop("R3_Board", (board_x, board_y), p + "Board_1", -30990),
+        r3_blackboard(p, "R3_BlackBoard", (board_x, board_y), (4.6, 2.2)),
+        backdrop("R3_BoardLedge", (board_x, board_y - 1.3), p + "Board.Ledge", -30970),
+    ] + [r3_chalk("R3_Chalk_" + c, (board_x - 1.8 + 0.75 * i, board_y - 1.3), p + "Chalk_" + c, colour, w)
+         for i, (c, _, colour, w) in enumerate(chalks)] + [
+        wobbler("R3_WallClock", (3.6, 2.6), p + "WallClock", (1.0, 1.0)),
+        # The teacher's desk with the globe, the blue book, a clock and an apple; the bookshelf over it.
         surface_thing("R3_TeacherDesk", (-6.4, -3.2), p + "TeacherDesk", (3.4, 1.9), 1.9, [
             globe,
-            thing("R3_Books", (0.3, 1.9), p + "Books", (0.8, 0.8), static_body(), drag=False),
-            drawn("R3_BlueBook", (1.1, 1.9), p + "BlueBook", (0.8, 0.28), Q["ReadBlueBook"]),
+            r3_school("Clock", "R3_DeskClock", (-0.35, 1.9)),
+            from_template(FRUITS + "Apple", "R3_Apple", (0.35, 1.9)),
+            dict(from_template(HOME + "Book", "R3_BlueBook", (1.1, 1.9),
+                               [{"type": "BookObj", "m_questIdentity": Q["ReadBlueBook"]},
+                                {"type": "SpriteRenderer", "sprite": p + "BlueBook"},
+                                looks("R3_BlueBook", [p + "BlueBook", "Home_Gadget_Book_Open"])]), id="R3_BlueBook"),
         ]),
+        shelf("R3_BookShelf", (-6.4, 0.9), p + "Shelf", 2.8, [
+            from_template(HOME + "Book", "R3_Book_1", (-1.05, 0.0)),
+            from_template(HOME + "Book", "R3_Book_2", (-0.4, 0.0)),
+            r3_school("Notebook", "R3_Notebook_1", (0.3, 0.0)),
+            r3_school("Abacus", "R3_Abacus", (1.0, 0.0)),
+        ]),
+        # The shelf of crayons, pencils and rulers right of the board.
+        shelf("R3_SupplyShelf", (3.6, 1.0), p + "Shelf", 2.8, [
+            r3_school("Crayon", "R3_Crayon_1", (-1.1, 0.0)),
+            r3_school("Crayon", "R3_Crayon_2", (-0.6, 0.0)),
+            r3_school("Pencil", "R3_Pencil_1", (-0.1, 0.0)),
+            r3_school("Ruler", "R3_Ruler_1", (0.45, 0.0)),
+            r3_school("Scissors", "R3_Scissors", (1.05, 0.0)),
+        ]),
+        # The pupils' desks and chairs.
         surface_thing("R3_Desk_1", (-1.6, -3.7), p + "Desk", (2.6, 1.6), 1.6, [
-            drawn("R3_PaperAndPlane", (-0.5, 1.6), p + "PaperAndPlane", (1.3, 0.6), Q["MakePaperPlane"]),
-            from_template(BREAD, "R3_BanhMi_1", (0.65, 1.6), [{"type": "FastFoodObj", "m_questIdentity": Q["EatBanhMi"]}]),
+            r3_school("Eraser", "R3_Eraser_1", (-1.0, 1.6)),
+            from_template(plane, "R3_PaperPlane_1", (-0.4, 1.6)),
+            from_template(BREAD, "R3_BanhMi_1", (0.65, 1.6), banh_mi),
         ]),
+        dict(from_template(HOME + "Chair", "R3_Chair_1", (0.3, -3.5)), id="R3_Chair_1"),
         surface_thing("R3_Desk_2", (2.2, -3.7), p + "Desk", (2.6, 1.6), 1.6, [
-            from_template(trangtron, "R3_TrangTron_1", (-0.5, 1.6)),
-            from_template(trangtron, "R3_TrangTron_2", (0.4, 1.6)),
+            from_template(trangtron, "R3_TrangTron_1", (-0.85, 1.6)),
+            from_template(trangtron, "R3_TrangTron_2", (-0.2, 1.6)),
+            r3_school("Notebook", "R3_Notebook_2", (0.5, 1.6)),
+            r3_school("Pencil", "R3_Pencil_2", (1.05, 1.6)),
         ]),
         surface_thing("R3_Canteen", (5.2, -3.3), p + "Canteen", (3.6, 1.9), 1.9, [
             switcher("R3_CashMachine", (-0.9, 1.9), [p + "Till_Shut", p + "Till_Open"], (1.2, 0.9), "Cash_Register",
                      Q["TouchCashMachine"]),
-            from_template(BREAD, "R3_BanhMi_2", (0.6, 1.9), [{"type": "FastFoodObj", "m_questIdentity": Q["EatBanhMi"]}]),
+            from_template(BREAD, "R3_BanhMi_2", (0.6, 1.9), banh_mi),
+            from_template(GLASS, "R3_Glass_1", (1.4, 1.9)),
         ]),
-        backdrop("R3_Tree", (13.6, -3.3), p + "Tree", -30900),
-        seesaw,
+        dict(from_template(HOME + "Chair", "R3_Chair_2", (7.65, -3.5)), id="R3_Chair_2"),
+        surface_thing("R3_Desk_3", (9.6, -3.7), p + "Desk", (2.6, 1.6), 1.6, [
+            r3_school("Ruler", "R3_Ruler_2", (-0.85, 1.6)),
+            r3_school("SetSquare", "R3_SetSquare", (-0.2, 1.6)),
+            r3_school("Eraser", "R3_Eraser_2", (0.4, 1.6)),
+            from_template(HOME + "Book", "R3_Book_3", (0.95, 1.6)),
+        ]),
+        # The cabinet on the wall over the third desk: locked until its key is put in its hole.
+        dict(from_template(HOME + "SecretDoor", "R3_Cabinet", (9.6, -0.5),
+                           [{"type": "DoorSecretObj", "m_SecretKeyObj": ["R3_CabinetHole"],
+                             "listSecretKeys": ["R3_CabinetHole"]}]),
+             id="R3_Cabinet", children=[
+                 dict(from_template(HOME + "KeyHole", "R3_CabinetHole", (0.35, 0.9),
+                                    [{"type": "SecretKeyObj", "m_KeyObject": "R3_CabinetKey"}]), id="R3_CabinetHole")]),
+        # School bags left on the floor.
+        r3_school("Bag", "R3_Bag_1", (-2.9, -4.85)),
+        r3_school("Bag", "R3_Bag_2", (3.7, -4.85)),
+        # The cabinet's key lies hidden under the third.
+        dict(from_template(HOME + "Key", "R3_CabinetKey", (11.2, -4.7)), id="R3_CabinetKey"),
+        r3_school("Bag", "R3_Bag_3", (11.2, -4.9)),
+        # The disco corner: its switch on the wall, the ball over the dance floor, a guitar by it.
+        from_template(HOME + "DiscoCorner", "R3_Disco", (disco_x, -2.8)),
+        from_template(HOME + "Guitar", "R3_Guitar", (16.0, -4.7)),
+        shelf("R3_CornerShelf", (15.9, 0.4), p + "Shelf", 2.8, [
+            from_template(HOME + "Book", "R3_Book_4", (-0.8, 0.0)),
+            r3_school("Pencil", "R3_Pencil_3", (-0.15, 0.0)),
+            r3_school("Crayon", "R3_Crayon_3", (0.4, 0.0)),
+            r3_school("Notebook", "R3_Notebook_4", (1.0, 0.0)),
+        ]),
+        # The yard: the see-saw, a table of paper planes, balls, the tree.
+        from_template("Prefabs/Outdoor/SeeSaw", "R3_SeeSaw", (yard + 3.4, -3.4)),
+        dict(from_template(HOME + "Table", "R3_YardTable", (yard + 7.6, -3.4)), id="R3_YardTable", children=[
+            from_template(plane, "R3_PaperPlane_2", (-1.0, R3_TABLE_TOP)),
+            from_template(plane, "R3_PaperPlane_3", (-0.2, R3_TABLE_TOP)),
+            r3_school("Notebook", "R3_Notebook_3", (0.6, R3_TABLE_TOP)),
+            from_template(FRUITS + "Banana", "R3_Banana", (1.15, R3_TABLE_TOP)),
+        ]),
+        from_template("Prefabs/Outdoor/Ball", "R3_Ball", (yard + 6.6, -4.7)),
+        from_template("Prefabs/Outdoor/Basketball", "R3_Basketball", (yard + 5.2, -4.8)),
+        worn("Hats/Hat_Cap", "R3_Hat_Cap", (yard + 9.9, -4.8)),
+        backdrop("R3_Tree", (yard + 10.7, -3.3), p + "Tree", -30900),
+        backdrop("R3_Bush", (yard + 11.3, -4.2), p + "Bush", -30800),
         character("R3_Teacher", "Aunt", (-4.2, -4.6), "Room3", glasses="Glasses_Red"),
-        character("R3_Boy", "Schoolboy", (0.3, -4.75), "Room3"),
+        character("R3_Boy", "Schoolboy", (1.4, -4.75), "Room3"),
+        character("R3_PupilGirl", "PupilGirl", (disco_x, -3.0), "Room3"),
+        character("R3_PupilBoy", "PupilBoy", (yard + 0.9, -4.75), "Room3"),
     ]
     scene_file("Room3", width, "#E3F2FD", SND["Room3_School"], objects)
 

@@ -80,6 +80,18 @@ TEST_F(Carriers, TheCharacterSpotTakesOnlyCharactersAndCentresThemWhenBottomAlig
   EXPECT_TRUE(std::isinf(spot->GetPositionToPut(K("Cup")).x));
 }
 
+// A townsperson's pivot is at its feet: put on a spot it stands with its feet on the spot's
+// middle, not a body's height above it.
+TEST_F(Carriers, TheCharacterSpotStandsAFeetPivotedBodyOnItsMiddle) {
+  Room(R"({"name": "Spot", "position": [2, -1, 0], "components": [{"type": "StaticSurfaceCharacterObj", "_surface": "Area", "_align": 1}],
+           "children": [{"name": "Area", "id": "Area", "components": [{"type": "BoxCollider2D", "size": [2, 0.4]}]}]},
+          {"name": "Kid", "id": "Kid", "position": [-3, -2, 0], "components": [{"type": "PlainObj", "m_objectType": 1},
+           {"type": "BoxCollider2D", "size": [1, 2.6], "offset": [0, 1.3]}]})");
+  const glm::vec2 p = Get<KeloGameObj>("Spot")->GetPositionToPut(K("Kid"));
+  EXPECT_NEAR(p.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(p.y, -1.0f, 1e-5f) << "the feet on the spot's middle";
+}
+
 TEST_F(Carriers, TheSpecialTableTakesTheListedObjectsAndIsADecoration) {
   Room(R"({"name": "PhoneTable", "position": [0, 0, 0], "components": [{"type": "StaticSurfaceSpecialObj", "m_objectType": 28,
            "_surface": "Top", "_align": 2, "m_putableObjs": ["Phone"]}],

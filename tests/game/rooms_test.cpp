@@ -82,13 +82,14 @@ using Reporters = std::map<int, std::vector<std::string>>;
 // spread over a sleeper, the baby's bottle when given, dirt when wiped away, the washing machine
 // when its wash is done, the hammock when someone lies down in it, radios and the disco switch when
 // switched on, landlines when put down, the camera when it prints, books when opened and the fishing
-// rod when a fish bites.
+// rod when a fish bites; in the yard, the see-saw while someone rides it and a paper plane when it
+// is flung.
 const std::set<std::string> kReportsByItself = {
     "FoodObj",         "FastFoodObj",       "FruitObj",   "VegetableObj",           "FoodPackObj",
     "RawFoodObj",      "BottledWaterObj",   "HairCuttingMachine", "IngredientCoffeObj", "BlenderObj",
     "BlanketObj",      "BabyMilkObj",       "DirtObj",    "WashingMachineObj",      "HammockObj",
     "RadioObj",        "DiscoBallControllerObj", "PhoneObj", "CameraObj",           "BookObj",
-    "BowlObj",         "FishingRodObj"};
+    "BowlObj",         "FishingRodObj",     "SeeSawObj",  "PaperPlaneObj"};
 // What some things report from their own code, whatever their data says: the ladle finishing a
 // bun bo bowl.
 const std::map<std::string, std::vector<int>> kReportsInCode = {{"LadleObj", {3}}};

@@ -14,12 +14,15 @@ namespace {
 
 const Collider2D* BodyOf(KeloGameObj* obj) { return obj ? obj->GetGameObject()->GetComponent<BoxCollider2D>() : nullptr; }
 
-// The centre of the surface, raised by half the object's collider height when standing on it.
+// The centre of the surface; when standing on it, where the object's pivot goes for its collider's
+// bottom to rest there.
 glm::vec2 CentreOf(const Collider2D* surface, KeloGameObj* other, bool standing) {
   if (!surface) return k_NoPoint;
   glm::vec2 p = surface->GetBounds().Center();
+  // A townsperson's pivot is at its feet, a plain object's may be at its middle.
   if (standing)
-    if (const auto* box = dynamic_cast<const BoxCollider2D*>(BodyOf(other))) p.y += box->GetBounds().Size().y * 0.5f;
+    if (const auto* box = dynamic_cast<const BoxCollider2D*>(BodyOf(other)))
+      p.y += other->GetTransform().Position().y - box->GetBounds().min.y;
   return p;
 }
 
