@@ -70,13 +70,18 @@ std::string Obj(const std::string& name, int kind, glm::vec2 size = {1, 1}) {
 TEST_F(Carriers, TheCharacterSpotTakesOnlyCharactersAndCentresThemWhenBottomAligned) {
   Room(R"({"name": "Spot", "position": [2, 0, 0], "components": [{"type": "StaticSurfaceCharacterObj", "_surface": "Area", "_align": 1}],
            "children": [{"name": "Area", "id": "Area", "components": [{"type": "BoxCollider2D", "size": [2, 0.4]}]}]}, )" +
-       Obj("Kid", 1, {1, 2}) + ", " + Obj("Cup", 13));
+       Obj("Kid", 1, {1, 2}) + ", " + Obj("Cup", 13) + R"(, {"name": "Grandpa", "id": "Grandpa", "position": [0, 3, 0],
+           "components": [{"type": "PlainObj", "m_objectType": 1}, {"type": "BoxCollider2D", "size": [1, 3], "offset": [0, 1.5]}]})");
   auto* spot = Get<KeloGameObj>("Spot");
   EXPECT_TRUE(spot->IsPutable(K("Kid")));
   EXPECT_FALSE(spot->IsPutable(K("Cup")));
   const glm::vec2 p = spot->GetPositionToPut(K("Kid"));
   EXPECT_NEAR(p.x, 2.0f, 1e-5f);
-  EXPECT_NEAR(p.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(p.y, 1.0f, 1e-5f) << "a body round its pivot stands with its bottom on the spot";
+  // A townsperson's pivot is at its feet: the feet go on the spot, the body does not hover over it.
+  const glm::vec2 feet = spot->GetPositionToPut(K("Grandpa"));
+  EXPECT_NEAR(feet.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(feet.y, 0.0f, 1e-5f);
   EXPECT_TRUE(std::isinf(spot->GetPositionToPut(K("Cup")).x));
 }
 
