@@ -11,7 +11,7 @@ P = "Out_Props_"
 SPRITES = {}
 
 # Kinds and quest goals, as the game numbers them.
-OBJ_SHOOTABLE, OBJ_SEESAW, OBJ_MOB = 36, 37, 35
+OBJ_SHOOTABLE, OBJ_SEESAW, OBJ_MOB, OBJ_CHAIR = 36, 37, 35, 27
 Q_DRINK_CANE_JUICE, Q_MAKE_PAPER_PLANE, Q_PLAY_SEESAW, Q_PADDLE_BOAT, Q_GRILL_FISH = 2, 44, 48, 143, 144
 Q_CLEAN_TOILET = 82
 
@@ -192,7 +192,8 @@ def boat(name="BoatMini", spr=P + "Boat", size=(1.8, 0.4)):
             "m_questIdentity": Q_PADDLE_BOAT, "m_pathPrefab": OUT + name}
     children = [
         {"name": seat_name, "id": seat_name, "layer": "FlatSurfaceOfObject", "position": [0, 0.3, 0],
-         "components": [{"type": "StaticSurfaceCharacterObj", "enabled": False, "_surface": seat_name, "_align": 1},
+         "components": [{"type": "StaticSurfaceCharacterObj", "enabled": False, "m_objectType": OBJ_CHAIR, "_surface": seat_name,
+                         "_align": 1},
                         {"type": "BoxCollider2D", "size": [1.2, 0.2], "offset": [0, 0.1]}]},
     ]
     return thing(name, (0, 0), spr, size, body, children=children, drag=False,

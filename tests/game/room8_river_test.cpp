@@ -1,8 +1,8 @@
 // The river bank of Room8 played by script on the real program: a fish caught with the fishing rod,
 // hung on the skewer and grilled over the camp fire lit by a tap, then given to the girl; the toy
 // boat stopped by a tap, the fisher carried aboard and the boat sailing on with him; the float ring
-// set on the water. After leaving the room and after a restart the ring still floats with its wave,
-// the fire is out again and no heart was paid twice.
+// set on the water. After leaving the room and after a restart the fisher still rides the boat, the
+// ring still floats with its wave, the fire is out again and no heart was paid twice.
 #include "cli_fixture.h"
 
 #include <string>
@@ -40,6 +40,14 @@ class Room8River : public pt::test::GameRun {
     const json d = ReadDump(name + ".json");
     EXPECT_FALSE(d.is_discarded()) << "no dump of " << name;
     return d.is_discarded() ? json::object() : d;
+  }
+  // The fisher rides the toy boat, which sails again when the room opens.
+  static void ExpectFisherAboard(const json& d, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(PathOf(d, "R8_Fisher"), "R8_ToyBoat/BoatMini_Seat/R8_Fisher");
+    EXPECT_EQ(State(d, "R8_Fisher", "CharacterObj")["seat"], "BoatMini_Seat");
+    EXPECT_EQ(State(d, "R8_ToyBoat", "BoatMiniObj")["passenger"], "R8_Fisher");
+    EXPECT_EQ(State(d, "R8_ToyBoat", "BoatMiniObj")["sailing"], true);
   }
   static int Hearts(const json& dump) {
     const json* store = Named(dump, "DataManager");
@@ -138,6 +146,7 @@ TEST_F(Room8River, AFishIsCaughtGrilledAndEatenTheToyBoatSailsAndTheRingFloatsAf
   ExpectRingAfloat(afloat, "let go on the water");
 
   ExpectRingAfloatOnAWave(back, "after leaving the room");
+  ExpectFisherAboard(back, "after leaving the room");
   EXPECT_EQ(State(back, "R8_CampFire", "CampFireObj")["firing"], false) << "a fire is not kept";
   const int heartsBack = Hearts(back);
   EXPECT_GE(heartsBack, Hearts(afloat));
@@ -145,6 +154,7 @@ TEST_F(Room8River, AFishIsCaughtGrilledAndEatenTheToyBoatSailsAndTheRingFloatsAf
   const json restarted = Play("", "Room8");
   ASSERT_FALSE(restarted.is_discarded());
   ExpectRingAfloatOnAWave(restarted, "after a restart");
+  ExpectFisherAboard(restarted, "after a restart");
   EXPECT_EQ(State(restarted, "R8_CampFire", "CampFireObj")["firing"], false);
   EXPECT_EQ(State(restarted, "R8_ToyBoat", "BoatMiniObj")["sailing"], true);
   EXPECT_EQ(Hearts(restarted), heartsBack) << "nothing paid again";
