@@ -197,7 +197,9 @@ def boat(name="BoatMini", spr=P + "Boat", size=(1.8, 0.4)):
                         {"type": "BoxCollider2D", "size": [1.2, 0.2], "offset": [0, 0.1]}]},
     ]
     return thing(name, (0, 0), spr, size, body, children=children, drag=False,
-                 trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [1.6, 1.6], "offset": [0, 1.0]},
+                 # Its trigger meets a rider on the seat; kept low, it takes no touch from what stands
+                 # on the bank behind the boat.
+                 trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [1.2, 0.5], "offset": [0, 0.55]},
                  extra=[{"type": "MoveForwardAndBack", "enabled": False, "_moveDistant": 6.0, "_speed": 0.8},
                         animator(states, "Empty"), playable(name, 2), tap(name)])
 

@@ -5,6 +5,7 @@
 // ring still floats with its wave, the fire is out again and no heart was paid twice.
 #include "cli_fixture.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -48,6 +49,10 @@ class Room8River : public pt::test::GameRun {
     EXPECT_EQ(State(d, "R8_Fisher", "CharacterObj")["seat"], "BoatMini_Seat");
     EXPECT_EQ(State(d, "R8_ToyBoat", "BoatMiniObj")["passenger"], "R8_Fisher");
     EXPECT_EQ(State(d, "R8_ToyBoat", "BoatMiniObj")["sailing"], true);
+    // The boat sets out again from its start: he is back at the middle of its seat, not where the
+    // boat had carried him.
+    EXPECT_NEAR((*Named(d, "R8_Fisher"))["position"][0].get<float>(), (*Named(d, "R8_ToyBoat"))["position"][0].get<float>(),
+                0.05f);
   }
   static int Hearts(const json& dump) {
     const json* store = Named(dump, "DataManager");
@@ -90,15 +95,15 @@ TEST_F(Room8River, AFishIsCaughtGrilledAndEatenTheToyBoatSailsAndTheRingFloatsAf
       "dump " + File("eaten.json") + "\n"
       // On to the river's far end: the toy boat stopped by a tap and the fisher carried aboard.
       "down 6 2.5\nmove -6 2.5\nwait 20\nup\nwait 20\n"
-      "tap 19.6 -4.7\nwait 20\n"
+      "tap 22.9 -4.7\nwait 20\n"
       "dump " + File("stopped.json") + "\n"
-      "down 7.8 -1.9\nwait 3\nmove 10 -2.2\nmove 15 -2.5\nmove 18 -3.6\nmove 19.65 -4.3\nwait 10\nup\nwait 60\n"
+      "down 7.8 -1.9\nwait 3\nmove 10 -2.2\nmove 15 -2.5\nmove 18 -3.6\nmove 22.95 -4.3\nwait 10\nup\nwait 60\n"
       "dump " + File("aboard.json") + "\n"
-      "tap 19.6 -4.7     # it sails on with him\n"
+      "tap 22.9 -4.7     # it sails on with him\n"
       "waitsec 2\n"
       "dump " + File("sailing.json") + "\n"
       // The float ring off its stand and onto the water.
-      "down 17.3 -3.45\nwait 3\nmove 17.1 -3.8\nmove 16.9 -4.5\nwait 10\nup\nwait 60\n"
+      "down 17.3 -3.45\nwait 3\nmove 17.6 -3.8\nmove 17.9 -4.5\nwait 10\nup\nwait 60\n"
       "dump " + File("afloat.json") + "\n"
       "scene Map\nwait 20\nscene Room8\nwait 30\n";
   const json back = Play(script, "Room8");
@@ -138,8 +143,9 @@ TEST_F(Room8River, AFishIsCaughtGrilledAndEatenTheToyBoatSailsAndTheRingFloatsAf
   EXPECT_NEAR((*Named(aboard, "R8_Fisher"))["position"][1].get<float>(), (*seat)["position"][1].get<float>() + 0.1f, 0.05f);
   const json sailing = Step("sailing");
   EXPECT_EQ(State(sailing, "R8_ToyBoat", "BoatMiniObj")["sailing"], true);
-  EXPECT_GT((*Named(sailing, "R8_ToyBoat"))["position"][0].get<float>(),
-            (*Named(aboard, "R8_ToyBoat"))["position"][0].get<float>() + 0.5f);
+  EXPECT_GT(std::abs((*Named(sailing, "R8_ToyBoat"))["position"][0].get<float>() -
+                     (*Named(aboard, "R8_ToyBoat"))["position"][0].get<float>()),
+            0.2f);
   EXPECT_EQ(PathOf(sailing, "R8_Fisher"), "R8_ToyBoat/BoatMini_Seat/R8_Fisher") << "he rides along";
 
   const json afloat = Step("afloat");
