@@ -60,10 +60,11 @@ sprite("UsedBottle", emoji("🍾", 0.6))
 ROD_LINE_END = (0.9, 0.3)   # where the line hangs in the water, from the rod's foot
 
 
-def fishing_rod():
-    name = "FishingRod"
+def fishing_rod(name="FishingRod"):
+    """A rod; its line's catch is kept under "<name>_Catch", so a bank with two rods places two of
+    the numbered ones."""
     catch = name + "_Catch"
-    anim = animator("Out_FishingRod", [
+    anim = animator("Out_" + name, [
         {"name": "Waiting", "index": 0, "loop": True, "length": 2.0, "target": catch,
          "keys": [{"time": 0, "rotationZ": 0}, {"time": 1.0, "rotationZ": 3}, {"time": 2.0, "rotationZ": 0}]},
         {"name": "Biting", "index": 1, "loop": True, "length": 0.4, "target": catch,
@@ -270,6 +271,8 @@ def food_pack():
 
 templates = {
     OUT + "FishingRod": fishing_rod(),
+    OUT + "FishingRod_1": fishing_rod("FishingRod_1"),
+    OUT + "FishingRod_2": fishing_rod("FishingRod_2"),
     OUT + "UsedBottle": used_bottle(),
     OUT + "FishCage": fish_cage(),
     OUT + "Floater": floater(),

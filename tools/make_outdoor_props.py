@@ -11,7 +11,7 @@ P = "Out_Props_"
 SPRITES = {}
 
 # Kinds and quest goals, as the game numbers them.
-OBJ_SHOOTABLE, OBJ_SEESAW, OBJ_MOB, OBJ_SURFACE = 36, 37, 35, 7
+OBJ_SHOOTABLE, OBJ_SEESAW, OBJ_MOB, OBJ_SURFACE, OBJ_CHAIR = 36, 37, 35, 7, 27
 Q_DRINK_CANE_JUICE, Q_MAKE_PAPER_PLANE, Q_PLAY_SEESAW, Q_PADDLE_BOAT, Q_GRILL_FISH = 2, 44, 48, 143, 144
 Q_CLEAN_TOILET = 82
 # How a seat puts a character on it (SurfaceAlign): standing on its middle.
@@ -180,10 +180,16 @@ def paper_plane():
 # The toy boat --------------------------------------------------------------------------------------
 
 sprite("Boat", poly([(-0.9, 0.35), (0.9, 0.35), (0.6, 0), (-0.6, 0)], "#8D6E63", "#4E342E", 0.05))
+# The round basket boat: its hull, its weave and a paddle resting in it.
+sprite("BasketBoat.Hull", ellipse(2.0, 0.8, "#8D6E63", "#4E342E", 0.06, (0.5, 0.5)))
+sprite("BasketBoat.Weave", ellipse(1.6, 0.5, "#A1887F", "#6D4C41", 0.04, (0.5, 0.5)))
+sprite("BasketBoat.Paddle", box(0.08, 1.3, "#6D4C41", pivot=(0.5, 0.0)))
+sprite("BasketBoat", comp([(P + "BasketBoat.Paddle", (0.55, 0.1), {"rotation": -35}), (P + "BasketBoat.Hull", (0, 0.3)),
+                           (P + "BasketBoat.Weave", (0, 0.38))], (2.2, 1.4), (0.5, 0.0)))
 
 
-def boat():
-    name = "BoatMini"
+def boat(name="BoatMini", spr=P + "Boat", size=(1.8, 0.4)):
+    """A boat a character rides; its seat is named after it, so a rider is kept on the right boat."""
     # It rocks under a passenger; its position is the mover's.
     states = [("Empty", 0, [{"time": 0, "rotationZ": 0}]),
               ("Passenger", 1, [{"time": 0, "rotationZ": 0}, {"time": 0.25, "rotationZ": 3},
@@ -193,11 +199,14 @@ def boat():
             "m_questIdentity": Q_PADDLE_BOAT, "m_pathPrefab": OUT + name}
     children = [
         {"name": seat_name, "id": seat_name, "layer": "FlatSurfaceOfObject", "position": [0, 0.3, 0],
-         "components": [{"type": "StaticSurfaceCharacterObj", "enabled": False, "_surface": seat_name, "_align": 2},
+         "components": [{"type": "StaticSurfaceCharacterObj", "enabled": False, "m_objectType": OBJ_CHAIR, "_surface": seat_name,
+                         "_align": 1},
                         {"type": "BoxCollider2D", "size": [1.2, 0.2], "offset": [0, 0.1]}]},
     ]
-    return thing(name, (0, 0), P + "Boat", (1.8, 0.4), body, children=children, drag=False,
-                 trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [1.6, 1.6], "offset": [0, 1.0]},
+    return thing(name, (0, 0), spr, size, body, children=children, drag=False,
+                 # Its trigger meets a rider on the seat; kept low, it takes no touch from what stands
+                 # on the bank behind the boat.
+                 trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [1.2, 0.5], "offset": [0, 0.55]},
                  extra=[{"type": "MoveForwardAndBack", "enabled": False, "_moveDistant": 6.0, "_speed": 0.8},
                         animator(states, "Empty"), playable(name, 2), tap(name)])
 
@@ -355,6 +364,7 @@ templates = {
     OUT + "SeeSaw": see_saw(),
     OUT + "PaperPlane": paper_plane(),
     OUT + "BoatMini": boat(),
+    OUT + "BasketBoat": boat("BasketBoat", P + "BasketBoat", (2.0, 0.7)),
     OUT + "Bridge": bridge(),
     OUT + "CampFire": camp_fire(),
     OUT + "CampFireWithSkewer": camp_fire_with_skewer(),

@@ -1951,51 +1951,54 @@ def room7():
 # Room8: the river bank with the camp fire ---------------------------------------------------------
 
 
-def room8():
-    p = "R8_"
-    width = 26.0
-    cx = -8.9 + width / 2
+R8_WIDTH = 34.0
+R8_RIVER = (6.2, R8_WIDTH - 8.9)   # the river runs from here to the room's right end; the camp is on dry grass
+# The river runs along the front of the bank: what rests with its foot in this band is in the water,
+# and what stands on the grass behind it reaches up, away from the water.
+R8_WATER = (-5.0, -4.25)
+RAW_FISH = "Prefabs/Foods/RawFoods/Fish"
+RAW_SHRIMP = "Prefabs/Foods/RawFoods/Shrimp"
+COCONUT = "Prefabs/Drinks/Bottles/Coconut"
+
+
+def room8_pictures(p, width):
     sprite(p + "Sky", box(width, 10.0, "#A7DBF7"))
     sprite(p + "Hill", ellipse(9.0, 3.6, "#A5D6A7"))
-    sprite(p + "River", box(width, 1.1, "#4FC3F7", pivot=(0.5, 0.0)))
+    river_w = R8_RIVER[1] - R8_RIVER[0]
+    water_h = R8_WATER[1] - R8_WATER[0]
+    sprite(p + "River.Water", box(river_w, water_h, "#4FC3F7", pivot=(0.5, 0.0)))
+    sprite(p + "River.Edge", box(river_w, 0.08, "#7CB342", pivot=(0.5, 0.0)))
+    sprite(p + "River.Shore", ellipse(1.4, water_h * 2, "#4FC3F7"))
     sprite(p + "River.Wave", box(0.8, 0.08, "#E1F5FE", radius=0.04))
     sprite(p + "Bank", box(width, 2.4, "#9CCC65", pivot=(0.5, 1.0)))
     sprite(p + "Bank.Tuft", emoji("🌿", 0.5))
     sprite(p + "Cloud", emoji("☁️", 1.5, (0.5, 0.5)))
     sprite(p + "Sun", emoji("☀️", 1.5, (0.5, 0.5)))
-    n = int(width / 1.6)
-    sprite(p + "Scenery", comp([(p + "Sky", (0, 0)), (p + "Hill", (-5.0, FLOOR_Y + 1.1)), (p + "Hill", (6.0, FLOOR_Y + 0.9)),
-                                (p + "River", (0, FLOOR_Y - 0.05))] +
-                               [(p + "River.Wave", (-width / 2 + 0.8 + 1.6 * i, FLOOR_Y + 0.45 + 0.25 * (i % 2)))
-                                for i in range(n)], (width, 10.0)))
-    # The camp fire with its grill and fish, the basket of shrimp, the boat on the river.
-    sprite(p + "Fire.Logs", comp([(p + "Fire.Log", (0, 0), {"rotation": 15}), (p + "Fire.Log", (0, 0), {"rotation": -15})],
-                                 (1.4, 0.4), (0.5, 0.0)))
-    sprite(p + "Fire.Log", box(1.2, 0.18, "#6D4C41", "#3E2723", 0.03, 0.08, (0.5, 0.0)))
-    sprite(p + "Fire.Flame", emoji("🔥", 1.1))
+    left = -8.9
+    n = int(river_w / 1.6)
+    sprite(p + "Scenery", comp([(p + "Sky", (0, 0)), (p + "Hill", (-8.0, FLOOR_Y + 1.1)), (p + "Hill", (-1.0, FLOOR_Y + 0.9)),
+                                (p + "Hill", (9.0, FLOOR_Y + 1.0)), (p + "Hill", (19.0, FLOOR_Y + 1.2))], (width, 10.0)))
+    # The river in front of the bank, drawn from its left end.
+    sprite(p + "River", comp([(p + "River.Shore", (0, 0)), (p + "River.Water", (river_w / 2, 0)),
+                              (p + "River.Edge", (river_w / 2, water_h - 0.04))] +
+                             [(p + "River.Wave", (0.9 + 1.6 * i, 0.2 + 0.25 * (i % 2))) for i in range(n)],
+                             (river_w + 0.7, water_h), (0.0, 0.0)))
+    # The camp fire's stones and the spit the skewers rest on.
     sprite(p + "Fire.Stone", ellipse(0.35, 0.22, "#9E9E9E", "#616161", 0.03))
-    sprite(p + "Fire", comp([(p + "Fire.Stone", (-0.65, 0.05)), (p + "Fire.Stone", (0.65, 0.05)),
-                             (p + "Fire.Logs", (0, 0)), (p + "Fire.Flame", (0, 0.15))], (1.6, 1.3), (0.5, 0.0)))
-    sprite(p + "Ember", circle(0.2, "#FFB74D"))
-    sprite(p + "Grill.Rack", box(2.2, 0.12, "#616161", "#212121", 0.03, 0.05, (0.5, 1.0)))
-    sprite(p + "Grill.Leg", box(0.1, 1.2, "#424242", pivot=(0.5, 0.0)))
-    sprite(p + "Grill", comp([(p + "Grill.Leg", (-1.0, 0)), (p + "Grill.Leg", (1.0, 0)), (p + "Grill.Rack", (0, 1.3))],
-                             (2.2, 1.3), (0.5, 0.0)))
-    sprite(p + "Fish", emoji("🐟", (0.75, 0.5), (0.5, 0.0)))
-    sprite(p + "Shrimp", emoji("🦐", (0.45, 0.45), (0.5, 0.0)))
-    sprite(p + "FishBasket.Body", box(1.6, 0.9, "#D7A86E", "#8B5A2B", 0.05, 0.3, (0.5, 0.0)))
-    sprite(p + "FishBasket.Weave", box(1.5, 0.06, "#8B5A2B"))
+    sprite(p + "Fire.Stones", comp([(p + "Fire.Stone", (-0.75, 0.05)), (p + "Fire.Stone", (-0.4, -0.05)),
+                                    (p + "Fire.Stone", (0.4, -0.05)), (p + "Fire.Stone", (0.75, 0.05))], (1.9, 0.3)))
+    sprite(p + "Spit.Stand", box(0.1, 1.3, "#5D4037", "#3E2723", 0.02, pivot=(0.5, 0.0)))
+    sprite(p + "Spit.Fork", box(0.3, 0.08, "#5D4037", radius=0.03))
+    sprite(p + "Spit", comp([(p + "Spit.Stand", (-1.45, 0)), (p + "Spit.Stand", (1.45, 0)),
+                             (p + "Spit.Fork", (-1.45, 1.28)), (p + "Spit.Fork", (1.45, 1.28))], (3.2, 1.35), (0.5, 0.0)))
+    sprite(p + "FishBasket.Body", box(2.0, 0.9, "#D7A86E", "#8B5A2B", 0.05, 0.3, (0.5, 0.0)))
+    sprite(p + "FishBasket.Weave", box(1.9, 0.06, "#8B5A2B"))
     sprite(p + "FishBasket", comp([(p + "FishBasket.Body", (0, 0)), (p + "FishBasket.Weave", (0, 0.3)),
-                                   (p + "FishBasket.Weave", (0, 0.6))], (1.6, 0.9), (0.5, 0.0)))
-    sprite(p + "Boat.Hull", ellipse(2.2, 0.9, "#8D6E63", "#4E342E", 0.06, (0.5, 0.5)))
-    sprite(p + "Boat.Weave", ellipse(1.8, 0.6, "#A1887F", "#6D4C41", 0.04, (0.5, 0.5)))
-    sprite(p + "Boat.Paddle", box(0.08, 1.4, "#6D4C41", pivot=(0.5, 0.0)))
-    sprite(p + "Boat", comp([(p + "Boat.Paddle", (0.6, 0.1), {"rotation": -35}), (p + "Boat.Hull", (0, 0.3)),
-                             (p + "Boat.Weave", (0, 0.38))], (2.4, 1.6), (0.5, 0.0)))
-    # The picnic cooler, the drinks, the ice-cream tub and its lid.
-    sprite(p + "Cooler.Body", box(2.8, 1.2, "#29B6F6", "#0277BD", 0.05, 0.15, (0.5, 0.0)))
-    sprite(p + "Cooler.Lid", box(2.9, 0.25, "#FFFFFF", "#0277BD", 0.04, 0.1, (0.5, 1.0)))
-    sprite(p + "Cooler", comp([(p + "Cooler.Body", (0, 0)), (p + "Cooler.Lid", (0, 1.35))], (2.9, 1.35), (0.5, 0.0)))
+                                   (p + "FishBasket.Weave", (0, 0.6))], (2.0, 0.9), (0.5, 0.0)))
+    # The picnic cooler, the drinks, the ice-cream tub and its lid, the cones.
+    sprite(p + "Cooler.Body", box(3.4, 1.2, "#29B6F6", "#0277BD", 0.05, 0.15, (0.5, 0.0)))
+    sprite(p + "Cooler.Lid", box(3.5, 0.25, "#FFFFFF", "#0277BD", 0.04, 0.1, (0.5, 1.0)))
+    sprite(p + "Cooler", comp([(p + "Cooler.Body", (0, 0)), (p + "Cooler.Lid", (0, 1.35))], (3.5, 1.35), (0.5, 0.0)))
     sprite(p + "Coca.Bottle", box(0.36, 0.75, "#5D1A12CC", "#3E0D08", 0.04, 0.12, (0.5, 0.0)))
     sprite(p + "Coca.Neck", box(0.16, 0.28, "#5D1A12CC", "#3E0D08", 0.03, 0.05, (0.5, 0.0)))
     sprite(p + "Coca.Cap", box(0.2, 0.08, "#E53935", radius=0.03))
@@ -2014,6 +2017,9 @@ def room8():
     sprite(p + "IceCreamTub", comp([(p + "IceCream.Tub", (0, 0)), (p + "IceCream.Scoop", (0, 0.35))], (0.9, 0.95),
                                    (0.5, 0.0)))
     sprite(p + "IceCreamLid", box(0.98, 0.14, "#F48FB1", "#AD1457", 0.03, 0.05, (0.0, 0.0)))
+    sprite(p + "IceCreamCone", emoji("🍦", (0.45, 0.7)))
+    sprite(p + "Fish", emoji("🐟", (0.75, 0.5), (0.5, 0.0)))
+    sprite(p + "Shrimp", emoji("🦐", (0.45, 0.45), (0.5, 0.0)))
     radio_sprite(p, "#90A4AE", "#455A64")
     # The animals: the owl in the tree, the worm, the mouse.
     sprite(p + "Tree", emoji("🌳", 3.8))
@@ -2028,51 +2034,49 @@ def room8():
     sprite(p + "Mouse_Squeak", comp([(p + "Mouse", (0, 0)), (p + "Mouse.Cheese", (0.5, 0.0))], (1.1, 0.7), (0.35, 0.0)))
     sprite(p + "Reeds", emoji("🌾", 1.0))
     sprite(p + "Rock", ellipse(1.8, 0.45, "#BDBDBD", "#757575", 0.04, (0.5, 0.0)))
+    # The picnic table, the bench and the fruit crate.
+    table_sprite(p + "Table", 5.0, 1.0, "#A1887F", "#6D4C41", "#FFCDD2")
+    sprite(p + "Bench", comp([(p + "Bench.Seat", (0, 0.55)), (p + "Bench.Leg", (-0.8, 0)), (p + "Bench.Leg", (0.8, 0))],
+                             (2.2, 0.7), (0.5, 0.0)))
+    sprite(p + "Bench.Seat", box(2.2, 0.15, "#8D6E63", "#5D4037", 0.03, 0.04, (0.5, 0.0)))
+    sprite(p + "Bench.Leg", box(0.14, 0.6, "#5D4037", pivot=(0.5, 0.0)))
+    sprite(p + "Crate", box(2.2, 0.7, "#C8A165", "#8B5A2B", 0.05, 0.06, (0.5, 0.0)))
 
+
+def room8_camp(p):
+    """The camp on the grass: the fire with its two skewers on the spit, the baskets of raw fish and
+    shrimp to grill, the cooler with the drinks and the ice cream, the picnic table and the bench."""
+    # The raw fish given to someone once grilled is the room's grilled fish.
+    grill_me = [{"type": "RawFoodObj", "m_questIdentity": Q["GrillFish"]}]
     coca = bottle_template("Prefabs/Drinks/Bottles/Coca", p + "Coca", p + "CocaDrink", (0.4, 1.08), LQ_BLACK,
                            Q["DrinkCoca"])
-    coconut = bottle_template("Prefabs/Drinks/Bottles/Coconut", p + "Coconut", p + "CoconutDrink", (0.7, 0.7),
+    coconut = bottle_template(COCONUT, p + "Coconut", p + "CoconutDrink", (0.7, 0.7),
                               LQ_WHITE, Q["DrinkCoconut"])
-    fish = food_template("Prefabs/Foods/Dishes/GrilledFish", "FoodObj", [p + "Fish"], (0.7, 0.4), FT_NONE,
-                         Q["GrillFish"])
-    shrimp = food_template("Prefabs/Foods/Dishes/Shrimp", "FoodObj", [p + "Shrimp"], (0.42, 0.4), FT_NONE,
-                           Q["ShrimpInFishingBasket"])
-    fire = {"name": "R8_CampFire", "position": [-3.3, -3.75, 0],
-            "components": [{"type": "SpriteRenderer", "sprite": p + "Fire", "sortingOrder": -200},
-                           {"type": "AudioPlayOnStart", "soundID": SND["Room8_fire"]}],
-            "children": [{"name": "R8_Embers", "position": [0, 0.9, 0],
-                          "components": [{"type": "ParticleSystem", "sprite": p + "Ember", "rate": 4, "lifetime": 1.2,
-                                          "speed": [0.4, 0.9], "direction": 90, "spread": 50, "gravity": 0,
-                                          "startSize": 0.6, "endSize": 0.1, "loop": True, "playOnAwake": True,
-                                          "sortingOrder": 30500}]}]}
-    boat = animated("R8_BasketBoat", (12.6, -2.45), p + "Boat", (2.4, 1.2), [
-        {"time": 0, "position": [12.6, -2.45, 0], "rotationZ": 0},
-        {"time": 1.0, "position": [13.6, -2.35, 0], "rotationZ": 5},
-        {"time": 2.0, "position": [14.6, -2.45, 0], "rotationZ": 0},
-        {"time": 3.0, "position": [13.6, -2.35, 0], "rotationZ": -5},
-        {"time": 4.0, "position": [12.6, -2.45, 0], "rotationZ": 0}], "Water", Q["PaddleBasketBoat"])
-    objects = [
-        backdrop("R8_Scenery", (cx, 0), p + "Scenery", -31000),
-        backdrop("R8_Sun", (2.2, 3.9), p + "Sun", -30995),
-        backdrop("R8_Cloud_1", (-4.5, 3.4), p + "Cloud", -30995),
-        backdrop("R8_Cloud_2", (11.0, 3.0), p + "Cloud", -30995),
-        {"name": "R8_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
-         "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
-                        {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
-         "children": [backdrop("R8_Bank", (cx, -0.05), p + "Bank", -30980)] +
-                     [backdrop("R8_Tuft_%d" % i, (x, -0.5 - 0.6 * (i % 3)), p + "Bank.Tuft", -30970)
-                      for i, x in enumerate((-7.5, -2.2, 3.4, 8.8, 15.5))]},
-        backdrop("R8_Tree", (-7.3, -3.0), p + "Tree", -30900),
-        switcher("R8_Owl", (-7.1, 0.2), [p + "Owl_Still", p + "Owl_Hoot"], (0.8, 0.8), "Owl", Q["TapOwl"]),
-        fire,
-        surface_thing("R8_Grill", (-3.3, -3.6), p + "Grill", (2.2, 1.3), 1.3, [
-            from_template(fish, "R8_GrilledFish_1", (-0.5, 1.3)),
-            from_template(fish, "R8_GrilledFish_2", (0.5, 1.3)),
-        ]),
-        surface_thing("R8_Cooler", (1.4, -3.5), p + "Cooler", (2.9, 1.35), 1.35, [
-            from_template(coca, "R8_Coca_1", (-1.0, 1.35)),
-            from_template(coconut, "R8_Coconut_1", (-0.3, 1.35)),
-            thing("R8_IceCreamTub", (0.7, 1.35), p + "IceCreamTub", (0.9, 0.95), static_body(), drag=False, children=[
+    # The cooked fish and shrimp the bank once laid out: a bag or a room record may still hold one.
+    food_template("Prefabs/Foods/Dishes/GrilledFish", "FoodObj", [p + "Fish"], (0.7, 0.4), FT_NONE, Q["GrillFish"])
+    food_template("Prefabs/Foods/Dishes/Shrimp", "FoodObj", [p + "Shrimp"], (0.42, 0.4), FT_NONE,
+                  Q["ShrimpInFishingBasket"])
+    cone = food_template("Prefabs/Foods/Dishes/IceCreamCone", "FoodObj", [p + "IceCreamCone"], (0.45, 0.7))
+    no_quest = lambda cls: [{"type": cls, "m_questIdentity": NO_QUEST}]
+    fire_at = (-3.2, -3.6)
+    return [
+        backdrop("R8_FireStones", (fire_at[0], fire_at[1] + 0.02), p + "Fire.Stones", -200),
+        # A tap lights it and the next one puts it out; the skewers over it cook while it burns.
+        dict(from_template("Prefabs/Outdoor/CampFire", "R8_CampFire", fire_at), id="R8_CampFire"),
+        # The spit's stands hold the skewers over the flames: they stay there, as the spit's own.
+        dict(backdrop("R8_Spit", fire_at, p + "Spit", -210), children=[
+            from_template("Prefabs/Kitchen/Skewer", "R8_Skewer_%d" % (i + 1), (x, 1.3),
+                          [{"type": "SkewerObj", "_campFireObj": "R8_CampFire"}, {"type": "DragStuff", "enabled": False}])
+            for i, x in enumerate((-0.72, 0.72))]),
+        surface_thing("R8_FishBasket", (-0.4, -4.5), p + "FishBasket", (2.0, 0.9), 0.9, [
+            from_template(RAW_FISH, "R8_Fish_%d" % (i + 1), (x, 0.9), grill_me) for i, x in enumerate((-0.6, 0.0, 0.6))]),
+        surface_thing("R8_ShrimpBasket", (1.9, -4.75), p + "FishBasket", (2.0, 0.9), 0.9, [
+            from_template(RAW_SHRIMP, "R8_Shrimp_%d" % (i + 1), (x, 0.9)) for i, x in enumerate((-0.6, 0.0, 0.6))]),
+        surface_thing("R8_Cooler", (4.6, -3.7), p + "Cooler", (3.5, 1.35), 1.35, [
+            from_template(coca, "R8_Coca_1", (-1.4, 1.35)),
+            from_template(coca, "R8_Coca_2", (-0.95, 1.35)),
+            from_template(coconut, "R8_Coconut_1", (-0.35, 1.35)),
+            thing("R8_IceCreamTub", (0.9, 1.35), p + "IceCreamTub", (0.9, 0.95), static_body(), drag=False, children=[
                 thing("R8_IceCreamLid", (-0.49, 0.55), p + "IceCreamLid", (0.98, 0.14),
                       {"type": "IceCreamLidObj", "m_objectType": OBJ_DECO, "m_questIdentity": Q["MakeIceCream"]},
                       offset=(0.49, 0.07), drag=False,
@@ -2080,20 +2084,120 @@ def room8():
                       + reports_tap("R8_IceCreamLid", Q["MakeIceCream"])),
             ]),
         ]),
-        surface_thing("R8_FishBasket", (5.0, -4.0), p + "FishBasket", (1.6, 0.9), 0.9, [
-            from_template(shrimp, "R8_Shrimp_1", (-0.35, 0.9)),
-            from_template(shrimp, "R8_Shrimp_2", (0.35, 0.9)),
+        surface_thing("R8_PicnicTable", (0.8, -2.9), p + "Table", (5.0, 1.0), 1.0, [
+            from_template("Prefabs/Outdoor/Teapot", "R8_Teapot", (-1.95, 1.0)),
+            from_template(GLASS, "R8_Glass_1", (-1.2, 1.0)),
+            from_template(GLASS, "R8_Glass_2", (-0.7, 1.0)),
+            from_template(cone, "R8_IceCream_1", (-0.2, 1.0)),
+            from_template(cone, "R8_IceCream_2", (0.2, 1.0)),
+            from_template(PLATE, "R8_Plate_1", (0.9, 1.0)),
+            from_template(PLATE, "R8_Plate_2", (1.95, 1.0)),
+            from_template(BREAD, "R8_Bread_1", (0.9, 1.0), no_quest("FastFoodObj")),
         ]),
-        surface_thing("R8_RadioRock", (7.6, -4.5), p + "Rock", (1.8, 0.45), 0.45, [
+        surface_thing("R8_Bench", (-6.1, -4.45), p + "Bench", (2.2, 0.7), 0.7, [
+            worn("Hats/Hat_Cap", "R8_Hat_Cap", (-0.55, 0.7)),
+            worn("Glasses/Glasses_Sun", "R8_Glasses_Sun", (0.2, 0.7)),
+            worn("Glasses/Glasses_Red", "R8_Glasses_Red", (0.8, 0.7)),
+        ], kind=OBJ_SURFACE),
+        from_template(coca, "R8_Coca_3", (-7.0, -3.1)),
+        from_template(coconut, "R8_Coconut_3", (6.9, -3.9)),
+        from_template(BREAD, "R8_Bread_2", (-2.4, -4.95), no_quest("FastFoodObj")),
+        from_template("Prefabs/Outdoor/Basketball", "R8_Basketball", (-6.0, -3.3)),
+        from_template("Prefabs/Outdoor/PaperPlane", "R8_PaperPlane", (5.4, -4.95), no_quest("PaperPlaneObj")),
+    ]
+
+
+def room8_river(p):
+    """The river bank: the river's area (what rests in it gets a wave), its water (the float ring let
+    go on it floats there), the two fishing rods, the fish trap, the float ring, the basket boat and
+    the toy boat sailing with their waves, the cane press and the fruit crate."""
+    x0, x1 = R8_RIVER
+    river_w = x1 - x0
+    water_mid = (R8_WATER[0] + R8_WATER[1]) / 2
+    water_h = R8_WATER[1] - R8_WATER[0]
+    river = dict(from_template("Prefabs/Outdoor/River", "R8_River", ((x0 + x1) / 2, water_mid),
+                               [{"type": "BoxCollider2D", "size": [river_w, water_h]}]), id="R8_River")
+    drawn_river = backdrop("R8_RiverWater", (x0, R8_WATER[0]), p + "River", -30975)
+    water = {"name": "R8_Water", "id": "R8_Water", "layer": "HitSurface",
+             "position": [(x0 + x1) / 2, water_mid, 0],
+             "components": [{"type": "BoxCollider2D", "isTrigger": True, "size": [river_w, water_h]},
+                            {"type": "HitRect"}]}
+
+    def boat(name, template, pos, distance):
+        over = [{"type": "MoveForwardAndBack", "_moveDistant": distance, "_speed": 0.6}]
+        node = dict(from_template("Prefabs/Outdoor/" + template, name, pos, over), id=name)
+        node["children"] = [from_template("Prefabs/River/River_Wave", name + "_Wave", (0, -0.08),
+                                          [{"type": "RiverWaveObj", "isStaticObj": True},
+                                           {"type": "SpriteRenderer", "sortingOrder": -100}])]
+        return node
+
+    no_quest = lambda cls: [{"type": cls, "m_questIdentity": NO_QUEST}]
+    rod_y = -4.55   # planted in the shallows, the bobber out on the water
+    # The float ring hangs where it is let go on the water, like a thing on a rail.
+    ring = [{"type": "FloaterObj", "HitType": 2}]
+    return [
+        drawn_river, river, water,
+        from_template("Prefabs/Outdoor/FishingRod_1", "R8_Rod_1", (11.0, rod_y), no_quest("FishingRodObj")),
+        from_template("Prefabs/Outdoor/FishingRod_2", "R8_Rod_2", (15.0, rod_y), no_quest("FishingRodObj")),
+        from_template(RAW_FISH, "R8_Fish_4", (13.4, -3.4), [{"type": "RawFoodObj", "m_questIdentity": Q["GrillFish"]}]),
+        from_template(RAW_SHRIMP, "R8_Shrimp_4", (14.2, -3.1)),
+        from_template("Prefabs/Outdoor/UsedBottle", "R8_UsedBottle", (21.2, -4.85)),
+        dict(from_template("Prefabs/Outdoor/FishCage", "R8_FishTrap", (16.2, -4.95)), id="R8_FishTrap"),
+        from_template("Prefabs/Outdoor/Floater", "R8_FloatRing", (17.3, -3.75), ring),
+        boat("R8_BasketBoat", "BasketBoat", (10.0, -4.8), 4.0),
+        boat("R8_ToyBoat", "BoatMini", (20.0, -4.75), 3.6),
+        from_template("Prefabs/Outdoor/WaterCan", "R8_WaterCan", (12.2, -3.0), no_quest("WaterCanObj")),
+        from_template("Prefabs/Outdoor/Ball", "R8_Ball", (16.3, -3.0)),
+        dict(from_template("Prefabs/Outdoor/CaneMachine", "R8_CanePress", (19.8, -3.1), no_quest("CaneMachineObj")),
+             id="R8_CanePress"),
+        surface_thing("R8_FruitCrate", (22.2, -2.9), p + "Crate", (2.2, 0.7), 0.7, [
+            from_template("Prefabs/Foods/Fruits/Pineapple", "R8_Pineapple", (-0.7, 0.7)),
+            from_template("Prefabs/Foods/Fruits/Mango", "R8_Mango", (-0.1, 0.7)),
+            from_template("Prefabs/Foods/Fruits/Banana", "R8_Banana", (0.45, 0.7)),
+            from_template(COCONUT, "R8_Coconut_2", (0.85, 0.7)),
+        ], kind=OBJ_SURFACE),
+        from_template("Prefabs/Foods/Fruits/Lemon", "R8_Lemon", (21.0, -3.7)),
+        from_template("Prefabs/Foods/Fruits/Orange", "R8_Orange", (18.6, -3.8)),
+        surface_thing("R8_RadioRock", (23.4, -3.9), p + "Rock", (1.8, 0.45), 0.45, [
             radio("R8_GreyRadio", (0, 0.45), p + "Radio", Q["TurnOnGreyRadio"])], kind=OBJ_SURFACE),
-        wobbler("R8_Worm", (6.0, -4.9), p + "Worm", (0.6, 0.5), Q["TapWorm"]),
-        switcher("R8_Mouse", (9.8, -4.6), [p + "Mouse_Still", p + "Mouse_Squeak"], (0.8, 0.6), "Toy_mouse_sound",
+        switcher("R8_Mouse", (24.6, -3.2), [p + "Mouse_Still", p + "Mouse_Squeak"], (0.8, 0.6), "Toy_mouse_sound",
                  Q["TapMouse"]),
-        boat,
-        backdrop("R8_Reeds_1", (10.2, -2.8), p + "Reeds", -30960),
-        backdrop("R8_Reeds_2", (16.2, -2.8), p + "Reeds", -30960),
-        character("R8_Fisher", "Grandpa", (-1.2, -4.6), "Room8", hat="Hat_Sun"),
-        character("R8_Girl", "LittleGirl", (3.4, -4.75), "Room8"),
+        backdrop("R8_Reeds_1", (x0 + 0.6, R8_WATER[1] - 0.2), p + "Reeds", -30960),
+        backdrop("R8_Reeds_2", (16.4, R8_WATER[1] - 0.25), p + "Reeds", -30960),
+        backdrop("R8_Reeds_3", (24.6, R8_WATER[1] - 0.2), p + "Reeds", -30960),
+    ]
+
+
+def room8():
+    p = "R8_"
+    width = R8_WIDTH
+    cx = -8.9 + width / 2
+    room8_pictures(p, width)
+
+    def cloud(name, pos, speed):
+        # Drifting left across the sky, in front of it.
+        return from_template("Prefabs/Outdoor/Cloud", name, pos,
+                             [{"type": "SpriteRenderer", "sprite": p + "Cloud", "sortingOrder": -30995},
+                              {"type": "CloudAnimation", "_speed": speed}])
+
+    objects = [
+        backdrop("R8_Scenery", (cx, 0), p + "Scenery", -31000),
+        backdrop("R8_Sun", (2.2, 3.9), p + "Sun", -30996),
+        cloud("R8_Cloud_1", (-4.5, 3.4), 0.25),
+        cloud("R8_Cloud_2", (11.0, 3.0), 0.35),
+        cloud("R8_Cloud_3", (20.0, 3.6), 0.3),
+        {"name": "R8_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
+         "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
+                        {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
+         "children": [backdrop("R8_Bank", (cx, -0.05), p + "Bank", -30980)] +
+                     [backdrop("R8_Tuft_%d" % i, (x, -0.5 - 0.6 * (i % 3)), p + "Bank.Tuft", -30970)
+                      for i, x in enumerate((-7.5, -2.2, 3.4, 8.8, 15.5, 20.4, 24.0))]},
+        backdrop("R8_Tree", (-7.3, -3.0), p + "Tree", -30900),
+        switcher("R8_Owl", (-7.1, 0.2), [p + "Owl_Still", p + "Owl_Hoot"], (0.8, 0.8), "Owl", Q["TapOwl"]),
+        wobbler("R8_Worm", (-4.4, -4.95), p + "Worm", (0.6, 0.5), Q["TapWorm"]),
+    ] + room8_camp(p) + room8_river(p) + [
+        character("R8_Fisher", "Grandpa", (7.8, -3.3), "Room8", hat="Hat_Sun"),
+        character("R8_Girl", "LittleGirl", (3.9, -4.8), "Room8"),
     ]
     scene_file("Room8", width, "#A7DBF7", SND["Room8_bensong"], objects)
 

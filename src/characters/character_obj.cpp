@@ -11,6 +11,7 @@
 #include "core/persistence/object_save_mgr.h"
 #include "core/persistence/object_state_save.h"
 #include "core/placement/flat_surface.h"
+#include "core/placement/static_surfaces.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/bone_follower.h"
 #include "platform/anim/skeleton_animation.h"
@@ -987,7 +988,13 @@ bool CharacterObj::ReSeat(ECharacterStates state) {
     return false;
   }
   Transform& t = GetTransform();
-  const glm::vec3 at = m_position;
+  glm::vec3 at = m_position;
+  // A spot that stands its rider at its middle takes it back there: the spot may have moved since
+  // (a boat's seat, the boat sailing again from where it set out).
+  if (dynamic_cast<StaticSurfaceCharacterObj*>(seat)) {
+    const glm::vec2 middle = seat->GetPositionToPut(this);
+    if (std::isfinite(middle.x) && std::isfinite(middle.y)) at = glm::vec3(middle, at.z);
+  }
   if (t.Parent() != &seatObj->GetTransform()) {
     // Asked from where it was left: a bench takes each sitter back on the half it sat on.
     t.SetPosition(at);

@@ -288,7 +288,7 @@ class OwnHat : public pt::test::GameRun {};
 
 TEST_F(OwnHat, TheFishersHatTakenOffStaysByTheRiver) {
   const std::string script = "wait 10\n"
-                             "drag -1.2 -1.5 -5.0 -4.3 20   # the hat off his head onto the grass\n"
+                             "drag 7.8 -0.3 -4.0 -4.3 20   # the hat off his head onto the grass\n"
                              "wait 90\n"
                              "tap -7.94 4.1\nwait 40\nscene Room4\nwait 40\nscene Room8\nwait 40\n";
   for (const std::string& run : {script, std::string("wait 20\n")}) {  // played and back, then started again
@@ -296,7 +296,7 @@ TEST_F(OwnHat, TheFishersHatTakenOffStaysByTheRiver) {
     ASSERT_FALSE(d.is_discarded());
     const json* hat = Object(d, "R8_Fisher_Hat_Sun");
     ASSERT_NE(hat, nullptr) << "on the grass, not on his head and not gone";
-    EXPECT_NEAR((*hat)["position"][0].get<float>(), -5.0f, 1e-3f);
+    EXPECT_NEAR((*hat)["position"][0].get<float>(), -4.0f, 1e-3f);
     EXPECT_EQ(Named(d, "R8_Fisher")->at("state").at("CharacterObj").at("hat"), "");
   }
 }

@@ -83,13 +83,15 @@ using Reporters = std::map<int, std::vector<std::string>>;
 // when its wash is done, the hammock when someone lies down in it, radios and the disco switch when
 // switched on, landlines when put down, the camera when it prints, books when opened and the fishing
 // rod when a fish bites; in the yard, the see-saw while someone rides it and a paper plane when it
-// is flung.
+// is flung; by the river, the camp fire when lit, the fish trap when tapped and a boat when someone
+// gets aboard.
 const std::set<std::string> kReportsByItself = {
     "FoodObj",         "FastFoodObj",       "FruitObj",   "VegetableObj",           "FoodPackObj",
     "RawFoodObj",      "BottledWaterObj",   "HairCuttingMachine", "IngredientCoffeObj", "BlenderObj",
     "BlanketObj",      "BabyMilkObj",       "DirtObj",    "WashingMachineObj",      "HammockObj",
     "RadioObj",        "DiscoBallControllerObj", "PhoneObj", "CameraObj",           "BookObj",
-    "BowlObj",         "FishingRodObj",     "SeeSawObj",  "PaperPlaneObj"};
+    "BowlObj",         "FishingRodObj",     "SeeSawObj",  "PaperPlaneObj",          "CampFireObj",
+    "FishCageObj",     "BoatMiniObj"};
 // What some things report from their own code, whatever their data says: the ladle finishing a
 // bun bo bowl.
 const std::map<std::string, std::vector<int>> kReportsInCode = {{"LadleObj", {3}}};
@@ -312,8 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Feeding{"Room4", "R4_Watermelon_1", "FruitObj", {-6.6f, -1.15f}, true, {0.0f, -1.95f}, "R4_Seller"},
                       Feeding{"Room2", "R2_StickyRice_1", "FoodPackObj", {8.5f, -1.1f}, true, {2.0f, -2.2f}, "R2_Tailor"},
                       Feeding{"Room6", "R6_VitaminC_1", "FoodObj", {-0.3f, -1.5f}, false, {1.0f, -2.2f}, "R6_Mum"},
-                      Feeding{"Room8", "R8_Coca_1", "BottledWaterObj", {0.4f, -1.7f}, false, {-1.2f, -2.6f},
-                              "R8_Fisher"}),
+                      Feeding{"Room8", "R8_Coca_1", "BottledWaterObj", {3.2f, -1.9f}, false, {3.9f, -3.5f},
+                              "R8_Girl"}),
     [](const ::testing::TestParamInfo<Feeding>& info) { return std::string(info.param.thing); });
 
 // A quest done by a tap in the free room, entered from the map with that quest dealt first: the

@@ -19,7 +19,8 @@ const Collider2D* BodyOf(KeloGameObj* obj) { return obj ? obj->GetGameObject()->
 glm::vec2 CentreOf(const Collider2D* surface, KeloGameObj* other, bool standing) {
   if (!surface) return k_NoPoint;
   glm::vec2 p = surface->GetBounds().Center();
-  // A townsperson's pivot is at its feet, a plain object's may be at its middle.
+  // Standing, the body's bottom rests on that point: the object's position sits as far above it as
+  // its pivot is above its body's bottom (a character's pivot is at its feet).
   if (standing)
     if (const auto* box = dynamic_cast<const BoxCollider2D*>(BodyOf(other)))
       p.y += other->GetTransform().Position().y - box->GetBounds().min.y;
