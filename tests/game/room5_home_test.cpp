@@ -4,7 +4,7 @@
 // entered again from the map and when the program starts again.
 #include <fstream>
 
-#include "cli_fixture.h"
+#include "room5_run.h"
 #include "scene_data.h"
 
 namespace {
@@ -21,16 +21,8 @@ constexpr const char* kToTheBedroom =
     "down 9.5 3\nmove 9.4 3\nmove 9.3 3\nmove 9.2 3\nmove 9.1 3\nmove 9 3\n"
     "move 8.9 3\nmove 8.8 3\nmove 8.7 3\nmove 8.6 3\nmove 8.5 3\nwait 20\nup\nwait 60\n";
 
-class Room5Home : public pt::test::GameRun {
+class Room5Home : public pt::test::Room5Run {
  protected:
-  // The component's state in the dump (a copy: what is missing reads as null).
-  static json State(const json& d, const std::string& name, const std::string& component) {
-    const json* o = Named(d, name);
-    EXPECT_NE(o, nullptr) << name;
-    if (!o || !o->contains("state") || !(*o)["state"].contains(component)) return json::object();
-    return (*o)["state"][component];
-  }
-
   // What the child left: the piggy broken, its key in the door's hole, the door open, the towel
   // off its hook on the floor.
   static void ExpectAsLeft(const json& d, const char* when) {
@@ -134,9 +126,10 @@ TEST_P(Room5Quest, DoneItPaysItsHearts) {
 }
 
 // The girl is carried to the garden: held at the screen's right edge the view follows her out to
-// the hammock, where she is let go.
+// the room's right end, and she is let go on the hammock (left of the bag's panel, which would
+// send her back).
 constexpr const char* kGirlIntoTheHammock =
-    "down 1.5 -3.85\nmove 3 -3\nmove 5 -3\nmove 7 -3\nmove 8.3 -3\nwaitsec 9\nmove 32.3 -2.6\nwait 30\nup\n";
+    "down 1.5 -3.85\nmove 3 -3\nmove 5 -3\nmove 7 -3\nmove 8.3 -3\nwaitsec 12\nmove 43.3 -2.6\nwait 30\nup\n";
 
 // The coffee pack on the counter held over the empty glass beside it for two seconds.
 constexpr const char* kCoffee =

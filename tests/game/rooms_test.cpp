@@ -81,13 +81,14 @@ using Reporters = std::map<int, std::vector<std::string>>;
 // ingredients when used on a glass or a maker, the blender when it blends; at home, a blanket when
 // spread over a sleeper, the baby's bottle when given, dirt when wiped away, the washing machine
 // when its wash is done, the hammock when someone lies down in it, radios and the disco switch when
-// switched on, landlines when put down, the camera when it prints and books when opened.
+// switched on, landlines when put down, the camera when it prints and books when opened; in the
+// garden, a watering can when its spray has watered a tree and an animal when it eats.
 const std::set<std::string> kReportsByItself = {
     "FoodObj",         "FastFoodObj",       "FruitObj",   "VegetableObj",           "FoodPackObj",
     "RawFoodObj",      "BottledWaterObj",   "HairCuttingMachine", "IngredientCoffeObj", "BlenderObj",
     "BlanketObj",      "BabyMilkObj",       "DirtObj",    "WashingMachineObj",      "HammockObj",
     "RadioObj",        "DiscoBallControllerObj", "PhoneObj", "CameraObj",           "BookObj",
-    "BowlObj"};
+    "BowlObj",         "WaterCanObj",       "AnimalObj"};
 // What some things report from their own code, whatever their data says: the ladle finishing a
 // bun bo bowl.
 const std::map<std::string, std::vector<int>> kReportsInCode = {{"LadleObj", {3}}};
@@ -370,10 +371,10 @@ TEST_P(RoomQuestPlay, TappingTheFirstQuestsThingPaysItsHearts) {
   EXPECT_EQ((*mgr)["state"]["QuestMgr"]["rooms"]["R5"]["complete"], 1);
 }
 
-// The cat answers a tap with its own switch and a TapQuestAction; the newspaper is only drawn and
-// reports through its QuestOnTap.
+// The tumbler toy answers a tap with its wobble and a TapQuestAction; the newspaper is only drawn
+// and reports through its QuestOnTap.
 INSTANTIATE_TEST_SUITE_P(Town, RoomQuestPlay,
-                         ::testing::Values(QuestTap{"R5_Cat", 83, {-2.3f, -3.75f}},
+                         ::testing::Values(QuestTap{"R5_TumblerToy", 87, {3.6f, -4.1f}},
                                            QuestTap{"R5_Newspaper", 85, {0.0f, -1.85f}}),
                          [](const ::testing::TestParamInfo<QuestTap>& info) { return std::string(info.param.thing); });
 
