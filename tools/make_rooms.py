@@ -1287,21 +1287,15 @@ def room5():
     # The cat on its cushion, the tumbler toy, the tiles of the bathroom.
     sprite(p + "Cushion", ellipse(1.3, 0.35, "#CE93D8", "#8E24AA", 0.04, (0.5, 0.0)))
     sprite(p + "Cat.Body", emoji("🐈", 1.0))
-    sprite(p + "Cat.Happy", emoji("😻", 0.5, (0.5, 0.5)))
+    # The cat on its cushion is the picture of its goal (the cat itself lives in the garden).
     sprite(p + "Cat_Sit", comp([(p + "Cushion", (0, 0)), (p + "Cat.Body", (0, 0.1))], (1.3, 1.2), (0.5, 0.0)))
-    sprite(p + "Cat_Meow", comp([(p + "Cushion", (0, 0)), (p + "Cat.Body", (0, 0.1)), (p + "Cat.Happy", (0.5, 1.0))],
-                                (1.3, 1.3), (0.5, 0.0)))
     sprite(p + "Tumbler", emoji("🪆", 0.9))
     sprite(p + "Bath.Tile", box(0.5, 0.5, "#E0F7FA", "#80DEEA", 0.03))
     sprite(p + "Bath", comp([(p + "Bath.Tile", (-1.25 + 0.5 * i, -0.25 + 0.5 * j)) for i in range(6) for j in range(7)],
                             (3.0, 3.5), (0.5, 0.0)))
-    # The garden: the tree to spray, the bird, the palm the hammock hangs from.
+    # The garden: the big tree and the palm the hammock hangs from.
     sprite(p + "Tree", emoji("🌳", 3.4))
     sprite(p + "Palm", emoji("🌴", 3.6))
-    sprite(p + "Bird", emoji("🐦", 0.7))
-    sprite(p + "Bird.Note", emoji("🎵", 0.4, (0.5, 0.5)))
-    sprite(p + "Bird_Sing", comp([(p + "Bird", (0, 0)), (p + "Bird.Note", (0.45, 0.7))], (1.1, 1.0), (0.32, 0.0)))
-    sprite(p + "Bird_Still", comp([(p + "Bird", (0, 0))], (1.1, 1.0), (0.32, 0.0)))
     sprite(p + "Plant", emoji("🪴", 1.1))
     sprite(p + "Sign.Board", box(3.6, 1.0, "#FF8A65", "#D84315", 0.08, 0.3))
     sprite(p + "Sign.Text", text("Nhà 🏡", "#FFFFFF", 0.6))
@@ -1411,6 +1405,11 @@ def room5():
              id="R5_TreasureDoor", children=[
                  dict(from_template(HOME + "KeyHole", "R5_TreasureHole", (0.35, 0.9),
                                     [{"type": "SecretKeyObj", "m_KeyObject": "R5_Key"}]), id="R5_TreasureHole")]),
+        # Above it the glass shelf showing a sun hat and a dress (no key holes: never locked).
+        dict(from_template(HOME + "Shelves", "R5_GlassShelf", (13.7, 1.85)), id="R5_GlassShelf", children=[
+            worn("Hats/Hat_Sun", "R5_Hat_Sun", (0.0, 0.2)),
+            worn("Clothes/Dress_Lilac", "R5_Dress_Lilac", (0.2, 0.1)),
+        ]),
         worn("Clothes/Hoodie_Green", "R5_Hoodie", (7.0, -4.6)),
         worn("Clothes/Pajamas_Stars", "R5_Pajamas", (9.0, -4.6)),
         worn("Shoes/Slippers_Purple", "R5_Slippers", (9.9, -4.7)),
