@@ -18,7 +18,7 @@ with static surfaces where something stands on it. Movable things are named afte
 
 Run again after any change; never edit its outputs by hand."""
 from assetlib import (backdrop, box, circle, comp, ellipse, emoji, from_template, poly, room_scene, room_shell,
-                      surfaces, thing, update_sprite_table, write_json)
+                      surfaces, thing, update_sprite_table, water_tap, write_json)
 
 # Sounds (AudioManager::Sounds).
 SND = {"MainScreen": 0, "Tap": 2, "Room3_School": 4, "Room4_cho": 5, "Room7": 7, "Room8_bensong": 8,
@@ -1180,28 +1180,6 @@ def r5_hook(name, pos):
                            {"type": "BoxCollider2D", "isTrigger": True, "size": [0.4, 0.4]}, {"type": "HitPoint"}]}
 
 
-def r5_garden_tap(name, pos):
-    """The garden tap on its post: a tap turns its stream on or off, and a can held under the
-    running stream fills."""
-    stream = name + "_Stream"
-    states = [{"name": "Off", "index": 0, "loop": True, "length": 1.0, "target": stream,
-               "frames": [{"time": 0, "sprite": "R1_NoStream"}]},
-              {"name": "On", "index": 1, "loop": True, "length": 0.3, "target": stream,
-               "frames": [{"time": 0, "sprite": "R1_Stream"}],
-               "keys": [{"time": 0, "scale": [1, 1, 1]}, {"time": 0.15, "scale": [1.25, 1, 1]},
-                        {"time": 0.3, "scale": [1, 1, 1]}]}]
-    return thing(name, pos, "R1_Tap", (0.9, 1.25), {"type": "WaterTapObj", "_type": 0, "_waterAnim": name},
-                 offset=(0.25, 0.62), drag=False,
-                 extra=[{"type": "Animator", "states": states, "default": "Off"},
-                        {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
-                        {"type": "Tap2D", "_playable": name, "_keloGameObject": name, "_sound": SND["Tap"]}],
-                 children=[{"name": stream, "id": stream, "position": [0.68, 0.84, 0],
-                            "components": [{"type": "SpriteRenderer", "sprite": "R1_NoStream", "sortingOrder": 5},
-                                           {"type": "BoxCollider2D", "isTrigger": True, "size": [0.5, 0.95],
-                                            "offset": [0, -0.47]},
-                                           {"type": "WaterTap_Water", "m_waterTap": name}]}])
-
-
 def r5_garden(p, x0):
     """The garden's play stretch from `x0`: the tap with the watering cans, the flowering tree, the
     tea table, the cat with its bowl and food pack, the bird on its perch, the hoop whose three
@@ -1219,7 +1197,7 @@ def r5_garden(p, x0):
     shed_x = x0 + 17.5
     return [
         backdrop("R5_TapPost", (tap_x, FLOOR_Y - 0.4), p + "TapPost", -30900),
-        r5_garden_tap("R5_GardenTap", (tap_x, -1.2)),
+        water_tap("R5_GardenTap", (tap_x, -1.2), SND["Tap"]),
         # Held under the running tap a can fills; held over the tree it waters it.
         from_template(out + "WaterCan", "R5_WaterCan_1", (tap_x + 0.7, -3.2)),
         from_template(out + "WaterCan", "R5_WaterCan_2", (tap_x + 1.9, -4.4)),
