@@ -11,13 +11,11 @@ namespace {
 
 using json = nlohmann::json;
 
-// Slow swipes along the wall and the sky, each held still before letting go, bring the view to
-// the garden (the camera at x 31) and then to the room's right end (x 38.7).
-constexpr const char* kToTheGarden =
-    "wait 10\n"
-    "down 4.5 3\nmove -7.5 3\nwait 20\nup\nwait 20\n"
-    "down 16.5 3\nmove 4.5 3\nwait 20\nup\nwait 20\n"
-    "down 31 3\nmove 24 3\nwait 20\nup\nwait 20\n";
+using pt::test::kRoom5ToTheGarden;
+using pt::test::kRoom5CanOverTheTree;
+using pt::test::kRoom5FillTheCan;
+
+// From the garden's view on to the room's right end (x 38.7).
 constexpr const char* kToTheShed = "down 37 3\nmove 29 3\nwait 20\nup\nwait 20\n";
 
 class Room5Garden : public pt::test::Room5Run {
@@ -59,15 +57,9 @@ class Room5Garden : public pt::test::Room5Run {
 };
 
 TEST_F(Room5Garden, WateredFlowersFedPetsAndThreeBasketsAreFoundAsLeft) {
-  std::string script = std::string(kToTheGarden) +
-      "dump " + File("garden.json") + "\n"
-      "tap 23.2 -0.6                  # the garden tap runs\n"
-      "wait 10\n"
-      "down 23.7 -2.7                 # the can lifted into the stream\n"
-      "move 23.7 -2.4\nmove 23.7 -2.1\nmove 23.7 -1.8\nmove 23.7 -1.5\nmove 23.7 -1.4\nwait 40\n"
-      "dump " + File("filled.json") + "\n"
-      "move 24.1 -1.3\nmove 24.5 -1.2\nmove 24.9 -1.1\nmove 25.3 -1.0   # and held over the tree\n"
-      "wait 150\nup\nwait 60\n"
+  std::string script = std::string(kRoom5ToTheGarden) +
+      "dump " + File("garden.json") + "\n" + kRoom5FillTheCan +
+      "dump " + File("filled.json") + "\n" + kRoom5CanOverTheTree +
       "dump " + File("watered.json") + "\n"
       "drag 27.0 -0.1 29.0 -4.0 20     # a flower off the top of the tree onto the grass\n"
       "wait 30\n"

@@ -135,10 +135,20 @@ constexpr const char* kGirlIntoTheHammock =
 constexpr const char* kCoffee =
     "down -7.4 -0.85\nmove -7.2 -0.8\nmove -7 -0.7\nmove -6.8 -0.6\nmove -6.7 -0.6\nwaitsec 2\nup\n";
 
+// In the garden: the can filled and held over the tree; the bowl's food let go on the cat's mouth,
+// and on the bird's on its house.
+const std::string kWaterTheTree = std::string(pt::test::kRoom5ToTheGarden) + pt::test::kRoom5FillTheCan +
+                                  pt::test::kRoom5CanOverTheTree;
+const std::string kFeedTheCat = std::string(pt::test::kRoom5ToTheGarden) + "drag 32.8 -4.55 34.5 -3.65 20\n";
+const std::string kFeedTheBird = std::string(pt::test::kRoom5ToTheGarden) + "drag 32.8 -4.55 35.55 0.45 20\n";
+
 INSTANTIATE_TEST_SUITE_P(Home, Room5Quest,
                          ::testing::Values(HomeQuest{"FlushTheToilet", 82, 20, true, "tap 15.8 -0.6\n"},
                                            HomeQuest{"GirlIntoTheHammock", 80, 15, false, kGirlIntoTheHammock},
-                                           HomeQuest{"CoffeePackOverTheGlass", 89, 20, false, kCoffee}),
+                                           HomeQuest{"CoffeePackOverTheGlass", 89, 20, false, kCoffee},
+                                           HomeQuest{"CanOverTheTree", 81, 15, false, kWaterTheTree.c_str()},
+                                           HomeQuest{"BowlFoodToTheCat", 83, 20, false, kFeedTheCat.c_str()},
+                                           HomeQuest{"BowlFoodToTheBird", 86, 20, false, kFeedTheBird.c_str()}),
                          [](const ::testing::TestParamInfo<HomeQuest>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,22 @@
 
 namespace pt::test {
 
+// Slow swipes along the wall and the sky, each held still before letting go, bring the view from
+// where the room opens (x 0) to the garden (the camera at x 31).
+inline constexpr const char* kRoom5ToTheGarden =
+    "wait 10\n"
+    "down 4.5 3\nmove -7.5 3\nwait 20\nup\nwait 20\n"
+    "down 16.5 3\nmove 4.5 3\nwait 20\nup\nwait 20\n"
+    "down 31 3\nmove 24 3\nwait 20\nup\nwait 20\n";
+// With the view on the garden: the garden tap turned on and the first can lifted into its stream
+// until it is full, still held...
+inline constexpr const char* kRoom5FillTheCan =
+    "tap 23.2 -0.6\nwait 10\n"
+    "down 23.7 -2.7\nmove 23.7 -2.4\nmove 23.7 -2.1\nmove 23.7 -1.8\nmove 23.7 -1.5\nmove 23.7 -1.4\nwait 40\n";
+// ...then held over the tree until its spray has played through, and let go.
+inline constexpr const char* kRoom5CanOverTheTree =
+    "move 24.1 -1.3\nmove 24.5 -1.2\nmove 24.9 -1.1\nmove 25.3 -1.0\nwait 150\nup\nwait 60\n";
+
 class Room5Run : public GameRun {
  protected:
   // The state `component` of the object named `name` in the dump (a copy: what is missing reads
