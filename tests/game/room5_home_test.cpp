@@ -2,15 +2,11 @@
 // the piggy bank on the shelf, carries its key into the hole of the little treasure door and opens
 // it, flushes the toilet and takes a towel off its hook. All of it is as left when the room is
 // entered again from the map and when the program starts again.
-#include <fstream>
-
 #include "room5_run.h"
-#include "scene_data.h"
 
 namespace {
 
 using json = nlohmann::json;
-using pt::test::scene_data::ReadJson;
 
 // Two slow pans of the wall, each held still before letting go, bring the bedroom and the
 // bathroom into view (the camera stops at x = 11).
@@ -93,7 +89,7 @@ struct HomeQuest {
   const char* play;   // then this
 };
 
-class Room5Quest : public pt::test::GameRun, public ::testing::WithParamInterface<HomeQuest> {};
+class Room5Quest : public pt::test::Room5Run, public ::testing::WithParamInterface<HomeQuest> {};
 
 TEST_P(Room5Quest, DoneItPaysItsHearts) {
   const HomeQuest& q = GetParam();
@@ -102,13 +98,7 @@ TEST_P(Room5Quest, DoneItPaysItsHearts) {
   const json* store = Named(first, "DataManager");
   ASSERT_NE(store, nullptr);
   const int before = (*store)["state"]["DataManager"]["hearts"].get<int>();
-  json save = ReadJson(File("data/Quest.save"));
-  ASSERT_TRUE(save.is_object() && save["QuestGoals"].contains("4"));
-  json goals = json::array({{{"questId", q.quest}, {"isCompleted", false}}});
-  for (const json& goal : save["QuestGoals"]["4"])
-    if (goal["questId"] != q.quest) goals.push_back({{"questId", goal["questId"]}, {"isCompleted", false}});
-  save["QuestGoals"]["4"] = goals;
-  std::ofstream(File("data/Quest.save")) << save.dump(1, '\t');
+  ASSERT_TRUE(MakeFirstGoal(q.quest)) << "no goals dealt for the home";
 
   const json end = Play(std::string("wait 5\ntap -6.3 -1.95\nwait 20\n") + (q.panFirst ? kToTheBedroom : "") + q.play +
                             "wait 600\n",

@@ -2,6 +2,7 @@
 // The free home (Room5) played by script: what its tests share.
 #include "cli_fixture.h"
 
+#include <fstream>
 #include <string>
 
 namespace pt::test {
@@ -31,6 +32,20 @@ class Room5Run : public GameRun {
     EXPECT_NE(o, nullptr) << name;
     if (!o || !o->contains("state") || !(*o)["state"].contains(component)) return json::object();
     return (*o)["state"][component];
+  }
+  // The home's goals of the day a first run dealt, put in an order that starts with `quest`: the
+  // next run, the same day, keeps them. False when no goals were dealt for the home.
+  bool MakeFirstGoal(int quest) const {
+    const std::string path = File("data/Quest.save");
+    std::ifstream in(path);
+    json save = json::parse(in, nullptr, false);
+    if (!save.is_object() || !save.contains("QuestGoals") || !save["QuestGoals"].contains("4")) return false;
+    json goals = json::array({{{"questId", quest}, {"isCompleted", false}}});
+    for (const json& g : save["QuestGoals"]["4"])
+      if (g["questId"] != quest) goals.push_back({{"questId", g["questId"]}, {"isCompleted", false}});
+    save["QuestGoals"]["4"] = goals;
+    std::ofstream(path) << save.dump(1, '\t');
+    return true;
   }
   static float CameraX(const json& d) {
     const json* camera = Named(d, "Main Camera");

@@ -4,7 +4,6 @@
 // treasure door's hole, the door opened. After leaving the room and after a restart the door is
 // open and the radio on and playing, and no goal is paid twice.
 #include <cstdlib>
-#include <fstream>
 
 #include "room5_run.h"
 #include "fixtures/picture.h"
@@ -31,19 +30,6 @@ class Room5Secrets : public pt::test::Room5Run {
   static int Hearts(const json& d) { return State(d, "DataManager", "DataManager")["hearts"].get<int>(); }
   static int GoalsDone(const json& d) { return State(d, "QuestMgr", "QuestMgr")["rooms"]["R5"]["complete"].get<int>(); }
 
-  // The day's goals of the home, the painting first, as a first run dealt them.
-  void PaintingFirst() {
-    const std::string path = File("data/Quest.save");
-    std::ifstream in(path);
-    json save = json::parse(in, nullptr, false);
-    ASSERT_TRUE(save.is_object() && save["QuestGoals"].contains("4")) << "no goals dealt for the home";
-    json goals = json::array({{{"questId", kTapGirlPainting}, {"isCompleted", false}}});
-    for (const json& g : save["QuestGoals"]["4"])
-      if (g["questId"] != kTapGirlPainting) goals.push_back({{"questId", g["questId"]}, {"isCompleted", false}});
-    save["QuestGoals"]["4"] = goals;
-    std::ofstream(path) << save.dump(1, '\t');
-  }
-
   // The door open with its key in the hole, the radio on and playing.
   static void ExpectAsLeft(const json& d, const char* when) {
     SCOPED_TRACE(when);
@@ -67,7 +53,7 @@ TEST_F(Room5Secrets, TheTreasureDoorTheRadioAndTheDrawingAndNoGoalPaidTwice) {
   const json dealt = Play("", "Map");
   ASSERT_FALSE(dealt.is_discarded());
   const int heartsBefore = Hearts(dealt);
-  PaintingFirst();
+  ASSERT_TRUE(MakeFirstGoal(kTapGirlPainting)) << "no goals dealt for the home";
 
   const json back = Play(
       "wait 5\ntap -6.3 -1.95         # the home on the map\n"
