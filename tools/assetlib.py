@@ -232,6 +232,30 @@ def from_template(path, name, pos, components=None):
     return o
 
 
+def water_tap(name, pos, sound=2):
+    """A water tap (its pictures "R1_Tap", "R1_Stream" and "R1_NoStream" come from make_room1.py):
+    a tap turns its stream on or off with `sound` (a Sounds number, Tap by default), and what can
+    be filled (a glass, a can, a machine's inlet) fills under the running stream."""
+    stream = name + "_Stream"
+    anim = {"states": [{"name": "Off", "index": 0, "loop": True, "length": 1.0, "target": stream,
+                        "frames": [{"time": 0, "sprite": "R1_NoStream"}]},
+                       {"name": "On", "index": 1, "loop": True, "length": 0.3, "target": stream,
+                        "frames": [{"time": 0, "sprite": "R1_Stream"}],
+                        "keys": [{"time": 0, "scale": [1, 1, 1]}, {"time": 0.15, "scale": [1.25, 1, 1]},
+                                 {"time": 0.3, "scale": [1, 1, 1]}]}], "default": "Off"}
+    return thing(name, pos, "R1_Tap", (0.9, 1.25),
+                 {"type": "WaterTapObj", "_type": 0, "_waterAnim": name}, offset=(0.25, 0.62),
+                 extra=[{"type": "Animator", "states": anim["states"], "default": "Off"},
+                        {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
+                        {"type": "Tap2D", "_playable": name, "_keloGameObject": name, "_sound": sound}],
+                 drag=False,
+                 children=[{"name": stream, "id": stream, "position": [0.68, 0.84, 0],
+                            "components": [{"type": "SpriteRenderer", "sprite": "R1_NoStream", "sortingOrder": 5},
+                                           {"type": "BoxCollider2D", "isTrigger": True, "size": [0.5, 0.95],
+                                            "offset": [0, -0.47]},
+                                           {"type": "WaterTap_Water", "m_waterTap": name}]}])
+
+
 def quest_giver():
     """The room's quest giver and its bubble, hidden until the first quest shows over a character.
     The giver's heart counter is the one of hearts_and_dialogs(): put both into the room."""

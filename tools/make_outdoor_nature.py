@@ -154,10 +154,15 @@ def tree():
     flowers = []
     for i, (x, y) in enumerate(FLOWER_SPOTS):
         f = "Flower_" + str(i + 1)
+        # A group of its own keeps each flower at its place over the crown; the touch dispatcher
+        # reads a touched thing's order from its GroupSortingOrder.
         flowers.append({"name": f, "id": f, "position": [x, y, 0], "scale": [0.1, 0.1, 1],
                         "components": [{"type": "FlowerObj", "_prefabName": "Flower", "k_FloweringTime": 1.0},
-                                       {"type": "SpriteRenderer", "sprite": P + "Blossom", "sortingOrder": 5 + i},
+                                       {"type": "SortingGroup", "sortingOrder": 5 + i},
+                                       {"type": "SpriteRenderer", "sprite": P + "Blossom"},
                                        {"type": "CircleCollider2D", "radius": 0.3},
+                                       {"type": "GroupSortingOrder", "_renderer": f, "_sortingGroup": f,
+                                        "_AllowUpdateSortingGroup": False},
                                        {"type": "Tap2D", "_keloGameObject": f}]})
     body = {"type": "TreeObj", "_flowersList": [f["id"] for f in flowers], "m_pathPrefab": OUT + name}
     return thing(name, (0, 0), P + "Tree", (2.8, 3.4), body, children=flowers, drag=False)

@@ -11,7 +11,7 @@ import json
 
 from assetlib import SPRITE_TABLE
 from assetlib import (backdrop, box, comp, emoji, from_template, locked, room_scene, room_shell, surfaces,
-                      thing, update_sprite_table, write_json)
+                      thing, update_sprite_table, water_tap, write_json)
 
 # Sounds (AudioManager::Sounds) and object kinds (EGameObjType) the room uses.
 SND_TAP, SND_ROOM1, SND_RADIO, SND_TRASH = 2, 3, 48, 55
@@ -361,27 +361,6 @@ def canister(name, pos):
                  extra=[{"type": "Tap2D", "_keloGameObject": name, "_sound": SND_TAP}], drag=False)
 
 
-def water_tap(name, pos):
-    stream = name + "_Stream"
-    anim = {"states": [{"name": "Off", "index": 0, "loop": True, "length": 1.0, "target": stream,
-                        "frames": [{"time": 0, "sprite": "R1_NoStream"}]},
-                       {"name": "On", "index": 1, "loop": True, "length": 0.3, "target": stream,
-                        "frames": [{"time": 0, "sprite": "R1_Stream"}],
-                        "keys": [{"time": 0, "scale": [1, 1, 1]}, {"time": 0.15, "scale": [1.25, 1, 1]},
-                                 {"time": 0.3, "scale": [1, 1, 1]}]}], "default": "Off"}
-    return thing(name, pos, "R1_Tap", (0.9, 1.25),
-                 {"type": "WaterTapObj", "_type": 0, "_waterAnim": name}, offset=(0.25, 0.62),
-                 extra=[{"type": "Animator", "states": anim["states"], "default": "Off"},
-                        {"type": "PlayableAnim", "_animator": name, "_stateCount": 2},
-                        {"type": "Tap2D", "_playable": name, "_keloGameObject": name, "_sound": SND_TAP}],
-                 drag=False,
-                 children=[{"name": stream, "id": stream, "position": [0.68, 0.84, 0],
-                            "components": [{"type": "SpriteRenderer", "sprite": "R1_NoStream", "sortingOrder": 5},
-                                           {"type": "BoxCollider2D", "isTrigger": True, "size": [0.5, 0.95],
-                                            "offset": [0, -0.47]},
-                                           {"type": "WaterTap_Water", "m_waterTap": name}]}])
-
-
 def trash_bin(name, pos):
     puff = name + "_Puff"
     return {"name": name, "id": name, "position": [pos[0], pos[1], 0],
@@ -423,7 +402,7 @@ COUNTER_X, COUNTER_W = -4.5, 8.4
 counter_things = [
     thing("Sink", (-3.35, 2.3), "R1_Sink", (1.3, 0.3), {"type": "StaticObj", "m_objectType": OBJ_DECO},
           drag=False, order=-10),
-    water_tap("WaterTap", (-3.75, 2.3)),
+    water_tap("WaterTap", (-3.75, 2.3), SND_TAP),
     tray("Tray_BunBo", "BunBo", (-1.95, 2.3), TRAY_AMOUNT),
     tray("Tray_ChaoLong", "ChaoLong", (-0.45, 2.3), TRAY_AMOUNT),
     tray("Tray_BanhBeo", "BanhBeo", (1.05, 2.3), TRAY_AMOUNT),

@@ -18,7 +18,7 @@ with static surfaces where something stands on it. Movable things are named afte
 
 Run again after any change; never edit its outputs by hand."""
 from assetlib import (backdrop, box, circle, comp, ellipse, emoji, from_template, poly, room_scene, room_shell,
-                      surfaces, thing, update_sprite_table, write_json)
+                      surfaces, thing, update_sprite_table, water_tap, write_json)
 
 # Sounds (AudioManager::Sounds).
 SND = {"MainScreen": 0, "Tap": 2, "Room3_School": 4, "Room4_cho": 5, "Room7": 7, "Room8_bensong": 8,
@@ -1308,9 +1308,52 @@ def r5_hook(name, pos):
                            {"type": "BoxCollider2D", "isTrigger": True, "size": [0.4, 0.4]}, {"type": "HitPoint"}]}
 
 
+def r5_garden(p, x0):
+    """The garden's play stretch from `x0`: the tap with the watering cans, the flowering tree, the
+    tea table, the cat with its bowl and food pack, the bird on its perch, the hoop whose three
+    baskets let the shed's door be opened."""
+    out = "Prefabs/Outdoor/"
+    animals = "Prefabs/Animals/"
+    sprite(p + "TapPost", box(0.3, 2.0, "#8D6E63", "#5D4037", 0.04, 0.05, (0.5, 0.0)))
+    sprite(p + "Perch.Post", box(0.2, 2.0, "#A1887F", "#5D4037", 0.03, 0.04, (0.5, 0.0)))
+    sprite(p + "Perch.House", emoji("🏠", 1.0))
+    sprite(p + "Perch", comp([(p + "Perch.Post", (0, 0)), (p + "Perch.House", (0, 1.9))], (1.0, 2.9), (0.5, 0.0)))
+    sprite(p + "Shed.Wall", box(2.4, 3.9, "#A5D6A7", "#2E7D32", 0.06, 0.08, (0.5, 0.0)))
+    sprite(p + "Shed.Roof", poly([(-1.5, 0), (1.5, 0), (0, 0.9)], "#E57373", "#B71C1C", 0.06))
+    sprite(p + "Shed", comp([(p + "Shed.Wall", (0, 0)), (p + "Shed.Roof", (0, 3.9))], (3.0, 4.8), (0.5, 0.0)))
+    tap_x = x0 + 0.5
+    shed_x = x0 + 17.5
+    return [
+        backdrop("R5_TapPost", (tap_x, FLOOR_Y - 0.4), p + "TapPost", -30900),
+        water_tap("R5_GardenTap", (tap_x, -1.2), SND["Tap"]),
+        # Held under the running tap a can fills; held over the tree it waters it.
+        from_template(out + "WaterCan", "R5_WaterCan_1", (tap_x + 0.7, -3.2)),
+        from_template(out + "WaterCan", "R5_WaterCan_2", (tap_x + 1.9, -4.4)),
+        from_template(out + "FlowerTree", "R5_FlowerTree", (x0 + 4.5, -3.2)),
+        r5_table("R5_GardenTable", (x0 + 8.1, -3.4), [
+            from_template(out + "Teapot", "R5_Teapot", (-0.8, R5_TABLE_TOP)),
+            from_template(TEACUP, "R5_TeaCup_4", (0.3, R5_TABLE_TOP)),
+            from_template("Prefabs/Kitchen/GlassAndCups/Cup", "R5_Cup_3", (0.9, R5_TABLE_TOP)),
+        ]),
+        # The pack refills the bowl; what is in the bowl, let go on a mouth, is eaten.
+        from_template(animals + "FoodPack", "R5_FoodPack", (x0 + 5.8, -4.7)),
+        from_template(animals + "Bowl", "R5_PetBowl", (x0 + 10.3, -4.75)),
+        from_template(animals + "Cat", "R5_PetCat", (x0 + 11.5, -4.5)),
+        # The bird sits on the roof of its little house on a post.
+        surface_thing("R5_Perch", (x0 + 12.8, FLOOR_Y - 0.4), p + "Perch", (1.0, 2.9), 2.9,
+                      [from_template(animals + "Bird", "R5_PetBird", (0.0, 2.9))], kind=OBJ_SURFACE),
+        dict(from_template(out + "BasketHoop", "R5_Hoop", (x0 + 15.1, -3.0),
+                           [{"type": "BasketballObj", "_SecretObj": "R5_ShedDoor"}]), id="R5_Hoop"),
+        from_template(out + "Basketball", "R5_Basketball", (x0 + 13.8, -4.6)),
+        backdrop("R5_Shed", (shed_x, FLOOR_Y - 0.4), p + "Shed", -30890),
+        # The shed's door is a secret: it takes taps only once three baskets are in.
+        dict(from_template(HOME + "Door", "R5_ShedDoor", (shed_x, -3.0)), id="R5_ShedDoor"),
+    ]
+
+
 def room5():
     p = "R5_"
-    width = 45.5
+    width = 56.5
     cx = -8.9 + width / 2
     inside_w = 29.5
     wall(p, inside_w, "#FFE0B2", "#FFD59A", "#D7A86E")
@@ -1350,21 +1393,15 @@ def room5():
     # The cat on its cushion, the tumbler toy, the tiles of the bathroom.
     sprite(p + "Cushion", ellipse(1.3, 0.35, "#CE93D8", "#8E24AA", 0.04, (0.5, 0.0)))
     sprite(p + "Cat.Body", emoji("🐈", 1.0))
-    sprite(p + "Cat.Happy", emoji("😻", 0.5, (0.5, 0.5)))
+    # The cat on its cushion is the picture of its goal (the cat itself lives in the garden).
     sprite(p + "Cat_Sit", comp([(p + "Cushion", (0, 0)), (p + "Cat.Body", (0, 0.1))], (1.3, 1.2), (0.5, 0.0)))
-    sprite(p + "Cat_Meow", comp([(p + "Cushion", (0, 0)), (p + "Cat.Body", (0, 0.1)), (p + "Cat.Happy", (0.5, 1.0))],
-                                (1.3, 1.3), (0.5, 0.0)))
     sprite(p + "Tumbler", emoji("🪆", 0.9))
     sprite(p + "Bath.Tile", box(0.5, 0.5, "#E0F7FA", "#80DEEA", 0.03))
     sprite(p + "Bath", comp([(p + "Bath.Tile", (-1.25 + 0.5 * i, -0.25 + 0.5 * j)) for i in range(6) for j in range(7)],
                             (3.0, 3.5), (0.5, 0.0)))
-    # The garden: the tree to spray, the bird, the palm the hammock hangs from.
+    # The garden: the big tree and the palm the hammock hangs from.
     sprite(p + "Tree", emoji("🌳", 3.4))
     sprite(p + "Palm", emoji("🌴", 3.6))
-    sprite(p + "Bird", emoji("🐦", 0.7))
-    sprite(p + "Bird.Note", emoji("🎵", 0.4, (0.5, 0.5)))
-    sprite(p + "Bird_Sing", comp([(p + "Bird", (0, 0)), (p + "Bird.Note", (0.45, 0.7))], (1.1, 1.0), (0.32, 0.0)))
-    sprite(p + "Bird_Still", comp([(p + "Bird", (0, 0))], (1.1, 1.0), (0.32, 0.0)))
     sprite(p + "Plant", emoji("🪴", 1.1))
     sprite(p + "Sign.Board", box(3.6, 1.0, "#FF8A65", "#D84315", 0.08, 0.3))
     sprite(p + "Sign.Text", text("Nhà 🏡", "#FFFFFF", 0.6))
@@ -1381,18 +1418,20 @@ def room5():
     sprite(p + "Lamp.Shade", poly([(-0.45, 0), (0.45, 0), (0.28, 0.6), (-0.28, 0.6)], "#FFE082", "#FFA000"))
     sprite(p + "Lamp.Foot", ellipse(0.7, 0.18, "#6D4C41", pivot=(0.5, 0.0)))
 
+    radio_sprite(p, "#FF8A65", "#BF360C")
+
     rice = food_template("Prefabs/Foods/Dishes/Rice", "FoodObj", [p + "Rice"], (0.7, 0.55), FT_RICE, Q["EatRice"])
     garden_x = -8.9 + inside_w + (width - inside_w) / 2
     door_x = -8.9 + inside_w  # where the house ends and the garden begins
-    # A dragged thing stays within x 33: the free stretch of garden left past the door for what grows
-    # there later, then the hammock, which a character let go at 31..33 lies down in.
-    hammock_x = door_x + 11.7
+    # The garden's play stretch past the door, then the hammock between the palm and the big tree.
+    hammock_x = door_x + 22.7
     objects = [
         backdrop("R5_Wall", (-8.9 + inside_w / 2, 0), p + "Wall", -31000),
         backdrop("R5_Sky", (garden_x, 0), p + "Sky", -31000),
         backdrop("R5_Sun", (door_x + 6.0, 2.6), p + "Sun", -30995),
         backdrop("R5_Cloud", (door_x + 3.5, 2.2), p + "Cloud", -30995),
         backdrop("R5_Cloud_2", (door_x + 12.5, 2.2), p + "Cloud", -30995),
+        backdrop("R5_Cloud_3", (door_x + 21.0, 2.6), p + "Cloud", -30995),
         backdrop("R5_Window", (-0.4, 1.6), p + "Window", -30990),
         backdrop("R5_Heart_1", (-0.4, 3.3), p + "Heart", -30990),
         backdrop("R5_Bath", (15.9, FLOOR_Y), p + "Bath", -30990),
@@ -1436,7 +1475,6 @@ def room5():
             drawn("R5_Newspaper", (0.9, R5_TABLE_TOP), p + "Newspaper", (0.7, 0.7), Q["ReadNewspaper"]),
         ]),
         r5_chair("R5_Chair", (2.0, -3.5)),
-        switcher("R5_Cat", (-2.3, -4.35), [p + "Cat_Sit", p + "Cat_Meow"], (1.3, 1.2), "Cat_Meow1", Q["FeedCat"]),
         wobbler("R5_TumblerToy", (3.6, -4.5), p + "Tumbler", (0.7, 0.9), Q["TapTumblerToy"]),
         backdrop("R5_Plant", (3.2, -3.0), p + "Plant", -30900),
         backdrop("R5_Sign", (-4.2, 3.9), p + "Sign", -30990),
@@ -1444,6 +1482,12 @@ def room5():
         # The painting corner: the drawing board and a chair to sit at it.
         from_template(HOME + "DrawingBoard", "R5_DrawingBoard", (6.0, -3.3)),
         r5_chair("R5_Chair_2", (8.0, -3.5)),
+        # Above it the shelf with the radio, a vase and a bottle to look at.
+        shelf("R5_DecoShelf", (7.2, 1.3), p + "Shelf", 2.6, [
+            radio("R5_Radio", (-0.5, 0.0), p + "Radio", NO_QUEST),
+            from_template(HOME + "Vase", "R5_Vase", (0.65, 0.0)),
+            from_template(HOME + "BottleDeco", "R5_BottleDeco", (1.1, 0.0)),
+        ]),
         # The bedroom: the bed with the blankets, the box of fruit, the piggy bank on the shelf above
         # the bed with the key of the little treasure door inside.
         dict(from_template(HOME + "BedRight", "R5_Bed", (10.6, -3.3)), id="R5_Bed", children=[
@@ -1467,6 +1511,11 @@ def room5():
              id="R5_TreasureDoor", children=[
                  dict(from_template(HOME + "KeyHole", "R5_TreasureHole", (0.35, 0.9),
                                     [{"type": "SecretKeyObj", "m_KeyObject": "R5_Key"}]), id="R5_TreasureHole")]),
+        # Above it the glass shelf showing a sun hat and a dress (no key holes: never locked).
+        dict(from_template(HOME + "Shelves", "R5_GlassShelf", (13.7, 1.85)), id="R5_GlassShelf", children=[
+            worn("Hats/Hat_Sun", "R5_Hat_Sun", (0.0, 0.2)),
+            worn("Clothes/Dress_Lilac", "R5_Dress_Lilac", (0.2, 0.1)),
+        ]),
         worn("Clothes/Hoodie_Green", "R5_Hoodie", (7.0, -4.6)),
         worn("Clothes/Pajamas_Stars", "R5_Pajamas", (9.0, -4.6)),
         worn("Shoes/Slippers_Purple", "R5_Slippers", (9.9, -4.7)),
@@ -1509,15 +1558,14 @@ def room5():
              id="R5_GardenDoor"),
         dict(from_template(HOME + "Door", "R5_GardenDoorOut", (door_x + 1.0, -3.0), [{"type": "DoorObj", "_linkDoor": "R5_GardenDoor"}]),
              id="R5_GardenDoorOut"),
-        # The garden. Its first stretch past the door is left free for what the garden grows later.
+        # The garden.
+        *r5_garden(p, door_x + 1.9),
         backdrop("R5_Flower_1", (hammock_x - 0.6, -4.9), p + "Flower", -100),
         backdrop("R5_Flower_2", (hammock_x + 3.2, -4.9), p + "Flower", -100),
         backdrop("R5_Hammock_Tree1", (hammock_x - 2.2, -3.5), p + "Palm", -30900),
         from_template(HOME + "Hammock", "R5_Hammock", (hammock_x, -3.0)),
-        # The tree to water holds the hammock's other end.
-        wobbler("R5_Tree", (hammock_x + 2.3, -3.6), p + "Tree", (2.6, 3.4), Q["SprayTree"]),
-        switcher("R5_Bird", (hammock_x + 3.0, -0.7), [p + "Bird_Still", p + "Bird_Sing"], (0.8, 0.7), "Bird_Chick",
-                 Q["FeedBird"]),
+        # The big tree holds the hammock's other end.
+        wobbler("R5_Tree", (hammock_x + 2.3, -3.6), p + "Tree", (2.6, 3.4)),
         character("R5_Mum", "Woman", (-4.3, -4.6), "Room5"),
         character("R5_Girl", "Schoolgirl", (1.5, -4.75), "Room5", hat="Hat_Sun"),
     ]

@@ -2,15 +2,11 @@
 // the piggy bank on the shelf, carries its key into the hole of the little treasure door and opens
 // it, flushes the toilet and takes a towel off its hook. All of it is as left when the room is
 // entered again from the map and when the program starts again.
-#include <fstream>
-
-#include "cli_fixture.h"
-#include "scene_data.h"
+#include "room5_run.h"
 
 namespace {
 
 using json = nlohmann::json;
-using pt::test::scene_data::ReadJson;
 
 // Two slow pans of the wall, each held still before letting go, bring the bedroom and the
 // bathroom into view (the camera stops at x = 11).
@@ -21,16 +17,8 @@ constexpr const char* kToTheBedroom =
     "down 9.5 3\nmove 9.4 3\nmove 9.3 3\nmove 9.2 3\nmove 9.1 3\nmove 9 3\n"
     "move 8.9 3\nmove 8.8 3\nmove 8.7 3\nmove 8.6 3\nmove 8.5 3\nwait 20\nup\nwait 60\n";
 
-class Room5Home : public pt::test::GameRun {
+class Room5Home : public pt::test::Room5Run {
  protected:
-  // The component's state in the dump (a copy: what is missing reads as null).
-  static json State(const json& d, const std::string& name, const std::string& component) {
-    const json* o = Named(d, name);
-    EXPECT_NE(o, nullptr) << name;
-    if (!o || !o->contains("state") || !(*o)["state"].contains(component)) return json::object();
-    return (*o)["state"][component];
-  }
-
   // What the child left: the piggy broken, its key in the door's hole, the door open, the towel
   // off its hook on the floor.
   static void ExpectAsLeft(const json& d, const char* when) {
@@ -101,7 +89,7 @@ struct HomeQuest {
   const char* play;   // then this
 };
 
-class Room5Quest : public pt::test::GameRun, public ::testing::WithParamInterface<HomeQuest> {};
+class Room5Quest : public pt::test::Room5Run, public ::testing::WithParamInterface<HomeQuest> {};
 
 TEST_P(Room5Quest, DoneItPaysItsHearts) {
   const HomeQuest& q = GetParam();
@@ -110,13 +98,7 @@ TEST_P(Room5Quest, DoneItPaysItsHearts) {
   const json* store = Named(first, "DataManager");
   ASSERT_NE(store, nullptr);
   const int before = (*store)["state"]["DataManager"]["hearts"].get<int>();
-  json save = ReadJson(File("data/Quest.save"));
-  ASSERT_TRUE(save.is_object() && save["QuestGoals"].contains("4"));
-  json goals = json::array({{{"questId", q.quest}, {"isCompleted", false}}});
-  for (const json& goal : save["QuestGoals"]["4"])
-    if (goal["questId"] != q.quest) goals.push_back({{"questId", goal["questId"]}, {"isCompleted", false}});
-  save["QuestGoals"]["4"] = goals;
-  std::ofstream(File("data/Quest.save")) << save.dump(1, '\t');
+  ASSERT_TRUE(MakeFirstGoal(q.quest)) << "no goals dealt for the home";
 
   const json end = Play(std::string("wait 5\ntap -6.3 -1.95\nwait 20\n") + (q.panFirst ? kToTheBedroom : "") + q.play +
                             "wait 600\n",
@@ -134,18 +116,29 @@ TEST_P(Room5Quest, DoneItPaysItsHearts) {
 }
 
 // The girl is carried to the garden: held at the screen's right edge the view follows her out to
-// the hammock, where she is let go.
+// the room's right end, and she is let go on the hammock (left of the bag's panel, which would
+// send her back).
 constexpr const char* kGirlIntoTheHammock =
-    "down 1.5 -3.85\nmove 3 -3\nmove 5 -3\nmove 7 -3\nmove 8.3 -3\nwaitsec 9\nmove 32.3 -2.6\nwait 30\nup\n";
+    "down 1.5 -3.85\nmove 3 -3\nmove 5 -3\nmove 7 -3\nmove 8.3 -3\nwaitsec 12\nmove 43.3 -2.6\nwait 30\nup\n";
 
 // The coffee pack on the counter held over the empty glass beside it for two seconds.
 constexpr const char* kCoffee =
     "down -7.4 -0.85\nmove -7.2 -0.8\nmove -7 -0.7\nmove -6.8 -0.6\nmove -6.7 -0.6\nwaitsec 2\nup\n";
 
+// In the garden: the can filled and held over the tree; the bowl's food let go on the cat's mouth,
+// and on the bird's on its house.
+const std::string kWaterTheTree = std::string(pt::test::kRoom5ToTheGarden) + pt::test::kRoom5FillTheCan +
+                                  pt::test::kRoom5CanOverTheTree;
+const std::string kFeedTheCat = std::string(pt::test::kRoom5ToTheGarden) + "drag 32.8 -4.55 34.5 -3.65 20\n";
+const std::string kFeedTheBird = std::string(pt::test::kRoom5ToTheGarden) + "drag 32.8 -4.55 35.55 0.45 20\n";
+
 INSTANTIATE_TEST_SUITE_P(Home, Room5Quest,
                          ::testing::Values(HomeQuest{"FlushTheToilet", 82, 20, true, "tap 15.8 -0.6\n"},
                                            HomeQuest{"GirlIntoTheHammock", 80, 15, false, kGirlIntoTheHammock},
-                                           HomeQuest{"CoffeePackOverTheGlass", 89, 20, false, kCoffee}),
+                                           HomeQuest{"CoffeePackOverTheGlass", 89, 20, false, kCoffee},
+                                           HomeQuest{"CanOverTheTree", 81, 15, false, kWaterTheTree.c_str()},
+                                           HomeQuest{"BowlFoodToTheCat", 83, 20, false, kFeedTheCat.c_str()},
+                                           HomeQuest{"BowlFoodToTheBird", 86, 20, false, kFeedTheBird.c_str()}),
                          [](const ::testing::TestParamInfo<HomeQuest>& info) { return std::string(info.param.name); });
 
 }  // namespace

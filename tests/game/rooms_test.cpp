@@ -84,14 +84,15 @@ using Reporters = std::map<int, std::vector<std::string>>;
 // switched on, landlines when put down, the camera when it prints, books when opened and the fishing
 // rod when a fish bites; in the yard, the see-saw while someone rides it and a paper plane when it
 // is flung; by the river, the camp fire when lit, the fish trap when tapped and a boat when someone
-// gets aboard.
+// gets aboard; in the garden, a watering can when its spray has watered a tree and an animal when it
+// eats.
 const std::set<std::string> kReportsByItself = {
     "FoodObj",         "FastFoodObj",       "FruitObj",   "VegetableObj",           "FoodPackObj",
     "RawFoodObj",      "BottledWaterObj",   "HairCuttingMachine", "IngredientCoffeObj", "BlenderObj",
     "BlanketObj",      "BabyMilkObj",       "DirtObj",    "WashingMachineObj",      "HammockObj",
     "RadioObj",        "DiscoBallControllerObj", "PhoneObj", "CameraObj",           "BookObj",
     "BowlObj",         "FishingRodObj",     "SeeSawObj",  "PaperPlaneObj",          "CampFireObj",
-    "FishCageObj",     "BoatMiniObj"};
+    "FishCageObj",     "BoatMiniObj",       "WaterCanObj", "AnimalObj"};
 // What some things report from their own code, whatever their data says: the ladle finishing a
 // bun bo bowl.
 const std::map<std::string, std::vector<int>> kReportsInCode = {{"LadleObj", {3}}};
@@ -374,10 +375,10 @@ TEST_P(RoomQuestPlay, TappingTheFirstQuestsThingPaysItsHearts) {
   EXPECT_EQ((*mgr)["state"]["QuestMgr"]["rooms"]["R5"]["complete"], 1);
 }
 
-// The cat answers a tap with its own switch and a TapQuestAction; the newspaper is only drawn and
-// reports through its QuestOnTap.
+// The tumbler toy answers a tap with its wobble and a TapQuestAction; the newspaper is only drawn
+// and reports through its QuestOnTap.
 INSTANTIATE_TEST_SUITE_P(Town, RoomQuestPlay,
-                         ::testing::Values(QuestTap{"R5_Cat", 83, {-2.3f, -3.75f}},
+                         ::testing::Values(QuestTap{"R5_TumblerToy", 87, {3.6f, -4.1f}},
                                            QuestTap{"R5_Newspaper", 85, {0.0f, -1.85f}}),
                          [](const ::testing::TestParamInfo<QuestTap>& info) { return std::string(info.param.thing); });
 
