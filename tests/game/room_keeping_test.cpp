@@ -75,4 +75,36 @@ TEST_F(RoomKeeping, AThingMadeDuringPlayAndThrownAwayIsGoneForGood) {
   EXPECT_TRUE((*mgr)["state"]["ObjectSaveMgr"]["destroyed"].empty()) << "and not remembered as a scene thing";
 }
 
+// A thing let go just before the room is left: how long after the release the child leaves.
+struct LeftSoon {
+  const char* name;
+  int frames;
+};
+
+class LeavingJustAfterALetGo : public pt::test::GameRun, public ::testing::WithParamInterface<LeftSoon> {};
+
+// A cup carried onto the tray and the room left while it still falls into its place, or before its
+// place was saved a second after it came to rest: it is on the tray after coming back and after a
+// restart.
+TEST_P(LeavingJustAfterALetGo, FindsTheThingWhereItCameToRest) {
+  const std::string play = "wait 2\n"
+                           "drag 2.7 -3.0 -4.05 0.6 20     # the cup from the floor onto the tray\n"
+                           "wait " + std::to_string(GetParam().frames) + "\n"
+                           "scene Sandbox\n"
+                           "wait 10\n";
+  auto onTheTray = [](const json& d, const char* when) {
+    ASSERT_FALSE(d.is_discarded());
+    const json* cup = Named(d, "Cup_4");
+    ASSERT_NE(cup, nullptr) << when;
+    EXPECT_EQ((*cup)["path"], "Table/Tray/Cup_4") << when;
+    EXPECT_NEAR((*cup)["position"][1].get<float>(), -0.6f, 1e-3f) << when << ": resting on the tray";
+  };
+  onTheTray(Play(play), "after coming back");
+  onTheTray(Play(""), "after a restart");
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, LeavingJustAfterALetGo,
+                         ::testing::Values(LeftSoon{"WhileItFalls", 8}, LeftSoon{"BeforeItsSaveIsDue", 40}),
+                         [](const ::testing::TestParamInfo<LeftSoon>& i) { return std::string(i.param.name); });
+
 }  // namespace

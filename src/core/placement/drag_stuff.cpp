@@ -210,7 +210,7 @@ bool DragStuff::OnTouch() {
   s_dragObject.Reset(GetGameObject());
   s_selectObject.Reset(GetGameObject());
   StartPos = GetTransform().Position();
-  StopAllRoutines();
+  StopSettling();
   Dragable::OnTouch();
   // The first drag vectors measure from here, not from wherever the last drag ended.
   lastPositionInput = GetCurrentInput();
@@ -299,7 +299,7 @@ float DragStuff::BottomRaise() const {
 }
 
 void DragStuff::DetectSurface() {
-  StopAllRoutines();
+  StopSettling();
   KeloGameObj* k = _keloGameObj.Get();
   if (!k || !m_collision) {
     // Nothing to search with: it stays where it was let go, in its resting order.
@@ -336,6 +336,7 @@ Routine DragStuff::IEDetectSurface() {
   } else {
     co_await DoOnFoundFlatSurface(Ref<KeloGameObj>(surface.carrier), surface.point, surface.action);
   }
+  m_saveDue = true;
   co_await Seconds(1.0);
   SaveKvsData();
 }
@@ -387,6 +388,9 @@ Routine DragStuff::DoOnFoundFloor(glm::vec2 p, FlatSurface::EAction action) {
 
 Routine DragStuff::IEFall(glm::vec2 desPos, float speed, bool isInLocal) {
   m_state = EState::Falling;
+  m_fallTo = desPos;
+  m_fallInLocal = isInLocal;
+  m_saveDue = true;
   float t = 0.0f;
   co_await NextFrame();
   Transform& tr = GetTransform();
@@ -399,6 +403,7 @@ Routine DragStuff::IEFall(glm::vec2 desPos, float speed, bool isInLocal) {
     co_await NextFrame();
   }
   m_state = EState::Idle;
+  m_fallTo.reset();
   if (KeloGameObj* k = _keloGameObj.Get()) k->Despatch(EMsgType::FallingDone);
   ReleaseForcedOrder();
 }
@@ -430,6 +435,7 @@ Routine DragStuff::IEHang(Ref<HitSurface> hit) {
   }
   // The forced order stays: a hung object draws in front of the room.
   m_state = EState::Idle;
+  m_saveDue = true;
   co_await Seconds(1.0);
   SaveKvsData();
 }
@@ -437,13 +443,29 @@ Routine DragStuff::IEHang(Ref<HitSurface> hit) {
 void DragStuff::SettleWhereItIs() { DetectSurface(); }
 
 void DragStuff::ResetPositionOnRelease() {
-  StopAllRoutines();
+  StopSettling();
   GetTransform().SetPosition(StartPos);
   m_sentBack = true;
   DetectSurface();
 }
 
+void DragStuff::StopSettling() {
+  StopAllRoutines();
+  m_fallTo.reset();
+  m_saveDue = false;
+}
+
+void DragStuff::OnDestroy() {
+  if (m_fallTo) {
+    if (m_fallInLocal) GetTransform().SetLocalPosition(glm::vec3(*m_fallTo, 0.0f));
+    else GetTransform().SetPosition(glm::vec3(*m_fallTo, 0.0f));
+    m_fallTo.reset();
+  }
+  if (m_saveDue) SaveKvsData();
+}
+
 void DragStuff::SaveKvsData() {
+  m_saveDue = false;
   // A thing eaten or thrown away in this frame has had its records deleted; writing its transform
   // now would bring them back.
   if (!GetGameObject()->IsAlive() || !IsAlive()) return;

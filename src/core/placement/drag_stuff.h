@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <string>
 
 namespace pt {
@@ -101,6 +102,10 @@ class DragStuff : public Dragable {
   void Start() override;
   // Follows the finger and sends Drag or Hold while dragged.
   void Update() override;
+  // The room closing while the object falls or waits out its second before being saved: it is put
+  // where it was going and saved now, so a thing let go just before leaving is found where it
+  // came to rest.
+  void OnDestroy() override;
   void ReadFields(FieldReader& r) override;
 
   // The object touched most recently (never cleared), or nullptr once it is gone.
@@ -148,6 +153,8 @@ class DragStuff : public Dragable {
   void SetCameraPanForDrag(bool dragging);
   void PlaySound(AudioManager::Sounds sound);
   void InventoryDrop();
+  // Stops the fall, hang or search under way; nothing of it is saved.
+  void StopSettling();
   // Starts the surface search (replacing one under way).
   void DetectSurface();
   void ReleaseForcedOrder();
@@ -184,6 +191,11 @@ class DragStuff : public Dragable {
   EState m_state = EState::Idle;
   glm::vec3 lastPositionInput{0.0f};
   bool m_sentBack = false;
+  // Where the fall under way ends (in the parent's space when `m_fallInLocal`).
+  std::optional<glm::vec2> m_fallTo;
+  bool m_fallInLocal = false;
+  // A rest whose save is still to come.
+  bool m_saveDue = false;
 };
 
 }  // namespace pt
