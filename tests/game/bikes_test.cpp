@@ -12,6 +12,7 @@
 #include "objects/bikes/bikes.h"
 #include "objects/home/painting.h"
 #include "objects/kitchen/water_tap.h"
+#include "objects/outdoor/props.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/log.h"
@@ -638,6 +639,54 @@ TEST_F(Petrol, ACanLetGoOnTheSaddleByItselfOpensNothing) {
   EXPECT_FALSE(Lid()->IsOpen());
   EXPECT_TRUE(m_reports.empty());
 }
+
+// The mop -----------------------------------------------------------------------------------------
+
+// The shop's mop and the yard's are one class: either, held and rubbed over a bike's mud, cleans it;
+// lying against it, it cleans nothing.
+class MopOnABike : public BikeShop, public ::testing::WithParamInterface<std::string> {
+ protected:
+  static constexpr glm::vec2 k_MopAt{4.0f, -2.0f};
+  // Where the finger holds the mop with its head on the bike's mud.
+  static constexpr glm::vec2 k_OnMud{0.3f, -0.6f};
+  MopOnABike() { UseGameTemplate(GetParam()); }
+  void MopRoom() { Room({Placed(GetParam(), "Mop", k_MopAt)}); }
+  Mob* Mop() { return Get<Mob>("Mop"); }
+  // The finger on the mop's handle, a unit over its head.
+  glm::vec2 Grip() { return At("Mop") + glm::vec2(0.0f, 1.0f); }
+};
+
+TEST_P(MopOnABike, HeldAndRubbedOverTheMudItCleansIt) {
+  MopRoom();
+  MakeDirty();
+  HoldTo(Grip(), k_OnMud, 20);
+  Play(0.1);
+  EXPECT_TRUE(Mop()->IsTouching());
+  EXPECT_FALSE(Dirt()->IsDirty());
+  EXPECT_TRUE(Dirt()->ReturnsAt().has_value()) << "the mud's two minutes start";
+  Up(k_OnMud);
+  EXPECT_FALSE(Mop()->IsTouching());
+}
+
+TEST_P(MopOnABike, LyingAgainstTheMudItCleansNothing) {
+  MopRoom();
+  MakeDirty();
+  Mop()->OnTriggerEnter2D(Named("WorkBike_Dirt")->GetComponent<Collider2D>());
+  EXPECT_TRUE(Dirt()->IsDirty());
+}
+
+TEST_P(MopOnABike, HeldAgainstTheBikeElsewhereItCleansNothing) {
+  MopRoom();
+  MakeDirty();
+  HoldTo(Grip(), k_MopAt + glm::vec2(0.0f, 3.0f), 10);
+  Mop()->OnTriggerEnter2D(Named("WorkBike_Frame")->GetComponent<Collider2D>());
+  EXPECT_TRUE(Dirt()->IsDirty()) << "the frame is not the mud";
+  Up(k_MopAt + glm::vec2(0.0f, 3.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bikes, MopOnABike,
+                         ::testing::Values("Prefabs/BikeShop/Mop", "Prefabs/Outdoor/Mop"),
+                         [](const auto& info) { return CaseName(info.param); });
 
 // The ridable bike and the old dirt --------------------------------------------------------------
 
