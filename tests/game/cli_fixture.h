@@ -75,6 +75,19 @@ class GameRun : public ::testing::Test {
       if ((*o)["name"] == name) return o;
     return nullptr;
   }
+  // What the component of the object of that name dumped (an empty object when either is missing;
+  // a missing object fails the test).
+  static const json& ComponentState(const json& dump, const std::string& name, const char* component) {
+    static const json none = json::object();
+    const json* o = Named(dump, name);
+    EXPECT_NE(o, nullptr) << name;
+    return o && (*o)["state"].contains(component) ? (*o)["state"][component] : none;
+  }
+  // The name of the object's parent, empty for a root or a missing object.
+  static std::string ParentOf(const json& dump, const std::string& name) {
+    const json* o = Named(dump, name);
+    return o && (*o)["parent"].is_string() ? (*o)["parent"].get<std::string>() : std::string();
+  }
 
   std::filesystem::path m_dir;
   // More of the program's options for every run. By default no ad ever loads, so no ad card comes

@@ -81,16 +81,19 @@ using Reporters = std::map<int, std::vector<std::string>>;
 // ingredients when used on a glass or a maker, the blender when it blends; at home, a blanket when
 // spread over a sleeper, the baby's bottle when given, dirt when wiped away, the washing machine
 // when its wash is done, the hammock when someone lies down in it, radios and the disco switch when
-// switched on, landlines when put down, the camera when it prints and books when opened.
+// switched on, landlines when put down, the camera when it prints and books when opened; at the
+// clinic, a drip bag when its drip ends and the x-ray screen when its scan ends; at the bike shop, a
+// spare wheel when it is fitted.
 const std::set<std::string> kReportsByItself = {
     "FoodObj",         "FastFoodObj",       "FruitObj",   "VegetableObj",           "FoodPackObj",
     "RawFoodObj",      "BottledWaterObj",   "HairCuttingMachine", "IngredientCoffeObj", "BlenderObj",
     "BlanketObj",      "BabyMilkObj",       "DirtObj",    "WashingMachineObj",      "HammockObj",
     "RadioObj",        "DiscoBallControllerObj", "PhoneObj", "CameraObj",           "BookObj",
-    "BowlObj"};
+    "BowlObj",         "IVBagObj",          "XrayMachineScreenObj", "BikeWheelObj"};
 // What some things report from their own code, whatever their data says: the ladle finishing a
-// bun bo bowl.
-const std::map<std::string, std::vector<int>> kReportsInCode = {{"LadleObj", {3}}};
+// bun bo bowl, a bike's frame once its new paint is dry and its tank lid closing after the petrol.
+const std::map<std::string, std::vector<int>> kReportsInCode = {
+    {"LadleObj", {3}}, {"BikeFramePart", {122}}, {"BikeSaddlePart", {125}}};
 
 struct QuestCarriers {
   Reporters reporters;
