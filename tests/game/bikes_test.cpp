@@ -447,15 +447,25 @@ TEST_F(Wheels, ADroppedWheelIsFittedAndTheOldOneGoesToTheShelf) {
   EXPECT_EQ(m_reports, std::vector<int>{k_ChangeWheel});
 }
 
-TEST_F(Wheels, TheFittedWheelStaysAcrossARestart) {
+// The launch ends that long after the finger let the new wheel go: once the old wheel has settled,
+// or at once, before it came to rest.
+class WheelsKept : public Wheels, public ::testing::WithParamInterface<double> {};
+
+TEST_P(WheelsKept, TheFittedWheelStaysAcrossARestart) {
   WheelRoom();
-  FitRedWheel();
-  Play(3.0);
+  HoldTo(At("Wheel_Red") + glm::vec2(0.0f, 0.65f), k_BackWheel);
+  Up(k_BackWheel);
+  Play(GetParam());
   Relaunch(Now() + SecondsTicks(5.0));
   EXPECT_EQ(Bike()->GetCurrentWheel(), Get<BikeWheelObj>("Wheel_Red"));
   EXPECT_EQ(Front(), "Bike_Wheel_Red");
   EXPECT_EQ(Back(), "Bike_Wheel_Red");
+  EXPECT_EQ(Named("WorkBike_Wheel")->GetTransform().Parent(), nullptr) << "the old wheel stays off the bike";
 }
+
+INSTANTIATE_TEST_SUITE_P(Bikes, WheelsKept, ::testing::Values(4.5, 0.1), [](const auto& info) {
+  return info.param > 1.0 ? std::string("OnceTheOldWheelSettled") : std::string("BeforeTheOldWheelSettled");
+});
 
 TEST_F(Wheels, AWheelLetGoAwayFromTheBikeIsNotFitted) {
   WheelRoom();
