@@ -467,6 +467,17 @@ INSTANTIATE_TEST_SUITE_P(Bikes, WheelsKept, ::testing::Values(4.5, 0.1), [](cons
   return info.param > 1.0 ? std::string("OnceTheOldWheelSettled") : std::string("BeforeTheOldWheelSettled");
 });
 
+// A quick hand: the wheel held over the front wheel swung to the back one and let go as it arrives
+// is fitted (the front wheel it left does not take it from the back one).
+TEST_F(Wheels, AWheelSwungFromTheFrontWheelAndLetGoAsItArrivesIsFitted) {
+  WheelRoom();
+  HoldTo(At("Wheel_Red") + glm::vec2(0.0f, 0.65f), k_BackWheel + glm::vec2(2.0f, 0.0f), 12);
+  MoveFinger(k_BackWheel + glm::vec2(2.0f, 0.0f), k_BackWheel, 1);
+  Up(k_BackWheel);
+  Play(1.5);
+  EXPECT_EQ(Bike()->GetCurrentWheel(), Get<BikeWheelObj>("Wheel_Red"));
+}
+
 TEST_F(Wheels, AWheelLetGoAwayFromTheBikeIsNotFitted) {
   WheelRoom();
   Drag(At("Wheel_Red") + glm::vec2(0.0f, 0.65f), glm::vec2(-5.0f, 0.0f));
