@@ -1704,7 +1704,7 @@ def room7():
 def room7_clinic(p, clinic, blister):
     """The clinic: a patient on the bed is scanned by the x-ray screen over it (the start button on
     the wall beside it, the film printed from the machine) and takes the drip hung on the rack
-    beside it; the x-ray cupboard opens with the key from the shelf over the desk."""
+    beside it; the x-ray cupboard opens with the key from the bandage shelf."""
     bed, screen, hole, key = "R7_PatientBed", "R7_XrayScreen", "R7_XrayKeyHole", "R7_XrayKey"
     bed_x = 3.2
     bandages = "Prefabs/Bandages/"
@@ -1720,15 +1720,16 @@ def room7_clinic(p, clinic, blister):
             # Worn by a townsperson, this mask is the quest (the character reports a "mask_4" mask).
             worn("Masks/Mask_Doctor", "R7_mask_4_Doctor", (-0.5, 0.0),
                  [{"type": "MaskObj", "m_questIdentity": Q["WearMask"]}]),
-            from_template(clinic + "XrayKey", key, (0.3, 0.0)) | {"id": key},
+            from_template(blister, "R7_BlisterPack_3", (0.3, 0.0)),
             worn("Glasses/Glasses_Sun", "R7_Glasses_Sun", (0.9, 0.0)),
         ]),
+        # The x-ray cupboard's key waits here, near enough to its key hole to be carried there.
         shelf("R7_BandageShelf", (-1.0, 1.0), p + "LongShelf", 3.0, [
-            from_template(bandages + "Bandage_Plaster", "R7_Plaster_1", (-1.2, 0.0)),
-            from_template(bandages + "Bandage_Plaster", "R7_Plaster_2", (-0.65, 0.0)),
-            from_template(bandages + "Bandage_Star", "R7_BandageStar_1", (-0.1, 0.0)),
-            from_template(bandages + "Bandage_Star", "R7_BandageStar_2", (0.45, 0.0)),
-            from_template(blister, "R7_BlisterPack_3", (1.0, 0.0)),
+            from_template(bandages + "Bandage_Plaster", "R7_Plaster_1", (-1.25, 0.0)),
+            from_template(bandages + "Bandage_Plaster", "R7_Plaster_2", (-0.75, 0.0)),
+            from_template(bandages + "Bandage_Star", "R7_BandageStar_1", (-0.25, 0.0)),
+            from_template(bandages + "Bandage_Star", "R7_BandageStar_2", (0.3, 0.0)),
+            from_template(clinic + "XrayKey", key, (0.95, 0.0)) | {"id": key},
         ]),
         surface_thing("R7_Trolley", (-0.9, -3.0), p + "Trolley", (1.8, 1.2), 1.2, [
             from_template(clinic + "MagnifyingGlass", "R7_Magnifier", (-0.5, 1.55)),
