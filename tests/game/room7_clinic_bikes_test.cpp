@@ -1,8 +1,8 @@
 // The clinic and the bike shop of Room7 played by script on the real program: the boy laid on the
-// patient's bed, scanned by the x-ray (its film taken to the desk) and given a drip; then, in
-// the bike shop, the work bike washed in its station once it got muddy, sprayed blue and fitted
-// with the red spare wheel. The bike is found so after leaving the room and after the program
-// starts again, and no quest is paid twice.
+// patient's bed, scanned by the x-ray (its film taken to the desk) and given a drip, and the x-ray
+// cupboard opened with its key; then, in the bike shop, the work bike washed in its station once it
+// got muddy, sprayed blue and fitted with the red spare wheel. The bike and the cupboard are found
+// so after leaving the room and after the program starts again, and no quest is paid twice.
 #include "cli_fixture.h"
 #include "game/scene_data.h"
 
@@ -35,6 +35,15 @@ class Room7ClinicBikes : public pt::test::GameRun {
     return mgr ? (*mgr)["state"]["QuestMgr"]["rooms"]["R7"]["complete"].get<int>() : -1;
   }
 
+  // The x-ray cupboard opened with its key, its teddy showing.
+  static void ExpectCupboardOpen(const json& d, const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(ComponentState(d, "R7_XrayDoor", "DoorXrayMachineObj")["status"], "Open");
+    EXPECT_EQ(ComponentState(d, "R7_XrayKeyHole", "SecretKeyObj")["unlocked"], true);
+    const json* prize = Named(d, "Clinic_XrayDoor_Prize");
+    ASSERT_NE(prize, nullptr);
+    EXPECT_EQ((*prize)["active"], true);
+  }
   // The work bike as the child left it: blue, on the red wheel, clean, the black wheel on the shelf.
   static void ExpectBikeAsLeft(const json& d, const char* when) {
     SCOPED_TRACE(when);
@@ -64,7 +73,11 @@ TEST_F(Room7ClinicBikes, AScanADripAndABikeWashedPaintedAndOnANewWheelAreKept) {
       "wait 30\n"
       "dump " + File("drip.json") + "\n"
       "waitsec 7\n"
-      "dump " + File("dripped.json") + "\n" +
+      "dump " + File("dripped.json") + "\n"
+      // The view 4 to the right, and the key from the bandage shelf into the cupboard's key hole.
+      "down 6.5 2.2\nmove 2.5 2.2\nwait 20\nup\nwait 20\n"
+      "down -0.05 1.1\nwait 3\nmove 4 1.5\nmove 8 1.5\nmove 11 1.3\nwait 30\nup\n"
+      "wait 120\n" +
       // Two slow swipes move the view 12 to the right each, to the bike shop (held still at the end).
       "down 6 2.5\nmove -6 2.5\nwait 20\nup\nwait 20\n"
       "down 6 2.5\nmove -6 2.5\nwait 20\nup\nwait 20\n"
@@ -140,12 +153,15 @@ TEST_F(Room7ClinicBikes, AScanADripAndABikeWashedPaintedAndOnANewWheelAreKept) {
   const json done = ReadDump("done.json");
   ASSERT_FALSE(done.is_discarded());
   ExpectBikeAsLeft(done, "once played");
+  ExpectCupboardOpen(done, "once played");
   ExpectBikeAsLeft(back, "after leaving the room");
+  ExpectCupboardOpen(back, "after leaving the room");
   EXPECT_EQ(ParentOf(back, filmName), "R7_Desk") << "the film is kept where it was put";
 
   const json restarted = Play("wait 30\n", "Room7");
   ASSERT_FALSE(restarted.is_discarded());
   ExpectBikeAsLeft(restarted, "after a restart");
+  ExpectCupboardOpen(restarted, "after a restart");
   EXPECT_EQ(Completed(restarted), 4);
   EXPECT_EQ(Hearts(restarted), heartsBefore + reward) << "nothing paid again";
 }
