@@ -2,8 +2,8 @@
 """Writes the bike shop's templates (assets/Prefabs/BikeShop/...) and their pictures ("Bike_..." in
 the sprite table): the bike on the work stand (its frame the spray cans repaint, its two wheels, the
 saddle's tank lid, its dirt and the wheel fitted to it), a ridable bike with its dirt, the washing
-station, the hand washer filled at a tap, spare wheels, the air compressor, the petrol can and a
-stand-in mop.
+station, the hand washer filled at a tap, spare wheels, the air compressor, the petrol can and the
+shop's mop (the one mop class, cleaning the bikes' mud as it cleans a toilet).
 Every template stands on its bottom middle; a room places them and wires the compressor's valve
 points (the work bike's "<bike>/WorkBike_BackValve" and "<bike>/WorkBike_FrontValve")."""
 from assetlib import box, circle, comp, ellipse, emoji, poly, thing, update_sprite_table, write_json
@@ -350,10 +350,15 @@ sprite("Mop.Head", box(0.6, 0.3, "#E0E0E0", "#9E9E9E", 0.03, 0.1))
 sprite("Mop", comp([(P + "Mop.Head", (0, 0.15)), (P + "Mop.Handle", (0, 0.25))], (0.6, 1.75), (0.5, 0.0)))
 
 
+sprite("Dust", circle(0.3, "#D7CCC8"))
+
+
 def mop():
-    """A stand-in mop to carry around: it cleans nothing yet (the mop of the outdoor objects will)."""
-    body = {"type": "PlainObj", "m_objectType": OBJ_MOB, "m_pathPrefab": SHOP + "Mop"}
-    return thing("Mop", (0, 0), P + "Mop", (0.6, 1.75), body)
+    """The shop's mop: dust puffs while it is held, and the bike mud its head wipes is cleaned."""
+    body = {"type": "Mob", "_PSDusty": "Mop_Dust", "m_pathPrefab": SHOP + "Mop"}
+    # Its trigger is the head: that is what cleans.
+    return thing("Mop", (0, 0), P + "Mop", (0.6, 1.75), body, trigger=trigger((0.6, 0.4), (0, 0.2)),
+                 children=[effect("Mop_Dust", P + "Dust", (0, 0.1), True, rate=10, lifetime=0.6, size=(0.4, 0.1))])
 
 
 templates = {

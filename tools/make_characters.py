@@ -897,6 +897,10 @@ CHARACTERS = {
     "Uncle": dict(male=True, tone="Golden", scale=1.15, head=0.86, thigh=0.56, shin=0.54, upper=0.38, lower=0.35,
                   hair=[("Short", "Black"), ("Spiky", "Black"), ("Bald", "Black")],
                   outfit="Shirt_White", shoes="Shoes_Black", beard=None, moustache="Black"),
+    # The bike shop's mechanic: a grown woman in her work hoodie and boots.
+    "Mechanic": dict(male=False, tone="Umber", scale=1.12, head=0.86, thigh=0.55, shin=0.52, upper=0.37, lower=0.34,
+                     hair=[("Ponytail", "Ginger"), ("Bun", "Ginger"), ("Short", "Ginger")],
+                     outfit="Hoodie_Orange", shoes="Boots_Brown", beard=None),
     # The grandparents: a little shorter than the parents, grey and white haired.
     "Grandma": dict(male=False, tone="Tan", scale=1.08, head=0.88, thigh=0.52, shin=0.5, upper=0.35, lower=0.32,
                     hair=[("Bun", "Grey"), ("Curly", "Grey"), ("Bob", "Grey")],

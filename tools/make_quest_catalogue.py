@@ -116,7 +116,7 @@ ROOM_PICTURES = {
     "TapTumblerToy": "R5_Tumbler", "TapBowlToy": "R7_BowlToy", "TurnOnGreyRadio": "R8_Radio",
     "UseSewingMachine": "R2_Machine_Idle", "RotateGlobe": "R3_Globe", "TapGirlPainting": "R5_Painting_0",
     "FeedCat": "R5_Cat_Sit", "DoLaundry": "R6_Washer", "TapComputer": "R6_Computer_Off",
-    "ClearCobwebs": "R6_Cobweb_On", "RefuelPetrol": "R7_Pump_Off",
+    "ClearCobwebs": "R6_Cobweb_On", "RefuelPetrol": "Bike_PetrolCan",
 }
 # Things no room draws and no emoji shows: drawn here.
 DRAWN = {

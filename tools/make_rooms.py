@@ -1849,16 +1849,22 @@ def room6_laundry(p, washer_at):
 
 
 def room7():
+    """The clinic on the left (the desk with the phone and the pills, the x-ray machine over the
+    patient's bed, the drip beside it, the bandages, the scale, the tools and the x-ray cupboard
+    with its key) and the bike shop on the right (the work bike in the washing station, the
+    compressor, the wheel shelf, the spray cans, the petrol can, the sink with the bucket, the mop
+    and the ridable bike)."""
     p = "R7_"
-    width = 26.0
+    width = 40.0
     cx = -8.9 + width / 2
-    clinic_w = 15.4
+    clinic_w = 21.4
     wall(p, clinic_w, "#E0F7FA", "#D0F0F4", "#80DEEA")
-    sprite(p + "Garage.Wall", box(width - clinic_w + 0.2, 10.0, "#ECEFF1"))
+    garage_w = width - clinic_w + 0.2
+    sprite(p + "Garage.Wall", box(garage_w, 10.0, "#ECEFF1"))
     sprite(p + "Garage.Brick", box(0.9, 0.4, "#FFAB91", "#E64A19", 0.03, 0.05))
     sprite(p + "Garage", comp([(p + "Garage.Wall", (0, 0))] +
-                              [(p + "Garage.Brick", (-4.9 + 1.0 * i + 0.5 * (j % 2), -2.2 + 0.5 * j))
-                               for i in range(10) for j in range(3)], (width - clinic_w + 0.2, 10.0)))
+                              [(p + "Garage.Brick", (-garage_w / 2 + 0.5 + 1.0 * i + 0.5 * (j % 2), -2.2 + 0.5 * j))
+                               for i in range(int(garage_w) - 1) for j in range(3)], (garage_w, 10.0)))
     floor_tiles(p, width, "#ECEFF1", "#CFD8DC", "#B0BEC5")
     sprite(p + "Sign.Board", box(3.6, 1.0, "#FFFFFF", "#E53935", 0.08, 0.3))
     sprite(p + "Sign.Text", text("Phòng Khám 🏥", "#E53935", 0.5))
@@ -1866,23 +1872,15 @@ def room7():
     sprite(p + "Sign2.Board", box(3.6, 1.0, "#FFB300", "#E65100", 0.08, 0.3))
     sprite(p + "Sign2.Text", text("Sửa Xe 🔧", "#5D4037", 0.55))
     sprite(p + "Sign2", comp([(p + "Sign2.Board", (0, 0)), (p + "Sign2.Text", (0, 0.02))]))
+    sprite(p + "Cross", emoji("➕", 0.7, (0.5, 0.5)))
     table_sprite(p + "Desk", 3.4, 1.8, "#B0BEC5", "#546E7A", cloth="#FFFFFF")
+    table_sprite(p + "Trolley", 1.8, 1.2, "#E0E0E0", "#78909C")
+    table_sprite(p + "PaintTable", 2.4, 1.2, "#A1887F", "#5D4037")
+    table_sprite(p + "SinkTable", 1.8, 1.3, "#B0BEC5", "#455A64")
     shelf_sprite(p + "Shelf", 2.4, "#90A4AE")
-    # The phone rings on a tap; the X-ray shows the bones; the cast machine; the IV stand.
-    sprite(p + "Phone", emoji("☎️", 0.75))
-    sprite(p + "Phone.Ring", emoji("🔔", 0.4, (0.5, 0.5)))
-    sprite(p + "Phone_Still", comp([(p + "Phone", (0, 0))], (1.1, 1.0), (0.5, 0.0)))
-    sprite(p + "Phone_Ring", comp([(p + "Phone", (0, 0)), (p + "Phone.Ring", (-0.45, 0.75)),
-                                   (p + "Phone.Ring", (0.45, 0.75), {"scale": [-1, 1]})], (1.1, 1.0), (0.5, 0.0)))
-    sprite(p + "Xray.Body", box(2.2, 2.9, "#CFD8DC", "#607D8B", 0.06, 0.15, (0.5, 0.0)))
-    sprite(p + "Xray.Screen", box(1.6, 1.9, "#263238", "#000000", 0.04, 0.06, (0.5, 0.0)))
-    sprite(p + "Xray.Bones", emoji("🩻", 1.4, (0.5, 0.0)))
-    sprite(p + "Xray.Light", circle(0.2, "#66BB6A"))
-    sprite(p + "Xray.Off", circle(0.2, "#B0BEC5"))
-    xray = [(p + "Xray.Body", (0, 0)), (p + "Xray.Screen", (0, 0.6))]
-    sprite(p + "Xray_Off", comp(xray + [(p + "Xray.Off", (0.7, 2.65))], (2.2, 2.9), (0.5, 0.0)))
-    sprite(p + "Xray_On", comp(xray + [(p + "Xray.Bones", (0, 0.8)), (p + "Xray.Light", (0.7, 2.65))], (2.2, 2.9),
-                               (0.5, 0.0)))
+    shelf_sprite(p + "LongShelf", 3.0, "#90A4AE")
+    shelf_sprite(p + "WheelShelf", 4.6, "#8D6E63")
+    # The cast machine (its own object is still to come): a tap rolls out the bandage.
     sprite(p + "Cast.Body", box(1.3, 1.0, "#FFFFFF", "#90A4AE", 0.05, 0.15, (0.5, 0.0)))
     sprite(p + "Cast.Roll", box(0.9, 0.3, "#FFF8E1", "#BCAAA4", 0.03, 0.12))
     sprite(p + "Cast.Button", circle(0.16, "#EF5350"))
@@ -1891,84 +1889,52 @@ def room7():
     sprite(p + "Cast_Off", comp(cast, (1.3, 1.3), (0.5, 0.0)))
     sprite(p + "Cast_On", comp(cast + [(p + "Cast.Bandage", (-0.2, 1.05)), (p + "Cast.Bandage", (0.25, 1.1))],
                                (1.3, 1.3), (0.5, 0.0)))
-    sprite(p + "IV.Pole", box(0.08, 3.0, "#90A4AE", pivot=(0.5, 0.0)))
-    sprite(p + "IV.Foot", box(0.9, 0.1, "#607D8B", radius=0.04, pivot=(0.5, 0.0)))
-    sprite(p + "IV.Bag", box(0.5, 0.7, "#E1F5FECC", "#4FC3F7", 0.04, 0.15, (0.5, 1.0)))
-    sprite(p + "IV.Fluid", box(0.4, 0.35, "#FFCDD2", radius=0.08, pivot=(0.5, 0.0)))
-    sprite(p + "IV.Drop", emoji("💧", 0.3, (0.5, 0.5)))
-    sprite(p + "IV.Tube", box(0.04, 1.2, "#B3E5FC", pivot=(0.5, 1.0)))
-    iv = [(p + "IV.Foot", (0, 0)), (p + "IV.Pole", (0, 0)), (p + "IV.Bag", (0.25, 2.95)), (p + "IV.Tube", (0.25, 2.25))]
-    sprite(p + "IV_Off", comp(iv, (1.0, 3.1), (0.5, 0.0)))
-    sprite(p + "IV_On", comp(iv[:3] + [(p + "IV.Fluid", (0.25, 2.3)), iv[3], (p + "IV.Drop", (0.25, 2.0))],
-                             (1.0, 3.1), (0.5, 0.0)))
     sprite(p + "Blister", comp([(p + "Blister.Foil", (0, 0))] +
                                [(p + "Blister.Pill", (-0.14 + 0.14 * i, 0.08 + 0.14 * j)) for i in range(3)
                                 for j in range(2)], (0.48, 0.32), (0.5, 0.0)))
     sprite(p + "Blister.Foil", box(0.48, 0.32, "#E0E0E0", "#9E9E9E", 0.02, 0.04, (0.5, 0.0)))
     sprite(p + "Blister.Pill", circle(0.1, "#F48FB1"))
     sprite(p + "BowlToy", emoji("🥣", 0.8))
-    sprite(p + "Bed.Frame", box(3.0, 0.5, "#FFFFFF", "#90A4AE", 0.04, 0.1, (0.5, 0.0)))
-    sprite(p + "Bed.Leg", box(0.12, 0.7, "#90A4AE", pivot=(0.5, 0.0)))
-    sprite(p + "Bed.Pillow", ellipse(0.8, 0.3, "#E1F5FE", "#81D4FA", 0.03, (0.5, 0.0)))
-    sprite(p + "Bed", comp([(p + "Bed.Leg", (-1.3, 0)), (p + "Bed.Leg", (1.3, 0)), (p + "Bed.Frame", (0, 0.7)),
-                            (p + "Bed.Pillow", (-1.0, 1.2))], (3.0, 1.5), (0.5, 0.0)))
-    sprite(p + "Cross", emoji("➕", 0.7, (0.5, 0.5)))
-    # The bike shop: the bike (a tap paints it), its spare wheel (a tap spins it), the petrol pump.
-    sprite(p + "Bike.Wheel", circle(1.1, "#00000000", "#37474F", 0.12))
-    sprite(p + "Bike.Hub", circle(0.18, "#90A4AE"))
-    sprite(p + "Bike.Spoke", box(1.0, 0.03, "#90A4AE"))
-    for colour, fill in (("Red", "#E53935"), ("Blue", "#1E88E5"), ("Green", "#43A047")):
-        sprite(p + "Bike.Frame" + colour, comp([
-            (p + "Bike.Tube" + colour, (0, 0)), (p + "Bike.Tube2" + colour, (0, 0)), (p + "Bike.Tube3" + colour, (0, 0))]))
-        sprite(p + "Bike.Tube" + colour, {"shape": "line", "points": [[-0.95, 0.55], [-0.35, 1.3], [0.65, 1.3], [0.95, 0.55]],
-                                          "outline": fill, "outlineWidth": 0.12})
-        sprite(p + "Bike.Tube2" + colour, {"shape": "line", "points": [[-0.95, 0.55], [-0.05, 0.5], [-0.4, 1.4]],
-                                           "outline": fill, "outlineWidth": 0.12})
-        sprite(p + "Bike.Tube3" + colour, {"shape": "line", "points": [[-0.05, 0.5], [0.65, 1.3], [0.55, 1.55]],
-                                           "outline": fill, "outlineWidth": 0.12})
-        sprite(p + "Bike_" + colour, comp([(p + "Bike.Wheel", (-0.95, 0.55)), (p + "Bike.Wheel", (0.95, 0.55)),
-                                           (p + "Bike.Hub", (-0.95, 0.55)), (p + "Bike.Hub", (0.95, 0.55)),
-                                           (p + "Bike.Frame" + colour, (0, 0)), (p + "Bike.Seat", (-0.42, 1.45)),
-                                           (p + "Bike.Bar", (0.5, 1.58))], (3.1, 1.7), (0.5, 0.0)))
-    sprite(p + "Bike.Seat", box(0.45, 0.14, "#3E2723", radius=0.06))
-    sprite(p + "Bike.Bar", box(0.55, 0.1, "#3E2723", radius=0.04, pivot=(0.2, 0.5)))
-    sprite(p + "SpareWheel", comp([(p + "Bike.Wheel", (0, 0)), (p + "Bike.Hub", (0, 0)), (p + "Bike.Spoke", (0, 0)),
-                                   (p + "Bike.Spoke", (0, 0), {"rotation": 60}),
-                                   (p + "Bike.Spoke", (0, 0), {"rotation": -60})], (1.1, 1.1)))
-    sprite(p + "Stand", box(0.7, 0.12, "#5D4037", radius=0.05, pivot=(0.5, 0.0)))
-    sprite(p + "Paint", emoji("🎨", 0.7))
-    sprite(p + "Pump.Body", box(1.0, 2.2, "#FFB300", "#E65100", 0.05, 0.15, (0.5, 0.0)))
-    sprite(p + "Pump.Screen", box(0.7, 0.45, "#FFFDE7", "#5D4037", 0.03, 0.05))
-    sprite(p + "Pump.Hose", box(0.1, 1.2, "#424242", radius=0.04, pivot=(0.5, 1.0)))
-    sprite(p + "Pump.Nozzle", box(0.28, 0.16, "#424242", radius=0.04))
-    sprite(p + "Pump.Fuel", emoji("⛽", 0.5, (0.5, 0.5)))
-    sprite(p + "Pump.Drop", emoji("💧", 0.3, (0.5, 0.5)))
-    pump = [(p + "Pump.Body", (0, 0)), (p + "Pump.Screen", (0, 1.7)), (p + "Pump.Fuel", (0, 1.05)),
-            (p + "Pump.Hose", (0.55, 1.6)), (p + "Pump.Nozzle", (0.62, 0.42))]
-    sprite(p + "Pump_Off", comp(pump, (1.5, 2.2), (0.33, 0.0)))
-    sprite(p + "Pump_On", comp(pump + [(p + "Pump.Drop", (0.75, 0.15))], (1.5, 2.2), (0.33, 0.0)))
+    sprite(p + "Basin", box(1.5, 0.35, "#ECEFF1", "#607D8B", 0.04, 0.12, (0.5, 0.0)))
     sprite(p + "Tools", emoji("🧰", 0.9))
+    sprite(p + "Tyres", emoji("🛞", 0.8))
 
+    clinic = "Prefabs/Clinic/"
+    shop = "Prefabs/BikeShop/"
     blister = food_template("Prefabs/Medicines/BlisterPack", "FoodObj", [p + "Blister"], (0.48, 0.32), FT_NONE,
                             Q["TakeBlisterPack"])
-    wheel = animated("R7_SpareWheel", (12.3, -3.75), p + "Stand", (1.2, 1.4), [
-        {"time": 0, "rotationZ": 0}, {"time": 0.3, "rotationZ": -120}, {"time": 0.6, "rotationZ": -240},
-        {"time": 0.9, "rotationZ": -360}], "Keys_In_Ignition", Q["ChangeWheel"], offset=(0, 0.7), target="Wheel")
-    wheel["children"] = [{"name": "Wheel", "position": [0, 0.67, 0],
-                          "components": [{"type": "SpriteRenderer", "sprite": p + "SpareWheel", "sortingOrder": 1}]}]
     objects = [
         backdrop("R7_Wall", (-8.9 + clinic_w / 2, 0), p + "Wall", -31000),
-        backdrop("R7_Garage", (-8.9 + clinic_w + (width - clinic_w) / 2, 0), p + "Garage", -31000),
+        backdrop("R7_Garage", (-8.9 + clinic_w + garage_w / 2 - 0.1, 0), p + "Garage", -31000),
         backdrop("R7_Sign", (-4.5, 4.1), p + "Sign", -30990),
-        backdrop("R7_Sign2", (12.0, 2.9), p + "Sign2", -30990),  # below the shop button at the right end
+        backdrop("R7_Sign2", (17.0, 2.6), p + "Sign2", -30990),
         backdrop("R7_Cross", (-7.6, 2.7), p + "Cross", -30990),
         {"name": "R7_Floor", "layer": "Floor", "position": [0, FLOOR_Y, 0],
          "components": [{"type": "BoxCollider2D", "size": [width, 2.4], "offset": [cx, -1.2]},
                         {"type": "FloorSurface", "_alignableLeft": True, "_alignableRight": True}],
          "children": [backdrop("R7_FloorTiles", (cx, 0), p + "Floor", -30980)]},
+    ]
+    objects += room7_clinic(p, clinic, blister)
+    objects += room7_bike_shop(p, shop)
+    objects += [
+        character("R7_Doctor", "Uncle", (-2.9, -4.6), "Room7", glasses="Glasses_Blue"),
+        character("R7_Boy", "LittleBoy", (7.0, -4.75), "Room7"),
+        character("R7_Mechanic", "Mechanic", (24.6, -4.6), "Room7", hat="Hat_Cap"),
+    ]
+    scene_file("Room7", width, "#E0F7FA", SND["Room7"], objects)
+
+
+def room7_clinic(p, clinic, blister):
+    """The clinic: a patient on the bed is scanned by the x-ray screen over it (the start button on
+    the wall beside it, the film printed from the machine) and takes the drip hung on the rack
+    beside it; the x-ray cupboard opens with the key from the bandage shelf."""
+    bed, screen, hole, key = "R7_PatientBed", "R7_XrayScreen", "R7_XrayKeyHole", "R7_XrayKey"
+    bed_x = 3.2
+    bandages = "Prefabs/Bandages/"
+    return [
         surface_thing("R7_Desk", (-5.6, -3.2), p + "Desk", (3.4, 1.8), 1.8, [
-            switcher("R7_Phone", (-1.0, 1.8), [p + "Phone_Still", p + "Phone_Ring"], (0.8, 0.8), "Phoneringing",
-                     Q["AnswerPhone"]),
+            from_template(HOME + "Phone_Landline", "R7_Phone", (-1.0, 1.8),
+                          [{"type": "PhoneObj", "m_questIdentity": Q["AnswerPhone"]}]),
             from_template(blister, "R7_BlisterPack_1", (0.1, 1.8)),
             from_template(blister, "R7_BlisterPack_2", (0.7, 1.8)),
             wobbler("R7_BowlToy", (1.3, 1.8), p + "BowlToy", (0.7, 0.6), Q["TapBowlToy"]),
@@ -1977,23 +1943,111 @@ def room7():
             # Worn by a townsperson, this mask is the quest (the character reports a "mask_4" mask).
             worn("Masks/Mask_Doctor", "R7_mask_4_Doctor", (-0.5, 0.0),
                  [{"type": "MaskObj", "m_questIdentity": Q["WearMask"]}]),
+            from_template(blister, "R7_BlisterPack_3", (0.3, 0.0)),
+            worn("Glasses/Glasses_Sun", "R7_Glasses_Sun", (0.9, 0.0)),
         ]),
-        switcher("R7_XRay", (-1.6, -3.1), [p + "Xray_Off", p + "Xray_On"], (2.2, 2.9), "Scan", Q["UseXRayMachine"]),
-        surface_thing("R7_PatientBed", (1.9, -3.4), p + "Bed", (3.0, 1.5), 1.2, []),
-        switcher("R7_IVStand", (4.0, -3.3), [p + "IV_Off", p + "IV_On"], (1.0, 3.1), "Heart_Rate", Q["TransfuseIV"]),
-        switcher("R7_CastMachine", (5.6, -3.3), [p + "Cast_Off", p + "Cast_On"], (1.3, 1.3), "Mia_machine",
+        # The x-ray cupboard's key waits here, near enough to its key hole to be carried there.
+        shelf("R7_BandageShelf", (-1.0, 1.0), p + "LongShelf", 3.0, [
+            from_template(bandages + "Bandage_Plaster", "R7_Plaster_1", (-1.25, 0.0)),
+            from_template(bandages + "Bandage_Plaster", "R7_Plaster_2", (-0.75, 0.0)),
+            from_template(bandages + "Bandage_Star", "R7_BandageStar_1", (-0.25, 0.0)),
+            from_template(bandages + "Bandage_Star", "R7_BandageStar_2", (0.3, 0.0)),
+            from_template(clinic + "XrayKey", key, (0.95, 0.0)) | {"id": key},
+        ]),
+        surface_thing("R7_Trolley", (-0.9, -3.0), p + "Trolley", (1.8, 1.2), 1.2, [
+            from_template(clinic + "MagnifyingGlass", "R7_Magnifier", (-0.5, 1.55)),
+            from_template(clinic + "Cotton", "R7_Cotton_1", (0.35, 1.2)),
+            from_template(clinic + "Cotton", "R7_Cotton_2", (0.35, 1.45)),
+            from_template(bandages + "Bandage_Roll", "R7_BandageRoll_1", (-0.35, 1.2)),
+            from_template(bandages + "Bandage_Roll", "R7_BandageRoll_2", (0.45, 1.7)),
+        ]),
+        from_template(clinic + "Scale", "R7_Scale", (-0.7, -4.3)),
+        # The machine stands behind the bed; its screen slides down over whoever lies on it.
+        from_template(clinic + "XrayMachine", "R7_XRay", (bed_x, FLOOR_Y)),
+        from_template(HOME + "BedRight", bed, (bed_x, -3.4)) | {"id": bed},
+        from_template(clinic + "XrayScreen", screen, (bed_x, 2.8),
+                      [{"type": "XrayMachineScreenObj", "_surfaceCheck": bed,
+                        "_xrayFilmTarget": "R7_XrayFilmOut"}]),
+        # The film comes out beside the machine, where it falls clear of the patient on the bed.
+        {"name": "R7_XrayFilmOut", "id": "R7_XrayFilmOut", "position": [bed_x - 1.6, -1.0, 0], "components": []},
+        from_template(clinic + "XrayButton", "R7_XrayButton", (bed_x + 1.9, 0.6)),
+        from_template(clinic + "IVRack", "R7_IVRack", (bed_x + 2.6, -3.4),
+                      [{"type": "IVTransfusion", "_clinicBed": bed}]),
+        shelf("R7_DripShelf", (8.2, 0.9), p + "Shelf", 2.4, [
+            from_template(clinic + "IVBag", "R7_IVBag_%d" % (i + 1), (-0.75 + 0.75 * i, 0.0)) for i in range(3)]),
+        switcher("R7_CastMachine", (8.6, -3.3), [p + "Cast_Off", p + "Cast_On"], (1.3, 1.3), "Mia_machine",
                  Q["UseCastPlasterMachine"]),
-        switcher("R7_Bike", (9.3, -3.7), [p + "Bike_Red", p + "Bike_Blue", p + "Bike_Green"], (3.1, 1.7), "Spray2",
-                 Q["PaintBike"]),
-        backdrop("R7_Paint", (10.9, -4.9), p + "Paint", -100),
-        wheel,
-        backdrop("R7_Tools", (13.6, -4.8), p + "Tools", -100),
-        switcher("R7_PetrolPump", (15.4, -3.2), [p + "Pump_Off", p + "Pump_On"], (1.0, 2.2), "Water_pouring2",
-                 Q["RefuelPetrol"]),
-        character("R7_Doctor", "Uncle", (-2.9, -4.6), "Room7", glasses="Glasses_Red"),
-        character("R7_Boy", "LittleBoy", (7.0, -4.75), "Room7"),
+        # The x-ray cupboard on the wall, its key hole over it.
+        from_template(clinic + "XrayDoor", "R7_XrayDoor", (11.0, -0.9),
+                      [{"type": "DoorXrayMachineObj", "m_SecretKeyObj": [hole]}]),
+        from_template(clinic + "XrayKeyHole", hole, (11.0, 1.3), [{"type": "SecretKeyObj", "m_KeyObject": key}])
+        | {"id": hole},
+        # The waiting corner.
+        from_template(HOME + "Bench", "R7_Bench", (10.6, -3.4)),
+        from_template(HOME + "Book", "R7_Book_1", (9.9, -4.5)),
+        from_template(HOME + "Book", "R7_Book_2", (11.4, -4.6)),
+        from_template("Prefabs/Outdoor/Ball", "R7_Ball", (12.2, -4.5)),
+        from_template("Prefabs/Toys/Toy_Blocks", "R7_Toy_Blocks", (8.9, -4.7)),
+        from_template("Prefabs/Toys/Toy_Yoyo", "R7_Toy_Yoyo", (10.6, -4.7)),
+        from_template("Prefabs/Toys/Toy_Robot", "R7_Toy_Robot", (12.9, -4.7)),
+        worn("Clothes/Shirt_White", "R7_Shirt_White", (5.6, -4.6)),
+        worn("Shoes/Sneakers_Blue", "R7_Sneakers_Blue", (-6.2, -4.6)),
     ]
-    scene_file("Room7", width, "#E0F7FA", SND["Room7"], objects)
+
+
+def room7_bike_shop(p, shop):
+    """The bike shop: the work bike stands in the washing station, with the compressor beside it
+    wired to its valves; its old wheel goes to the wheel shelf over it, where the spare wheels wait;
+    the spray cans stand on their table, the bucket on the sink under the tap; the mop, the petrol
+    can and the ridable bike stand on the floor."""
+    bike = "R7_WorkBike"
+    bike_at = (16.0, -3.6)
+    shelf_at = (bike_at[0] + 3.4 + 2.0, bike_at[1] + 2.6)  # the bike's old wheel goes to its left end
+    faucet_at = (26.3, -0.9)
+    stream = "R7_FaucetStream"
+    faucet = thing("R7_Faucet", faucet_at, "R1_Tap", (0.9, 1.25), {"type": "WaterTapObj", "_type": 0,
+                                                                    "_waterAnim": "R7_Faucet"},
+                   offset=(0.25, 0.62), drag=False,
+                   extra=[{"type": "Animator", "default": "Off", "states": [
+                       {"name": "Off", "index": 0, "loop": True, "length": 1.0, "target": stream,
+                        "frames": [{"time": 0, "sprite": "R1_NoStream"}]},
+                       {"name": "On", "index": 1, "loop": True, "length": 1.0, "target": stream,
+                        "frames": [{"time": 0, "sprite": "R1_Stream"}]}]},
+                          {"type": "PlayableAnim", "_animator": "R7_Faucet", "_stateCount": 2},
+                          {"type": "Tap2D", "_playable": "R7_Faucet", "_keloGameObject": "R7_Faucet",
+                           "_sound": SND["Tap"]}],
+                   children=[{"name": stream, "id": stream, "position": [0.68, 0.84, 0], "components": [
+                       {"type": "SpriteRenderer", "sprite": "R1_NoStream", "sortingOrder": 5},
+                       {"type": "BoxCollider2D", "isTrigger": True, "size": [0.5, 0.95], "offset": [0, -0.47]},
+                       {"type": "WaterTap_Water", "m_waterTap": "R7_Faucet"}]}])
+    return [
+        from_template(shop + "AirCompressor", "R7_Compressor", (bike_at[0] - 3.0, bike_at[1]),
+                      [{"type": "AirCompressorObj",
+                        "_wheelTransList": [bike + "/WorkBike_BackValve", bike + "/WorkBike_FrontValve"]}]),
+        from_template(shop + "BikeWasher", "R7_BikeWasher", bike_at),
+        from_template(shop + "WorkBike", bike, bike_at),
+        shelf("R7_WheelShelf", (shelf_at[0], shelf_at[1]), p + "WheelShelf", 4.6, [
+            from_template(shop + "Wheel_" + w, "R7_Wheel_" + w, (-0.9 + 1.25 * i, 0.0))
+            for i, w in enumerate(("Red", "Blue", "Yellow"))]),
+        backdrop("R7_Tyres", (shelf_at[0] + 1.6, shelf_at[1] + 2.0), p + "Tyres", -30990),
+        from_template(shop + "PetrolCan", "R7_PetrolCan", (19.4, -4.4)),
+        surface_thing("R7_PaintTable", (22.2, -3.3), p + "PaintTable", (2.4, 1.2), 1.2, [
+            from_template(HOME + "PaintBottle_" + c, "R7_Spray_" + c, (-0.7 + 0.7 * i, 1.2))
+            for i, c in enumerate(("Red", "Blue", "Green"))]),
+        worn("Clothes/Overalls_Blue", "R7_Overalls_Blue", (21.0, -4.6)),
+        worn("Shoes/Boots_Brown", "R7_Boots_Brown", (23.3, -4.7)),
+        from_template(shop + "Mop", "R7_Mop", (26.0, -4.3)),
+        # The bucket waits on the sink; held under the running tap it fills.
+        surface_thing("R7_Sink", (26.95, -3.3), p + "SinkTable", (1.8, 1.3), 1.3, [
+            backdrop("R7_Basin", (0, 1.3), p + "Basin", 1),
+            from_template(shop + "HandBikeWasher", "R7_Bucket", (0.0, 1.3)),
+        ]),
+        faucet,
+        backdrop("R7_Tools", (29.6, -1.2), p + "Tools", -30990),
+        worn("Clothes/Shirt_Check", "R7_Shirt_Check", (29.6, -4.6)),
+        worn("Hats/Hat_Beanie", "R7_Hat_Beanie", (30.3, -4.5)),
+        from_template(shop + "Bike", "R7_RideBike", (28.6, -3.7)),
+    ]
 
 
 # Room8: the river bank with the camp fire ---------------------------------------------------------

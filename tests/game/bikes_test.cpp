@@ -12,6 +12,7 @@
 #include "objects/bikes/bikes.h"
 #include "objects/home/painting.h"
 #include "objects/kitchen/water_tap.h"
+#include "objects/outdoor/props.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine/log.h"
@@ -423,14 +424,35 @@ TEST_F(Wheels, ADroppedWheelIsFittedAndTheOldOneGoesToTheShelf) {
   EXPECT_EQ(m_reports, std::vector<int>{k_ChangeWheel});
 }
 
-TEST_F(Wheels, TheFittedWheelStaysAcrossARestart) {
+// The launch ends that long after the finger let the new wheel go: once the old wheel has settled,
+// or at once, before it came to rest.
+class WheelsKept : public Wheels, public ::testing::WithParamInterface<double> {};
+
+TEST_P(WheelsKept, TheFittedWheelStaysAcrossARestart) {
   WheelRoom();
-  FitRedWheel();
-  Play(3.0);
+  HoldTo(At("Wheel_Red") + glm::vec2(0.0f, 0.65f), k_BackWheel);
+  Up(k_BackWheel);
+  Play(GetParam());
   Relaunch(Now() + SecondsTicks(5.0));
   EXPECT_EQ(Bike()->GetCurrentWheel(), Get<BikeWheelObj>("Wheel_Red"));
   EXPECT_EQ(Front(), "Bike_Wheel_Red");
   EXPECT_EQ(Back(), "Bike_Wheel_Red");
+  EXPECT_EQ(Named("WorkBike_Wheel")->GetTransform().Parent(), nullptr) << "the old wheel stays off the bike";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bikes, WheelsKept, ::testing::Values(4.5, 0.1), [](const auto& info) {
+  return info.param > 1.0 ? std::string("OnceTheOldWheelSettled") : std::string("BeforeTheOldWheelSettled");
+});
+
+// A quick hand: the wheel held over the front wheel swung to the back one and let go as it arrives
+// is fitted (the front wheel it left does not take it from the back one).
+TEST_F(Wheels, AWheelSwungFromTheFrontWheelAndLetGoAsItArrivesIsFitted) {
+  WheelRoom();
+  HoldTo(At("Wheel_Red") + glm::vec2(0.0f, 0.65f), k_BackWheel + glm::vec2(2.0f, 0.0f), 12);
+  MoveFinger(k_BackWheel + glm::vec2(2.0f, 0.0f), k_BackWheel, 1);
+  Up(k_BackWheel);
+  Play(1.5);
+  EXPECT_EQ(Bike()->GetCurrentWheel(), Get<BikeWheelObj>("Wheel_Red"));
 }
 
 TEST_F(Wheels, AWheelLetGoAwayFromTheBikeIsNotFitted) {
@@ -615,6 +637,54 @@ TEST_F(Petrol, ACanLetGoOnTheSaddleByItselfOpensNothing) {
   EXPECT_FALSE(Lid()->IsOpen());
   EXPECT_TRUE(m_reports.empty());
 }
+
+// The mop -----------------------------------------------------------------------------------------
+
+// The shop's mop and the yard's are one class: either, held and rubbed over a bike's mud, cleans it;
+// lying against it, it cleans nothing.
+class MopOnABike : public BikeShop, public ::testing::WithParamInterface<std::string> {
+ protected:
+  static constexpr glm::vec2 k_MopAt{4.0f, -2.0f};
+  // Where the finger holds the mop with its head on the bike's mud.
+  static constexpr glm::vec2 k_OnMud{0.3f, -0.6f};
+  MopOnABike() { UseGameTemplate(GetParam()); }
+  void MopRoom() { Room({Placed(GetParam(), "Mop", k_MopAt)}); }
+  Mob* Mop() { return Get<Mob>("Mop"); }
+  // The finger on the mop's handle, a unit over its head.
+  glm::vec2 Grip() { return At("Mop") + glm::vec2(0.0f, 1.0f); }
+};
+
+TEST_P(MopOnABike, HeldAndRubbedOverTheMudItCleansIt) {
+  MopRoom();
+  MakeDirty();
+  HoldTo(Grip(), k_OnMud, 20);
+  Play(0.1);
+  EXPECT_TRUE(Mop()->IsTouching());
+  EXPECT_FALSE(Dirt()->IsDirty());
+  EXPECT_TRUE(Dirt()->ReturnsAt().has_value()) << "the mud's two minutes start";
+  Up(k_OnMud);
+  EXPECT_FALSE(Mop()->IsTouching());
+}
+
+TEST_P(MopOnABike, LyingAgainstTheMudItCleansNothing) {
+  MopRoom();
+  MakeDirty();
+  Mop()->OnTriggerEnter2D(Named("WorkBike_Dirt")->GetComponent<Collider2D>());
+  EXPECT_TRUE(Dirt()->IsDirty());
+}
+
+TEST_P(MopOnABike, HeldAgainstTheBikeElsewhereItCleansNothing) {
+  MopRoom();
+  MakeDirty();
+  HoldTo(Grip(), k_MopAt + glm::vec2(0.0f, 3.0f), 10);
+  Mop()->OnTriggerEnter2D(Named("WorkBike_Frame")->GetComponent<Collider2D>());
+  EXPECT_TRUE(Dirt()->IsDirty()) << "the frame is not the mud";
+  Up(k_MopAt + glm::vec2(0.0f, 3.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bikes, MopOnABike,
+                         ::testing::Values("Prefabs/BikeShop/Mop", "Prefabs/Outdoor/Mop"),
+                         [](const auto& info) { return CaseName(info.param); });
 
 // The ridable bike and the old dirt --------------------------------------------------------------
 

@@ -75,16 +75,15 @@ class GameRun : public ::testing::Test {
       if ((*o)["name"] == name) return o;
     return nullptr;
   }
-
-  // The dumped state of `name`'s behaviour `component` (an empty object, and a failure, when the
-  // object is missing).
-  static const json& State(const json& dump, const std::string& name, const char* component) {
+  // What the component of the object of that name dumped (an empty object when either is missing;
+  // a missing object fails the test).
+  static const json& ComponentState(const json& dump, const std::string& name, const char* component) {
     static const json none = json::object();
     const json* o = Named(dump, name);
     EXPECT_NE(o, nullptr) << name;
     return o && (*o)["state"].contains(component) ? (*o)["state"][component] : none;
   }
-  // The name of the object `name` is a child of ("" at the top or when missing).
+  // The name of the object's parent, empty for a root or a missing object.
   static std::string ParentOf(const json& dump, const std::string& name) {
     const json* o = Named(dump, name);
     return o && (*o)["parent"].is_string() ? (*o)["parent"].get<std::string>() : std::string();

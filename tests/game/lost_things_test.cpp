@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OverFurniture{"Room1", "Glass_1", "Stool_1", -6.4f, 1.3f, 3.2f, -2.2f},
                       OverFurniture{"Room4", "R4_Carrot_1", "R4_VegCrate", -4.6f, -1.2f, -7.9f, -3.0f},
                       OverFurniture{"Room6", "R6_VitaminC_1", "R6_Desk", -0.3f, -1.5f, 1.3f, 0.0f},
-                      OverFurniture{"Room7", "R7_BlisterPack_1", "R7_PatientBed", -5.5f, -1.3f, 1.9f, 0.5f}),
+                      OverFurniture{"Room7", "R7_BlisterPack_1", "R7_PatientBed", -5.5f, -1.3f, 2.6f, 0.5f}),
     [](const ::testing::TestParamInfo<OverFurniture>& info) { return std::string(info.param.room); });
 
 // The dresser's top carries things and takes no touch: a tap on the dresser still pulls its drawer.
@@ -171,13 +171,13 @@ TEST_F(LostThings, ADresserThatCarriesThingsStillAnswersATap) {
   EXPECT_EQ((*dresser)["sprite"], "R6_Dresser_Open");
 }
 
-// A blister pack let go in front of the x-ray machine falls in front of its feet, not to the
-// floor's back line behind it: the machine takes the touch, so nothing behind it would be reached.
+// A blister pack let go in front of the drip stand falls in front of its feet, not to the floor's
+// back line behind it: the stand takes the touch, so nothing behind it would be reached.
 TEST_F(LostThings, AThingLetGoOverAMachineFallsInFrontOfIt) {
-  const json d = Play("wait 10\ndown -5.5 -1.3\nwait 3\nmove -3 -1\nmove -1.6 -1.5\nwait 5\nup\nwait 150\n",
+  const json d = Play("wait 10\ndown -5.5 -1.3\nwait 3\nmove -3 -1\nmove 5.8 -1.5\nwait 5\nup\nwait 150\n",
                       "Room7");
   ASSERT_FALSE(d.is_discarded());
-  ExpectInFrontOf(d, "R7_BlisterPack_1", "R7_XRay");
+  ExpectInFrontOf(d, "R7_BlisterPack_1", "R7_IVRack");
 }
 
 // A snack let go low behind the canteen is drawn behind it; a finger on the canteen, which takes

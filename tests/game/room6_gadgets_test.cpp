@@ -15,15 +15,15 @@ using json = nlohmann::json;
 class Room6Gadgets : public pt::test::GameRun {
  protected:
   static bool Playing(const json& dump, const std::string& sound) {
-    const json& playing = State(dump, "AudioManager", "AudioManager")["playing"];
+    const json& playing = ComponentState(dump, "AudioManager", "AudioManager")["playing"];
     return playing.is_array() && std::find(playing.begin(), playing.end(), sound) != playing.end();
   }
   // The computer as the switch left it, in step with the switch.
   static void ExpectComputerOn(const json& d, const char* when) {
     SCOPED_TRACE(when);
-    EXPECT_EQ(State(d, "R6_PowerSwitch", "PowerSwitchObj")["state"], "On");
-    EXPECT_EQ(State(d, "R6_PowerSwitch", "SwitchableSprite")["curId"], 1);
-    EXPECT_EQ(State(d, "R6_Computer", "SwitchableSprite")["curId"], 1) << "the screen lit";
+    EXPECT_EQ(ComponentState(d, "R6_PowerSwitch", "PowerSwitchObj")["state"], "On");
+    EXPECT_EQ(ComponentState(d, "R6_PowerSwitch", "SwitchableSprite")["curId"], 1);
+    EXPECT_EQ(ComponentState(d, "R6_Computer", "SwitchableSprite")["curId"], 1) << "the screen lit";
   }
 };
 
@@ -58,22 +58,22 @@ TEST_F(Room6Gadgets, PhonesCameraComputerGuitarAndNotebookAnswerAChild) {
 
   const json called = ReadDump("called.json");
   ASSERT_FALSE(called.is_discarded());
-  EXPECT_EQ(State(called, "R6_Mobile", "SwitchableSprite")["curId"], 1) << "the mobile's screen lit";
+  EXPECT_EQ(ComponentState(called, "R6_Mobile", "SwitchableSprite")["curId"], 1) << "the mobile's screen lit";
   EXPECT_TRUE(Playing(called, "Phoneringing")) << "the landline rings";
   EXPECT_EQ(ParentOf(called, "R6_Landline"), "R6_PhoneStand");
 
   const json answered = ReadDump("answered.json");
   ASSERT_FALSE(answered.is_discarded());
-  EXPECT_EQ(State(answered, "R6_Landline", "PhoneObj")["talking"], true) << "held, it talks";
+  EXPECT_EQ(ComponentState(answered, "R6_Landline", "PhoneObj")["talking"], true) << "held, it talks";
   EXPECT_FALSE(Playing(answered, "Phoneringing")) << "lifted off its stand, it rings no more";
   const json hungUp = ReadDump("hungup.json");
   ASSERT_FALSE(hungUp.is_discarded());
-  EXPECT_EQ(State(hungUp, "R6_Landline", "PhoneObj")["talking"], false);
+  EXPECT_EQ(ComponentState(hungUp, "R6_Landline", "PhoneObj")["talking"], false);
   EXPECT_EQ(ParentOf(hungUp, "R6_Landline"), "R6_PhoneStand") << "put back on its stand";
 
   const json photo = ReadDump("photo.json");
   ASSERT_FALSE(photo.is_discarded());
-  const std::string printed = State(photo, "R6_Camera", "CameraObj")["photo"].get<std::string>();
+  const std::string printed = ComponentState(photo, "R6_Camera", "CameraObj")["photo"].get<std::string>();
   EXPECT_EQ(printed.rfind("Deco_Pic", 0), 0u) << "a photo printed: '" << printed << "'";
   EXPECT_TRUE(Playing(photo, "Printer"));
   if (!printed.empty()) EXPECT_EQ(ParentOf(photo, printed), "R6_Camera") << "it comes out of the camera";
@@ -85,10 +85,10 @@ TEST_F(Room6Gadgets, PhonesCameraComputerGuitarAndNotebookAnswerAChild) {
   const json played = ReadDump("played.json");
   ASSERT_FALSE(played.is_discarded());
   EXPECT_EQ(ParentOf(played, "R6_Guitar"), "R6_Mum");
-  EXPECT_EQ(State(played, "R6_Mum", "CharacterObj")["holdingLeft"], "R6_Guitar");
+  EXPECT_EQ(ComponentState(played, "R6_Mum", "CharacterObj")["holdingLeft"], "R6_Guitar");
   EXPECT_TRUE(Playing(played, "Guitar1")) << "the guitar plays in her hand";
   EXPECT_EQ(ParentOf(played, "R6_Notebook"), "R6_Boy");
-  EXPECT_EQ(State(played, "R6_Notebook", "BookObj")["open"], true) << "open in the toddler's hand";
+  EXPECT_EQ(ComponentState(played, "R6_Notebook", "BookObj")["open"], true) << "open in the toddler's hand";
   EXPECT_EQ(ParentOf(played, "R6_Camera"), "R6_NightTable") << "the camera put back";
 
   ExpectComputerOn(back, "after leaving the room");

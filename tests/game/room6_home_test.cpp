@@ -20,10 +20,10 @@ class Room6Home : public pt::test::GameRun {
   // The mother asleep in the big bed under her blanket.
   static void ExpectBedtime(const json& d) {
     EXPECT_EQ(ParentOf(d, "R6_Mum"), "R6_Bed");
-    EXPECT_EQ(State(d, "R6_Mum", "CharacterObj")["state"], "SleepR");
-    EXPECT_EQ(State(d, "R6_Bed", "BedObj")["occupants"], json::array({"R6_Mum"}));
-    EXPECT_EQ(State(d, "R6_Blanket_1", "BlanketObj")["covers"], "R6_Mum");
-    EXPECT_EQ(State(d, "R6_Blanket_1", "BlanketObj")["state"], "Extend_Right");
+    EXPECT_EQ(ComponentState(d, "R6_Mum", "CharacterObj")["state"], "SleepR");
+    EXPECT_EQ(ComponentState(d, "R6_Bed", "BedObj")["occupants"], json::array({"R6_Mum"}));
+    EXPECT_EQ(ComponentState(d, "R6_Blanket_1", "BlanketObj")["covers"], "R6_Mum");
+    EXPECT_EQ(ComponentState(d, "R6_Blanket_1", "BlanketObj")["state"], "Extend_Right");
   }
   // What a child left in the room, as every later look must find it.
   static void ExpectLeftAsPlayed(const json& d, const char* when) {
@@ -31,12 +31,12 @@ class Room6Home : public pt::test::GameRun {
     ExpectBedtime(d);
 
     EXPECT_EQ(ParentOf(d, "R6_Baby"), "R6_Cot");
-    EXPECT_EQ(State(d, "R6_Baby", "BabyObj")["isSleep"], true);
+    EXPECT_EQ(ComponentState(d, "R6_Baby", "BabyObj")["isSleep"], true);
     EXPECT_EQ(ParentOf(d, "R6_BabyMilk"), "R6_Baby");
-    EXPECT_EQ(State(d, "R6_BabyMilk", "BabyMilkObj")["baby"], "R6_Baby");
+    EXPECT_EQ(ComponentState(d, "R6_BabyMilk", "BabyMilkObj")["baby"], "R6_Baby");
 
     EXPECT_EQ(ParentOf(d, "R6_Tshirt_Yellow"), "R6_Washer");
-    EXPECT_EQ(State(d, "R6_Washer", "WashingMachineObj")["load"], json::array({"R6_Tshirt_Yellow"}));
+    EXPECT_EQ(ComponentState(d, "R6_Washer", "WashingMachineObj")["load"], json::array({"R6_Tshirt_Yellow"}));
   }
 };
 
@@ -80,19 +80,19 @@ TEST_F(Room6Home, BedtimeTheBabysBottleAndTheWashAreFoundAsLeftAfterLeavingAndAR
   const json fed = ReadDump("fed.json");
   ASSERT_FALSE(fed.is_discarded());
   EXPECT_EQ(ParentOf(fed, "R6_Baby"), "R6_Cot");
-  EXPECT_EQ(State(fed, "R6_Baby", "BabyObj")["isSleep"], true);
-  EXPECT_EQ(State(fed, "R6_BabyMilk", "BabyMilkObj")["baby"], "R6_Baby");
-  EXPECT_NEAR(State(fed, "R6_BabyMilk", "BabyMilkObj")["rotationZ"].get<float>(), 145.0f, 1e-3f) << "tilted to drink";
+  EXPECT_EQ(ComponentState(fed, "R6_Baby", "BabyObj")["isSleep"], true);
+  EXPECT_EQ(ComponentState(fed, "R6_BabyMilk", "BabyMilkObj")["baby"], "R6_Baby");
+  EXPECT_NEAR(ComponentState(fed, "R6_BabyMilk", "BabyMilkObj")["rotationZ"].get<float>(), 145.0f, 1e-3f) << "tilted to drink";
 
   const json filled = ReadDump("filled.json");
   ASSERT_FALSE(filled.is_discarded());
-  EXPECT_EQ(State(filled, "R6_Washer", "WashingMachineObj")["water"], true);
+  EXPECT_EQ(ComponentState(filled, "R6_Washer", "WashingMachineObj")["water"], true);
   const json washing = ReadDump("washing.json");
   ASSERT_FALSE(washing.is_discarded());
-  EXPECT_EQ(State(washing, "R6_Washer", "WashingMachineObj")["state"], "Washing");
+  EXPECT_EQ(ComponentState(washing, "R6_Washer", "WashingMachineObj")["state"], "Washing");
   const json washed = ReadDump("washed.json");
   ASSERT_FALSE(washed.is_discarded());
-  const json& machine = State(washed, "R6_Washer", "WashingMachineObj");
+  const json& machine = ComponentState(washed, "R6_Washer", "WashingMachineObj");
   EXPECT_EQ(machine["state"], "Idle");
   EXPECT_EQ(machine["washes"], 1);
   EXPECT_EQ(machine["water"], false) << "drained";
@@ -102,7 +102,7 @@ TEST_F(Room6Home, BedtimeTheBabysBottleAndTheWashAreFoundAsLeftAfterLeavingAndAR
   const json restarted = Play("", "Room6");
   ASSERT_FALSE(restarted.is_discarded());
   ExpectLeftAsPlayed(restarted, "after a restart");
-  EXPECT_EQ(State(restarted, "R6_Washer", "WashingMachineObj")["state"], "Idle");
+  EXPECT_EQ(ComponentState(restarted, "R6_Washer", "WashingMachineObj")["state"], "Idle");
 }
 
 }  // namespace

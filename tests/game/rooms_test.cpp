@@ -85,17 +85,20 @@ using Reporters = std::map<int, std::vector<std::string>>;
 // rod when a fish bites; in the yard, the see-saw while someone rides it and a paper plane when it
 // is flung; by the river, the camp fire when lit, the fish trap when tapped and a boat when someone
 // gets aboard; in the garden, a watering can when its spray has watered a tree and an animal when it
-// eats.
+// eats; at the clinic, a drip bag when its drip ends and the x-ray screen when its scan ends; at the
+// bike shop, a spare wheel when it is fitted.
 const std::set<std::string> kReportsByItself = {
     "FoodObj",         "FastFoodObj",       "FruitObj",   "VegetableObj",           "FoodPackObj",
     "RawFoodObj",      "BottledWaterObj",   "HairCuttingMachine", "IngredientCoffeObj", "BlenderObj",
     "BlanketObj",      "BabyMilkObj",       "DirtObj",    "WashingMachineObj",      "HammockObj",
     "RadioObj",        "DiscoBallControllerObj", "PhoneObj", "CameraObj",           "BookObj",
     "BowlObj",         "FishingRodObj",     "SeeSawObj",  "PaperPlaneObj",          "CampFireObj",
-    "FishCageObj",     "BoatMiniObj",       "WaterCanObj", "AnimalObj"};
+    "FishCageObj",     "BoatMiniObj",       "WaterCanObj", "AnimalObj",             "IVBagObj",
+    "XrayMachineScreenObj", "BikeWheelObj"};
 // What some things report from their own code, whatever their data says: the ladle finishing a
-// bun bo bowl.
-const std::map<std::string, std::vector<int>> kReportsInCode = {{"LadleObj", {3}}};
+// bun bo bowl, a bike's frame once its new paint is dry and its tank lid closing after the petrol.
+const std::map<std::string, std::vector<int>> kReportsInCode = {
+    {"LadleObj", {3}}, {"BikeFramePart", {122}}, {"BikeSaddlePart", {125}}};
 
 struct QuestCarriers {
   Reporters reporters;

@@ -84,7 +84,7 @@ std::vector<Person> PeopleOf(const std::string& room) {
 // What a townsperson's name says it is: "R5_Mum" -> "Mum".
 std::string RoleOf(const std::string& name) { return name.substr(name.find('_') + 1); }
 
-const std::set<std::string> kGrownUps = {"Cook", "Tailor", "Teacher", "Seller", "Mum", "Doctor", "Fisher"};
+const std::set<std::string> kGrownUps = {"Cook", "Tailor", "Teacher", "Seller", "Mum", "Doctor", "Mechanic", "Fisher"};
 const std::vector<std::string> kRooms = {"Room1", "Room2", "Room3", "Room4", "Room5", "Room6", "Room7", "Room8"};
 
 TEST(TownLooks, EveryLookHasHairAndClothesOfItsOwnAndTheTownVariesInSkinAndSize) {

@@ -463,6 +463,9 @@ void BikeUpgrade::MoveWheelToShelf() {
     log::Warning("BikeUpgrade '" + GetGameObject()->Name() + "': no shelf position; the old wheel drops beside the bike");
     t.SetPosition(GetTransform().Position() + glm::vec3(3.0f, 1.0f, 0.0f));
   }
+  // Kept off the bike at once: it comes to rest (and is kept there) only a second or more later,
+  // and a room left before that would find it fitted again beside the new one.
+  if (DragStuff* drag = old->GetGameObject()->GetComponent<DragStuff>()) drag->SaveKvsData();
   StartRoutine(this, SettleOnShelf(Ref<BikeWheelObj>(old)));
 }
 

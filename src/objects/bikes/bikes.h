@@ -3,8 +3,9 @@
 // them (the washing station, the hand washer filled at a tap); the bike on the work stand, whose
 // frame the spray cans repaint and whose wheels the spare wheels replace; the air compressor that
 // moves its hose from valve to valve; the petrol can that opens the saddle's tank lid; the ridable
-// bike; and the old-style dirt that comes back after a set time and that a mop resets.
+// bike; and the old-style dirt that comes back after a set time. A mop cleans either dirt.
 #include "core/object/kelo_game_obj.h"
+#include "objects/home/cleaning.h"
 #include "objects/home/painting.h"
 #include "objects/kitchen/water_tap.h"
 #include "platform/anim/animator.h"
@@ -41,7 +42,7 @@ std::string BikeKeyOf(const GameObject* part);
 // game's clock, and once cleaned fades out and waits 120 s again; a running washing station it
 // stands in holds the wait back, and the wait starts afresh once the station stops. When it returns is kept under the bike's
 // name, so leaving the room or quitting neither brings it back early nor keeps it away.
-class BikeDirt : public Behaviour {
+class BikeDirt : public Behaviour, public IMoppable {
   PT_COMPONENT(BikeDirt)
  public:
   enum class EState : int32_t { Clean = 0, Dirty = 1 };
@@ -61,6 +62,8 @@ class BikeDirt : public Behaviour {
   void Dirty();
   // Only when dirty: clean, the images fade out (sparkles as each fade ends) and the wait starts.
   void CLean();
+  // A mop wiping it cleans it, as water does.
+  void OnMopped() override { CLean(); }
   // The sparkles.
   void OnCleanComplete();
   // Waits (held back while a station washes it), then `seconds`, then Dirty.
@@ -478,7 +481,7 @@ class BikeObj : public KeloGameObj {
 
 // Dirt that shows on a bike once `NumberTimeToDirt` seconds of play have passed since it started
 // or was last reset (by a mop). Not kept.
-class BikeDirtObject : public KeloGameObj {
+class BikeDirtObject : public KeloGameObj, public IMoppable {
   PT_COMPONENT(BikeDirtObject)
  public:
   enum class EState : int32_t { s_Bike_Clean = 0, s_Bike_Dirt = 1 };
@@ -493,6 +496,8 @@ class BikeDirtObject : public KeloGameObj {
   void Despatch(const std::any& msg) override { (void)AsMsgType(msg); }
   // Only when dirty: clean, and the time starts again.
   void ResetIdle() override;
+  // A mop wiping it resets it.
+  void OnMopped() override { ResetIdle(); }
   EState State() const { return m_state; }
 
   // The BikeDirtObject on or above `collider`, or nullptr.

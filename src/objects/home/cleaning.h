@@ -18,10 +18,20 @@ class Collider2D;
 class PlayableParticleSystem;
 class SpriteRenderer;
 
+// What a mop held against a thing asks of it. Every dirt a mop cleans implements this, so the mop
+// needs to know nothing of the things the dirt sits on.
+class IMoppable {
+ public:
+  virtual ~IMoppable() = default;
+  // The mop wiped it: dirt a mop cleans is cleaned; anything else (clean already, or dirt the mop
+  // cannot take) stays as it is.
+  virtual void OnMopped() = 0;
+};
+
 // A dirt mark. Cleaning hides its sprites; they come back 120 seconds later by the run's clock.
 // When it comes back is kept under the dirt's name in the room's state records, so leaving the
 // room or quitting does not make it come back early (or never).
-class DirtObj : public KeloGameObj {
+class DirtObj : public KeloGameObj, public IMoppable {
   PT_COMPONENT(DirtObj)
  public:
   enum class EType : int32_t { DirtyToilet = 0, Cobweb = 1 };
@@ -38,6 +48,10 @@ class DirtObj : public KeloGameObj {
   void Despatch(const std::any& msg) override { (void)AsMsgType(msg); }
 
   EType Type() const { return _type; }
+  // A mop cleans a toilet's dirt; cobwebs are the feather duster's.
+  void OnMopped() override {
+    if (_type == EType::DirtyToilet) Clean();
+  }
   // Shows every collected sprite; forgets when it was to return.
   void Dirty();
   // Hides the collected sprites that show. When any showed: plays the clean effect, keeps when it

@@ -590,15 +590,10 @@ void Mob::Despatch(const std::any& msg) {
 
 void Mob::OnTriggerEnter2D(Collider2D* other) {
   if (!m_isTouching || !other) return;
-  KeloGameObj* obj = KeloGameObj::ObjectOfCollider(other);
-  if (!obj) obj = other->GetGameObject()->GetComponentInParent<KeloGameObj>();
-  if (!obj || obj == this) return;
-  if (obj->ObjectType() == EGameObjType::DirtObj) {
-    auto* dirt = dynamic_cast<DirtObj*>(obj);
-    if (dirt && dirt->Type() == DirtObj::EType::DirtyToilet) dirt->Clean();
-  } else if (obj->ObjectType() == EGameObjType::BikeDirt) {
-    obj->ResetIdle();
-  }
+  IMoppable* dirt = other->GetGameObject()->GetComponentInParent<IMoppable>();
+  const Component* owner = dynamic_cast<const Component*>(dirt);
+  if (!dirt || (owner && owner->GetGameObject() == GetGameObject())) return;
+  dirt->OnMopped();
 }
 
 void Mob::DumpState(nlohmann::json& out) const {

@@ -296,7 +296,8 @@ class CaneMachineObj : public KeloGameObj, public AnimationEventReceiver {
   int m_currCaneGlassAmount = 0;
 };
 
-// A mop: dust puffs while held, and the toilet's dirt or a bike's mud it is held against is cleaned.
+// A mop: dust puffs while held, and whatever dirt it is held against that a mop cleans (IMoppable:
+// a toilet's dirt, a bike's mud) is cleaned.
 class Mob : public KeloGameObj {
   PT_COMPONENT(Mob)
  public:
@@ -304,7 +305,7 @@ class Mob : public KeloGameObj {
   void Awake() override;
   // Touch: held, the dust; Release: not held, the dust stops.
   void Despatch(const std::any& msg) override;
-  // While held: a dirty toilet is cleaned, a bike's dirt reset to idle.
+  // While held: the dirt it touches (on the collider's object or above it) is mopped.
   void OnTriggerEnter2D(Collider2D* other) override;
 
   bool IsTouching() const { return m_isTouching; }
