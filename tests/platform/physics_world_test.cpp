@@ -570,6 +570,58 @@ TEST_F(NamedWorld, OnlyTriggersOfDifferentOwnersPair) {
   EXPECT_THAT(Step(), ElementsAre("Exit trigger A|trigger B"));
 }
 
+// Things resting in a trigger stay in it step after step without moving; one lifted out leaves
+// alone, and setting an unchanged transform is no move.
+TEST_F(NamedWorld, ThingsAtRestStayWhileOneMovesOut) {
+  const ColliderId floor = Box("Floor", {10, 1}, At(0, 0), true);
+  Box("A", {1, 1}, At(-2, 0.9f));
+  const ColliderId b = Box("B", {1, 1}, At(0, 0.9f));
+  Box("C", {1, 1}, At(2, 0.9f));
+  Box("far", {1, 1}, At(0, 9));
+  EXPECT_THAT(Step(), ElementsAre("Enter Floor|A", "Enter Floor|B", "Enter Floor|C"));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("at rest, step " + std::to_string(i));
+    EXPECT_THAT(Step(), ElementsAre("Stay Floor|A", "Stay Floor|B", "Stay Floor|C"));
+  }
+  world.SetTransform(b, At(0, 0.9f));
+  world.SetTransform(floor, At(0, 0));
+  EXPECT_THAT(Step(), ElementsAre("Stay Floor|A", "Stay Floor|B", "Stay Floor|C"));
+  world.SetTransform(b, At(0, 0.95f));  // moved, still inside
+  EXPECT_THAT(Step(), ElementsAre("Stay Floor|A", "Stay Floor|B", "Stay Floor|C"));
+  world.SetTransform(b, At(0, 5));
+  EXPECT_THAT(Step(), ElementsAre("Stay Floor|A", "Exit Floor|B", "Stay Floor|C"));
+  EXPECT_THAT(Step(), ElementsAre("Stay Floor|A", "Stay Floor|C"));
+  world.SetTransform(b, At(0, 0.5f));
+  EXPECT_THAT(Step(), ElementsAre("Stay Floor|A", "Enter Floor|B", "Stay Floor|C"));
+  // The trigger moving leaves every thing at rest on it.
+  world.SetTransform(floor, At(0, -20));
+  EXPECT_THAT(Step(), ElementsAre("Exit Floor|A", "Exit Floor|B", "Exit Floor|C"));
+  EXPECT_THAT(Step(), IsEmpty());
+}
+
+// Two triggers at rest on each other keep their pair; a thing destroyed and another made in its
+// place before the next step are told apart, and changes that undo themselves within a step
+// leave the pair as it was.
+TEST_F(NamedWorld, RestingPairsSurviveChangesAroundThem) {
+  Box("T1", {2, 2}, At(0, 0), true);
+  const ColliderId t2 = Box("T2", {2, 2}, At(1, 0), true);
+  const ColliderId b = Box("B", {1, 1}, At(5, 0));
+  const ColliderId t3 = Box("T3", {1, 1}, At(5.5f, 0), true);
+  EXPECT_THAT(Step(), ElementsAre("Enter T1|T2", "Enter B|T3"));
+  world.Destroy(b);
+  Box("D", {1, 1}, At(5, 0));  // may take the destroyed one's place
+  EXPECT_THAT(Step(), ElementsAre("Stay T1|T2", "Exit B(gone)|T3", "Enter T3|D"));
+  world.SetEnabled(t2, false);
+  world.SetEnabled(t2, true);
+  world.SetTransform(t3, At(50, 0));
+  world.SetTransform(t3, At(5.5f, 0));
+  EXPECT_THAT(Step(), ElementsAre("Stay T1|T2", "Stay T3|D"));
+  world.SetTrigger(t2, false);
+  EXPECT_THAT(Step(), ElementsAre("Stay T1|T2", "Stay T3|D")) << "T1 is still a trigger";
+  world.SetOwner(t2, world.GetOwner(Id("T1")));
+  EXPECT_THAT(Step(), ElementsAre("Exit T1|T2", "Stay T3|D"));
+}
+
 TEST_F(NamedWorld, TriggerEventsComeInCreationOrderOfThePair) {
   Box("b1", {1, 1}, At(0, 0));
   const ColliderId t1 = Box("t1", {1, 1}, At(10, 0), true);
