@@ -89,6 +89,10 @@ void TimeFrames(benchmark::State& state, pt::SaveStore& store, Frame frame) {
     const Clock::time_point end = Clock::now();
     if (!store.Flush()) state.SkipWithError("a write failed");
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    // The next frame starts once the writer has settled back to waiting, as 16 ms later in the
+    // game; the main thread stays busy meanwhile, as it is drawing in the game.
+    for (const Clock::time_point settled = Clock::now() + std::chrono::microseconds(300); Clock::now() < settled;) {
+    }
   }
 }
 
