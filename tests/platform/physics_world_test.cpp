@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -620,6 +621,66 @@ TEST_F(NamedWorld, RestingPairsSurviveChangesAroundThem) {
   EXPECT_THAT(Step(), ElementsAre("Stay T1|T2", "Stay T3|D")) << "T1 is still a trigger";
   world.SetOwner(t2, world.GetOwner(Id("T1")));
   EXPECT_THAT(Step(), ElementsAre("Exit T1|T2", "Stay T3|D"));
+}
+
+// Pairing only what moved and pairing everything afresh (chosen when most things move at once)
+// tell the same story: the same scene in two worlds, one with many idle triggers far away so it
+// always pairs only what moved, gets the same events through steps where few or many things move.
+TEST(TriggerPairing, OnlyWhatMovedAndAfreshAgree) {
+  struct Named {
+    PhysicsWorld world;
+    std::map<uint32_t, std::string> names;
+    std::vector<ColliderId> ids;
+    void Add(const std::string& name, glm::vec2 size, glm::vec2 at, bool trigger, uint64_t owner) {
+      ColliderDesc desc;
+      desc.shape = ColliderShape::Box(size);
+      desc.transform = At(at.x, at.y);
+      desc.trigger = trigger;
+      desc.owner = owner;
+      const ColliderId id = world.Create(desc);
+      names[id.value] = name;
+      ids.push_back(id);
+    }
+    std::vector<std::string> Step() {
+      std::vector<TriggerEvent> events;
+      world.StepTriggers(events);
+      std::vector<std::string> out;
+      for (const TriggerEvent& e : events) {
+        const char* phase = e.phase == TriggerPhase::Enter ? "Enter" : e.phase == TriggerPhase::Stay ? "Stay" : "Exit";
+        out.push_back(std::string(phase) + " " + names[e.a.collider.value] + (e.a.gone ? "(gone)" : "") + "|" +
+                      names[e.b.collider.value] + (e.b.gone ? "(gone)" : ""));
+      }
+      return out;
+    }
+  };
+  Named few, many;
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<float> x(0.0f, 12.0f), y(0.0f, 4.0f);
+  for (int i = 0; i < 60; ++i) {
+    const glm::vec2 at{x(rng), y(rng)};
+    for (Named* n : {&few, &many}) n->Add("o" + std::to_string(i), {1.0f, 1.0f}, at, i % 6 == 0, uint64_t(i) + 1);
+  }
+  for (int i = 0; i < 200; ++i) many.Add("idle" + std::to_string(i), {1, 1}, {1000.0f + 3.0f * float(i), 0.0f}, true, 9999);
+  EXPECT_EQ(few.Step(), many.Step());
+  for (int step = 0; step < 40; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    // Steps of a few moves and steps where nearly everything moves, a destruction now and then.
+    const int moves = step % 3 == 2 ? 150 : 1 + step % 4;
+    for (int m = 0; m < moves; ++m) {
+      const size_t which = rng() % 60;
+      const glm::vec2 to{x(rng), y(rng)};
+      for (Named* n : {&few, &many})
+        if (n->world.IsValid(n->ids[which])) n->world.SetTransform(n->ids[which], At(to.x, to.y));
+    }
+    if (step % 7 == 3) {
+      const size_t which = rng() % 60;
+      for (Named* n : {&few, &many})
+        if (n->world.IsValid(n->ids[which])) n->world.Destroy(n->ids[which]);
+    }
+    const std::vector<std::string> events = few.Step();
+    EXPECT_EQ(events, many.Step());
+    if (step == 0) EXPECT_FALSE(events.empty()) << "the scene has pairs to compare";
+  }
 }
 
 TEST_F(NamedWorld, TriggerEventsComeInCreationOrderOfThePair) {

@@ -301,6 +301,7 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> nextPairs;
   std::vector<Found> found;
   std::vector<uint32_t> movedSlots;  // Slots whose collider is marked moved, each once.
+  size_t triggerCount = 0;           // Live colliders marked triggers.
 
   void MarkMoved(uint32_t slot) {
     Collider& c = colliders[slot];
@@ -430,6 +431,7 @@ ColliderId PhysicsWorld::Create(const ColliderDesc& desc) {
   c.proxy = w.tree.CreateProxy(c.aabb, SlotToUserData(slot));
   w.slotOfId.emplace(c.id.value, slot);
   w.MarkMoved(slot);
+  if (c.trigger) ++w.triggerCount;
   return c.id;
 }
 
@@ -446,6 +448,7 @@ void PhysicsWorld::Destroy(ColliderId id) {
   w.slotOfId.erase(id.value);
   w.freeSlots.push_back(slot);
   w.MarkMoved(slot);
+  if (c->trigger) --w.triggerCount;
 }
 
 bool PhysicsWorld::IsValid(ColliderId id) const { return m_impl->Find(id) != nullptr; }
@@ -493,6 +496,8 @@ void PhysicsWorld::SetTrigger(ColliderId id, bool trigger) {
   Collider* c = m_impl->FindOrLog(id, "SetTrigger");
   if (!c || c->trigger == trigger) return;
   c->trigger = trigger;
+  if (trigger) ++m_impl->triggerCount;
+  else --m_impl->triggerCount;
   m_impl->MarkMoved(*c);
 }
 
@@ -688,16 +693,20 @@ void PhysicsWorld::StepTriggers(std::vector<TriggerEvent>& out) {
   out.clear();
 
   // Only a collider that moved can open or close a pair: each one is tested against what touches
-  // it now. A pair of two moved colliders is tested once, from its earlier collider.
+  // it now. When far more moved than there are triggers, pairing everything afresh from the
+  // triggers is cheaper, and every open pair counts as moved. A pair of two testers is tested once, from
+  // its earlier collider.
+  const bool afresh = w.movedSlots.size() > 2 * w.triggerCount + 16;
+  auto tests = [afresh](const Collider& c) { return afresh ? c.trigger : c.moved; };
   w.found.clear();
-  for (const uint32_t slot : w.movedSlots) {
+  auto pairFrom = [&](uint32_t slot) {
     const Collider& m = w.colliders[slot];
-    if (!m.alive || !m.enabled || m.empty) continue;
+    if (!m.alive || !m.enabled || m.empty) return;
     w.Query(Expanded(m.aabb, kTouchTolerance), [&](int32 proxy) {
       const uint32_t otherSlot = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(w.tree.GetUserData(proxy)));
       const Collider& o = w.colliders[otherSlot];
       if (otherSlot == slot || !o.enabled || o.empty || o.owner == m.owner || !(m.trigger || o.trigger)) return true;
-      if (o.moved && o.id < m.id) return true;
+      if (tests(o) && o.id < m.id) return true;
       // Tested from the trigger's side (the earlier of two triggers), whichever of them moved.
       const bool mFirst = m.trigger && (!o.trigger || m.id < o.id);
       const Collider& t = mFirst ? m : o;
@@ -710,6 +719,12 @@ void PhysicsWorld::StepTriggers(std::vector<TriggerEvent>& out) {
       }
       return true;
     });
+  };
+  if (afresh) {
+    for (uint32_t slot = 0; slot < w.colliders.size(); ++slot)
+      if (w.colliders[slot].trigger) pairFrom(slot);
+  } else {
+    for (const uint32_t slot : w.movedSlots) pairFrom(slot);
   }
   std::sort(w.found.begin(), w.found.end(), [](const Impl::Found& a, const Impl::Found& b) { return a.key < b.key; });
 
@@ -727,7 +742,7 @@ void PhysicsWorld::StepTriggers(std::vector<TriggerEvent>& out) {
   while (i < w.pairs.size() || j < w.found.size()) {
     if (j == w.found.size() || (i < w.pairs.size() && w.pairs[i].key < w.found[j].key)) {
       const Impl::Pair& old = w.pairs[i++];
-      if (w.SideChanged(old.slotA, old.a) || w.SideChanged(old.slotB, old.b))
+      if (afresh || w.SideChanged(old.slotA, old.a) || w.SideChanged(old.slotB, old.b))
         out.push_back({TriggerPhase::Exit, w.EndedSide(old.a), w.EndedSide(old.b)});
       else
         keep(TriggerPhase::Stay, old.key, old.slotA, old.slotB);
