@@ -1,6 +1,9 @@
 // Collision world costs in a room-sized scene (40 x 20 units, objects about 1 unit):
 // PointAll next to a bare Box2D tree query over the same boxes, and the per-step trigger pairing.
-// Goals: PointAll <= 20 us and <= 2x the bare query at 10,000 boxes; a 1,000-object step <= 1 ms.
+// Goals, as ratios in one run: PointAll into a kept list <= 1.5x the bare query at 10,000 boxes
+// (BM_PointAllInto / BM_RawTreePointQuery); a step of 1,000 things piled on one floor, at rest or
+// with one of them dragged, <= 0.5 ms (BM_StepPiledOnAFloor), where only what moved is paired
+// afresh; a step with all 1,000 moving <= 1 ms.
 #include "platform/physics/physics_world.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +57,28 @@ void BM_PointAll(benchmark::State& state) {
   state.counters["hits"] = benchmark::Counter(double(found) / double(state.iterations()));
 }
 BENCHMARK(BM_PointAll)->Arg(100)->Arg(1000)->Arg(10000);
+
+// The same into one list kept from pick to pick, as a caller picking every frame does.
+void BM_PointAllInto(benchmark::State& state) {
+  pt::PhysicsWorld world;
+  for (const Placed& p : Scatter(int(state.range(0)), 1)) {
+    pt::ColliderDesc desc;
+    desc.shape = pt::ColliderShape::Box(p.size);
+    desc.transform = At(p.centre, p.z);
+    world.Create(desc);
+  }
+  const std::vector<glm::vec2> points = QueryPoints();
+  std::vector<pt::ColliderId> hits;
+  size_t i = 0;
+  size_t found = 0;
+  for (auto _ : state) {
+    world.PointAll(points[i++ % points.size()], hits);
+    found += hits.size();
+    benchmark::DoNotOptimize(hits.data());
+  }
+  state.counters["hits"] = benchmark::Counter(double(found) / double(state.iterations()));
+}
+BENCHMARK(BM_PointAllInto)->Arg(100)->Arg(1000)->Arg(10000);
 
 // The floor to compare with: Box2D's tree and a point test, nothing else.
 void BM_RawTreePointQuery(benchmark::State& state) {
@@ -139,6 +164,48 @@ void BM_StepOf1000MovingObjects(benchmark::State& state) {
   state.counters["events"] = benchmark::Counter(double(eventCount) / double(state.iterations()));
 }
 BENCHMARK(BM_StepOf1000MovingObjects);
+
+// 1,000 things piled on one floor trigger 40 units long, two or three deep and overlapping one
+// another; every other one carries a trigger on top of its own (a plate, a tray) that the things
+// piled on it stay in. Arg 0: everything at rest; arg 1: one thing dragged across the pile.
+void BM_StepPiledOnAFloor(benchmark::State& state) {
+  pt::PhysicsWorld world;
+  pt::ColliderDesc floor;
+  floor.shape = pt::ColliderShape::Box({40.0f, 1.0f});
+  floor.transform = At({20.0f, 0.0f});
+  floor.trigger = true;
+  floor.owner = 1;
+  world.Create(floor);
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> x(0.5f, 39.5f), y(0.5f, 2.5f), size(0.6f, 1.2f);
+  std::vector<pt::ColliderId> things;
+  for (int i = 0; i < 1000; ++i) {
+    pt::ColliderDesc desc;
+    const glm::vec2 at{x(rng), y(rng)};
+    desc.shape = pt::ColliderShape::Box({size(rng), size(rng)});
+    desc.transform = At(at);
+    desc.owner = uint64_t(i) + 2;
+    things.push_back(world.Create(desc));
+    if (i % 2 == 0) {
+      desc.shape = pt::ColliderShape::Box({0.8f, 0.3f}, {0.0f, 0.5f});
+      desc.trigger = true;
+      world.Create(desc);
+    }
+  }
+  std::vector<pt::TriggerEvent> events;
+  world.StepTriggers(events);
+  const bool drag = state.range(0) == 1;
+  int frame = 0;
+  size_t eventCount = 0;
+  for (auto _ : state) {
+    if (drag) world.SetTransform(things[0], At({float(frame++ % 400) * 0.1f, 1.5f}));
+    world.StepTriggers(events);
+    eventCount += events.size();
+    benchmark::DoNotOptimize(events.data());
+  }
+  state.counters["events"] = benchmark::Counter(double(eventCount) / double(state.iterations()));
+}
+BENCHMARK(BM_StepPiledOnAFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

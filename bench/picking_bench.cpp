@@ -1,5 +1,8 @@
 // Picking the object under a finger among many, against a raw Box2D tree query over the same
 // boxes, and one whole frame of a room of 1,000 objects with trigger pairs.
+// Goal, as a ratio in one run: a pick (every collider under the finger, then the picking rule)
+// <= 1.5x the raw tree query at 10,000 colliders (BM_PickUnderFinger / BM_RawTreePointQuery,
+// arg 10000). A pick keeps its lists from one pick to the next and allocates nothing once warm.
 #include "app/game_components.h"
 #include "core/object/kelo_game_obj.h"
 #include "platform/anim/tween.h"
@@ -63,9 +66,11 @@ void BM_PickUnderFinger(benchmark::State& state) {
   Room room(PropsScene(centres));
   const auto probes = Spread(1024, 11);
   size_t i = 0, found = 0;
+  std::vector<RaycastHit2D> hits;
   for (auto _ : state) {
     const glm::vec2 p = probes[i++ & 1023];
-    KeloGameObj* k = KeloGameObj::FindObjWithMaxOrder(Physics2D::PointAll(p));
+    Physics2D::PointAll(p, hits);
+    KeloGameObj* k = KeloGameObj::FindObjWithMaxOrder(hits);
     found += k != nullptr;
     benchmark::DoNotOptimize(k);
   }

@@ -1,11 +1,12 @@
 // What a saved change costs the game, next to SQLite on the same disk.
 //
 // Main thread: one change made durable by our store is a Save of one int into one file plus the
-// frame's hand-off (FlushAsync), which wakes the writer thread to do the disk work. Each frame is
-// timed with the writer idle, as in the game, where frames are 16 ms apart and a write takes less;
-// the writer's work is waited for untimed between frames. Beside it, one SQLite upsert committed on
-// the main thread in WAL mode with synchronous=NORMAL (the commit goes to the log without waiting
-// for the disk) and with synchronous=FULL (it waits for the log's fsync).
+// frame's hand-off (FlushAsync), which leaves the disk work to the writer thread (woken only when it
+// has stopped looking for work). Each frame is timed with the writer idle, as in the game, where
+// frames are 16 ms apart and a write takes less; the writer's work is waited for untimed between
+// frames, and the writer left to settle. Beside it, one SQLite upsert committed on the main thread
+// in WAL mode with synchronous=NORMAL (the commit goes to the log without waiting for the disk) and
+// with synchronous=FULL (it waits for the log's fsync).
 //
 // To disk: the wall time from a change to its file replaced on disk (temporary written, fsynced,
 // renamed, directory fsynced) is measured as Save + Flush, Flush waiting for the writer to finish.
@@ -15,8 +16,10 @@
 // A busy frame: 50 changed keys over 10 files (rooms of 20 transforms each), both costs; SQLite's
 // frame is the 50 upserts in one transaction.
 //
-// Goals: the main thread's cost per change no higher than SQLite WAL/NORMAL's; a change on disk
-// within 20 ms. Files go to a temporary folder under $TMPDIR (the tests' disk).
+// Goals, as ratios in one run: the main thread's share of one change <= 0.1x an SQLite WAL/NORMAL
+// upsert (BM_StoreChange_MainThread / BM_SqliteChange_WalNormal), and of a busy frame <= 0.1x
+// SQLite's busy frame (BM_StoreBusyFrame_MainThread / BM_SqliteBusyFrame_WalNormal); a change on
+// disk within 20 ms. Files go to a temporary folder under $TMPDIR (the tests' disk).
 #include "platform/save/save_store.h"
 
 #include <benchmark/benchmark.h>
@@ -89,6 +92,10 @@ void TimeFrames(benchmark::State& state, pt::SaveStore& store, Frame frame) {
     const Clock::time_point end = Clock::now();
     if (!store.Flush()) state.SkipWithError("a write failed");
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    // The next frame starts once the writer has settled back to waiting, as 16 ms later in the
+    // game; the main thread stays busy meanwhile, as it is drawing in the game.
+    for (const Clock::time_point settled = Clock::now() + std::chrono::microseconds(300); Clock::now() < settled;) {
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -568,6 +569,118 @@ TEST_F(NamedWorld, OnlyTriggersOfDifferentOwnersPair) {
   EXPECT_THAT(Step(), ElementsAre("Exit body 1|own trigger", "Exit body 2|own trigger", "Enter trigger A|trigger B"));
   w.SetOwner(Id("trigger B"), w.GetOwner(Id("trigger A")));
   EXPECT_THAT(Step(), ElementsAre("Exit trigger A|trigger B"));
+}
+
+// Things resting in a trigger stay in it step after step without moving; one lifted out leaves
+// alone, and setting an unchanged transform is no move.
+TEST_F(NamedWorld, ThingsAtRestStayWhileOneMovesOut) {
+  const ColliderId floor = Box("Floor", {10, 1}, At(0, 0), true);
+  Box("A", {1, 1}, At(-2, 0.9f));
+  const ColliderId b = Box("B", {1, 1}, At(0, 0.9f));
+  Box("C", {1, 1}, At(2, 0.9f));
+  Box("far", {1, 1}, At(0, 9));
+  EXPECT_THAT(Step(), ElementsAre("Enter Floor|A", "Enter Floor|B", "Enter Floor|C"));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("at rest, step " + std::to_string(i));
+    EXPECT_THAT(Step(), ElementsAre("Stay Floor|A", "Stay Floor|B", "Stay Floor|C"));
+  }
+  world.SetTransform(b, At(0, 0.9f));
+  world.SetTransform(floor, At(0, 0));
+  EXPECT_THAT(Step(), ElementsAre("Stay Floor|A", "Stay Floor|B", "Stay Floor|C"));
+  world.SetTransform(b, At(0, 0.95f));  // moved, still inside
+  EXPECT_THAT(Step(), ElementsAre("Stay Floor|A", "Stay Floor|B", "Stay Floor|C"));
+  world.SetTransform(b, At(0, 5));
+  EXPECT_THAT(Step(), ElementsAre("Stay Floor|A", "Exit Floor|B", "Stay Floor|C"));
+  EXPECT_THAT(Step(), ElementsAre("Stay Floor|A", "Stay Floor|C"));
+  world.SetTransform(b, At(0, 0.5f));
+  EXPECT_THAT(Step(), ElementsAre("Stay Floor|A", "Enter Floor|B", "Stay Floor|C"));
+  // The trigger moving leaves every thing at rest on it.
+  world.SetTransform(floor, At(0, -20));
+  EXPECT_THAT(Step(), ElementsAre("Exit Floor|A", "Exit Floor|B", "Exit Floor|C"));
+  EXPECT_THAT(Step(), IsEmpty());
+}
+
+// Two triggers at rest on each other keep their pair; a thing destroyed and another made in its
+// place before the next step are told apart, and changes that undo themselves within a step
+// leave the pair as it was.
+TEST_F(NamedWorld, RestingPairsSurviveChangesAroundThem) {
+  Box("T1", {2, 2}, At(0, 0), true);
+  const ColliderId t2 = Box("T2", {2, 2}, At(1, 0), true);
+  const ColliderId b = Box("B", {1, 1}, At(5, 0));
+  const ColliderId t3 = Box("T3", {1, 1}, At(5.5f, 0), true);
+  EXPECT_THAT(Step(), ElementsAre("Enter T1|T2", "Enter B|T3"));
+  world.Destroy(b);
+  Box("D", {1, 1}, At(5, 0));  // may take the destroyed one's place
+  EXPECT_THAT(Step(), ElementsAre("Stay T1|T2", "Exit B(gone)|T3", "Enter T3|D"));
+  world.SetEnabled(t2, false);
+  world.SetEnabled(t2, true);
+  world.SetTransform(t3, At(50, 0));
+  world.SetTransform(t3, At(5.5f, 0));
+  EXPECT_THAT(Step(), ElementsAre("Stay T1|T2", "Stay T3|D"));
+  world.SetTrigger(t2, false);
+  EXPECT_THAT(Step(), ElementsAre("Stay T1|T2", "Stay T3|D")) << "T1 is still a trigger";
+  world.SetOwner(t2, world.GetOwner(Id("T1")));
+  EXPECT_THAT(Step(), ElementsAre("Exit T1|T2", "Stay T3|D"));
+}
+
+// Pairing only what moved and pairing everything afresh (chosen when most things move at once)
+// tell the same story: the same scene in two worlds, one with many idle triggers far away so it
+// always pairs only what moved, gets the same events through steps where few or many things move.
+TEST(TriggerPairing, OnlyWhatMovedAndAfreshAgree) {
+  struct Named {
+    PhysicsWorld world;
+    std::map<uint32_t, std::string> names;
+    std::vector<ColliderId> ids;
+    void Add(const std::string& name, glm::vec2 size, glm::vec2 at, bool trigger, uint64_t owner) {
+      ColliderDesc desc;
+      desc.shape = ColliderShape::Box(size);
+      desc.transform = At(at.x, at.y);
+      desc.trigger = trigger;
+      desc.owner = owner;
+      const ColliderId id = world.Create(desc);
+      names[id.value] = name;
+      ids.push_back(id);
+    }
+    std::vector<std::string> Step() {
+      std::vector<TriggerEvent> events;
+      world.StepTriggers(events);
+      std::vector<std::string> out;
+      for (const TriggerEvent& e : events) {
+        const char* phase = e.phase == TriggerPhase::Enter ? "Enter" : e.phase == TriggerPhase::Stay ? "Stay" : "Exit";
+        out.push_back(std::string(phase) + " " + names[e.a.collider.value] + (e.a.gone ? "(gone)" : "") + "|" +
+                      names[e.b.collider.value] + (e.b.gone ? "(gone)" : ""));
+      }
+      return out;
+    }
+  };
+  Named few, many;
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<float> x(0.0f, 12.0f), y(0.0f, 4.0f);
+  for (int i = 0; i < 60; ++i) {
+    const glm::vec2 at{x(rng), y(rng)};
+    for (Named* n : {&few, &many}) n->Add("o" + std::to_string(i), {1.0f, 1.0f}, at, i % 6 == 0, uint64_t(i) + 1);
+  }
+  for (int i = 0; i < 200; ++i) many.Add("idle" + std::to_string(i), {1, 1}, {1000.0f + 3.0f * float(i), 0.0f}, true, 9999);
+  EXPECT_EQ(few.Step(), many.Step());
+  for (int step = 0; step < 40; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    // Steps of a few moves and steps where nearly everything moves, a destruction now and then.
+    const int moves = step % 3 == 2 ? 150 : 1 + step % 4;
+    for (int m = 0; m < moves; ++m) {
+      const size_t which = rng() % 60;
+      const glm::vec2 to{x(rng), y(rng)};
+      for (Named* n : {&few, &many})
+        if (n->world.IsValid(n->ids[which])) n->world.SetTransform(n->ids[which], At(to.x, to.y));
+    }
+    if (step % 7 == 3) {
+      const size_t which = rng() % 60;
+      for (Named* n : {&few, &many})
+        if (n->world.IsValid(n->ids[which])) n->world.Destroy(n->ids[which]);
+    }
+    const std::vector<std::string> events = few.Step();
+    EXPECT_EQ(events, many.Step());
+    if (step == 0) EXPECT_FALSE(events.empty()) << "the scene has pairs to compare";
+  }
 }
 
 TEST_F(NamedWorld, TriggerEventsComeInCreationOrderOfThePair) {

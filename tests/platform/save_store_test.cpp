@@ -368,6 +368,112 @@ TEST_F(SaveStoreTest, AFailedWriteIsReportedAndRetried) {
   EXPECT_EQ(FileJson("Deleteable/Room1_State.save"), (json{{"Cup", 1}}));
 }
 
+// Every spelling of a name inside the data folder is the one file of its plain form.
+struct Spelling {
+  const char* label;
+  const char* name;
+};
+class SaveStoreSpelling : public SaveStoreTest, public ::testing::WithParamInterface<Spelling> {};
+
+TEST_P(SaveStoreSpelling, IsThePlainFile) {
+  ASSERT_TRUE(Store().Save("k", 7, GetParam().name));
+  EXPECT_EQ(Store().Load("k", "Deleteable/Room1.save", 0), 7);
+  ASSERT_TRUE(Store().Flush());
+  EXPECT_EQ(FileJson("Deleteable/Room1.save"), (json{{"k", 7}}));
+  EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveStoreSpelling,
+                         ::testing::Values(Spelling{"Plain", "Deleteable/Room1.save"},
+                                           Spelling{"DoubleSlash", "Deleteable//Room1.save"},
+                                           Spelling{"LeadingDot", "./Deleteable/Room1.save"},
+                                           Spelling{"DotInside", "Deleteable/./Room1.save"},
+                                           Spelling{"TrailingSlash", "Deleteable/Room1.save/"},
+                                           Spelling{"UpAndBack", "x/../Deleteable/Room1.save"}),
+                         [](const ::testing::TestParamInfo<Spelling>& info) { return std::string(info.param.label); });
+
+TEST_F(SaveStoreTest, NamesStartingWithDotsAreOrdinaryFiles) {
+  for (const char* name : {".hidden", "..x", "a/.b", "a/...", "a/b.."}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Store().Save("k", 1, name));
+    ASSERT_TRUE(Store().Flush());
+    EXPECT_EQ(FileJson(name), (json{{"k", 1}}));
+  }
+  EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
+}
+
+// A transform record saved over whatever the key held before is stored exactly as the record
+// itself encodes, in memory and on disk.
+struct Before {
+  const char* label;
+  json value;  // null: the key is new
+};
+class SaveStoreTransformOver : public SaveStoreTest, public ::testing::WithParamInterface<Before> {};
+
+TEST_P(SaveStoreTransformOver, StoresTheRecordAsItEncodes) {
+  const std::string file = "Deleteable/Room2_Transform.save";
+  if (!GetParam().value.is_null()) ASSERT_TRUE(Store().Save("Cup", GetParam().value, file));
+  TransformRecord r;
+  r.localPosition = {1.5f, -2.25f, 0.125f};
+  r.localRotation = glm::quat(0.5f, 0.5f, -0.5f, 0.5f);
+  r.localScale = {2.0f, 3.0f, 1.0f};
+  r.parent = "A table with a long name";
+  std::optional<json> seen;
+  Store().SetObserver([&](const std::string&, const std::string& key, const json* value) {
+    if (key == "Cup" && value) seen = *value;
+  });
+  ASSERT_TRUE(Store().Save("Cup", r, file));
+  Store().SetObserver({});
+  const json want = r;
+  EXPECT_EQ(seen, want);
+  EXPECT_EQ(Store().TryLoad<json>("Cup", file), want);
+  ASSERT_TRUE(Store().Flush());
+  EXPECT_EQ(FileJson(file).at("Cup"), want);
+  const std::optional<TransformRecord> back = Restart().TryLoad<TransformRecord>("Cup", file);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->localPosition, r.localPosition);
+  EXPECT_EQ(back->localRotation, r.localRotation);
+  EXPECT_EQ(back->localScale, r.localScale);
+  EXPECT_EQ(back->parent, r.parent);
+}
+
+json RecordJson(const std::string& parent) {
+  TransformRecord r;
+  r.localPosition = {9, 9, 9};
+  r.parent = parent;
+  return r;
+}
+json WithExtraKey() {
+  json j = RecordJson("Bus");
+  j["colour"] = "red";
+  j.erase("parent");
+  return j;
+}
+json WithShortRotation() {
+  json j = RecordJson("");
+  j["localRotation"] = json::array({1, 0});
+  return j;
+}
+json WithNumberParent() {
+  json j = RecordJson("");
+  j["parent"] = 3;
+  return j;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SaveStoreTransformOver,
+                         ::testing::Values(Before{"Nothing", json()}, Before{"AnInteger", json(4)},
+                                           Before{"ARecordWithAParent", RecordJson("Bus")},
+                                           Before{"ARecordWithALongerParent", RecordJson(std::string(100, 'p'))},
+                                           Before{"ARecordAtTheRoot", RecordJson("")},
+                                           Before{"AnotherKeyForTheParent", WithExtraKey()},
+                                           Before{"AShortRotation", WithShortRotation()},
+                                           Before{"ANumberForTheParent", WithNumberParent()},
+                                           Before{"IntegerNumbers", json{{"localPosition", {1, 2, 3}},
+                                                                         {"localRotation", {1, 0, 0, 0}},
+                                                                         {"localScale", {1, 1, 1}},
+                                                                         {"parent", ""}}}),
+                         [](const ::testing::TestParamInfo<Before>& info) { return std::string(info.param.label); });
+
 // --- directories and replaced files ---------------------------------------------------------------
 
 TEST_F(SaveStoreTest, DeleteDirectoryRemovesItsFilesAndCancelsTheirWrites) {
@@ -543,6 +649,48 @@ TEST_F(SaveStoreTest, TheWriterTakesFilesInTheOrderTheyCameAndSaysWhatItWrote) {
   EXPECT_EQ(FileJson("z.save"), json({{"k", 4}}));
   EXPECT_EQ(FileJson("a.save"), json({{"k", 5}}));
 }
+
+// A file handed off reaches the disk with no Flush, whether the writer is asleep, still looking
+// for work after a write, or has gone back to sleep since.
+struct WriterState {
+  const char* label;
+  bool wroteBefore;
+  std::chrono::milliseconds idleFor;
+};
+class SaveStoreHandOff : public SaveStoreTest, public ::testing::WithParamInterface<WriterState> {};
+
+TEST_P(SaveStoreHandOff, ReachesTheDiskWithoutAFlush) {
+  if (GetParam().wroteBefore) {
+    Store().Save("k", 0, "before.save");
+    ASSERT_TRUE(Store().Flush());
+  }
+  std::this_thread::sleep_for(GetParam().idleFor);
+  std::mutex m;
+  std::condition_variable cv;
+  bool written = false;
+  Store().SetWriteObserver([&](const std::string& file, uint64_t) {
+    if (file != "handed.save") return;
+    std::lock_guard lock(m);
+    written = true;
+    cv.notify_all();
+  });
+  Store().Save("k", 1, "handed.save");
+  Store().FlushAsync();
+  {
+    std::unique_lock lock(m);
+    EXPECT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return written; }));
+  }
+  Store().SetWriteObserver({});
+  EXPECT_EQ(FileJson("handed.save"), (json{{"k", 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, SaveStoreHandOff,
+    ::testing::Values(WriterState{"AsleepFromTheStart", false, std::chrono::milliseconds(0)},
+                      WriterState{"LookingAfterAWrite", true, std::chrono::milliseconds(0)},
+                      WriterState{"LookingAWhileAfterAWrite", true, SaveStore::kWatchEvery * 3},
+                      WriterState{"AsleepAgainAfterLooking", true, SaveStore::kWatchFor + std::chrono::milliseconds(200)}),
+    [](const ::testing::TestParamInfo<WriterState>& info) { return std::string(info.param.label); });
 
 // --- the system ------------------------------------------------------------------------------------
 

@@ -71,9 +71,16 @@ glm::vec3 KeloGameObj::GetRotationOnSurface() { return k_NoRotation; }
 void KeloGameObj::OnCompleteRotation() { m_isCompleteRotation = true; }
 
 bool KeloGameObj::ContainChild(const KeloGameObj* obj) const {
-  if (!obj) return false;
-  for (KeloGameObj* k : GetGameObject()->GetComponentsInChildren<KeloGameObj>())
-    if (k == obj) return true;
+  // This object or one of its active descendants: walked up from `obj`, every object below this
+  // one on the way alive and active.
+  if (!obj || !obj->IsAlive()) return false;
+  const GameObject* self = GetGameObject();
+  for (const GameObject* go = obj->GetGameObject(); go;) {
+    if (go == self) return true;
+    if (!go->IsAlive() || !go->ActiveSelf()) return false;
+    const Transform* parent = go->GetTransform().Parent();
+    go = parent ? parent->GetGameObject() : nullptr;
+  }
   return false;
 }
 
@@ -156,9 +163,21 @@ KeloGameObj* KeloGameObj::ObjectOfCollider(Collider2D* collider) {
   return nullptr;
 }
 
+namespace {
+// The lists a pick works in, kept from one pick to the next so a pick allocates nothing once
+// warm. Picks run on the main thread and never nest.
+struct PickLists {
+  std::vector<KeloGameObj*> objs, rootOf, roots, candidates;
+};
+PickLists& Lists() {
+  static thread_local PickLists lists;
+  return lists;
+}
+}  // namespace
+
 KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<RaycastHit2D>& hits) {
-  std::vector<KeloGameObj*> objs;
-  objs.reserve(hits.size());
+  std::vector<KeloGameObj*>& objs = Lists().objs;
+  objs.clear();
   for (const RaycastHit2D& hit : hits) {
     if (!hit.collider || !hit.collider->Enabled()) continue;
     if (KeloGameObj* k = ObjectOfCollider(hit.collider)) objs.push_back(k);
@@ -169,9 +188,11 @@ KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<RaycastHit2D>& h
 KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<KeloGameObj*>& objs) {
   if (objs.size() == 1) return objs.front();
   // Roots stay in the order first seen; each keeps its hit objects in list order.
-  std::vector<KeloGameObj*> rootOf(objs.size(), nullptr);
-  std::vector<KeloGameObj*> roots;
-  roots.reserve(objs.size());
+  PickLists& lists = Lists();
+  std::vector<KeloGameObj*>& rootOf = lists.rootOf;
+  std::vector<KeloGameObj*>& roots = lists.roots;
+  rootOf.assign(objs.size(), nullptr);
+  roots.clear();
   for (size_t i = 0; i < objs.size(); ++i) {
     if (!objs[i]) continue;
     rootOf[i] = FindRootObj(objs[i]);
@@ -180,7 +201,8 @@ KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<KeloGameObj*>& o
   if (roots.empty()) return nullptr;
   KeloGameObj* root = FindObjWithMaxOrderInRoots(roots);
   if (!root) return nullptr;
-  std::vector<KeloGameObj*> candidates;
+  std::vector<KeloGameObj*>& candidates = lists.candidates;
+  candidates.clear();
   for (size_t i = 0; i < objs.size(); ++i)
     if (rootOf[i] == root) candidates.push_back(objs[i]);
   KeloGameObj* current = root;

@@ -219,15 +219,21 @@ std::vector<Collider2D*> ToColliders(const PhysicsSystem& sys, const std::vector
 namespace Physics2D {
 
 std::vector<RaycastHit2D> PointAll(glm::vec2 point, uint32_t mask) {
-  PhysicsSystem& sys = Synced();
   std::vector<RaycastHit2D> out;
-  const std::vector<ColliderId> ids = sys.World().PointAll(point);
-  out.reserve(ids.size());
+  PointAll(point, out, mask);
+  return out;
+}
+
+void PointAll(glm::vec2 point, std::vector<RaycastHit2D>& out, uint32_t mask) {
+  PhysicsSystem& sys = Synced();
+  // The world's answer, kept between picks (queries run on the main thread and never nest).
+  static thread_local std::vector<ColliderId> ids;
+  sys.World().PointAll(point, ids);
+  out.clear();
   for (ColliderId id : ids) {
     if (mask != kAllLayers && !(collision_layers::Bit(sys.World().GetLayer(id)) & mask)) continue;
     if (Collider2D* c = sys.ColliderOf(id)) out.push_back({c, point, 0.0f});
   }
-  return out;
 }
 
 std::vector<RaycastHit2D> RaycastAll(glm::vec2 origin, glm::vec2 direction, float distance, uint32_t mask,

@@ -134,6 +134,9 @@ constexpr uint32_t kAllLayers = collision_layers::kAllLayers;
 // Every enabled collider containing the point, triggers included, by ascending world z and then
 // creation order: the order the picking rule walks.
 std::vector<RaycastHit2D> PointAll(glm::vec2 point, uint32_t mask = kAllLayers);
+// The same into `out` (replaced), which keeps its capacity: a pick under the finger allocates
+// nothing once warm.
+void PointAll(glm::vec2 point, std::vector<RaycastHit2D>& out, uint32_t mask = kAllLayers);
 // Every collider on the mask met by the ray, by distance; one containing the origin is met at 0.
 std::vector<RaycastHit2D> RaycastAll(glm::vec2 origin, glm::vec2 direction, float distance,
                                      uint32_t mask = kAllLayers, bool includeTriggers = true);

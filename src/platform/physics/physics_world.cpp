@@ -153,6 +153,10 @@ struct Collider {
   int32 proxy = b2_nullNode;
   b2PolygonShape polygon;
   b2CircleShape circle;
+  // Changed in a way that can open or close a trigger pair since the last StepTriggers (moved,
+  // reshaped, enabled or disabled, made or unmade a trigger, given another owner, created or
+  // destroyed); only such colliders are paired afresh.
+  bool moved = false;
 
   const b2Shape& WorldShape() const {
     if (isCircle) return circle;
@@ -277,6 +281,8 @@ ColliderShape ColliderShape::Polygon(std::vector<glm::vec2> points, glm::vec2 of
 struct PhysicsWorld::Impl {
   struct Pair {
     uint64_t key = 0;
+    uint32_t slotA = 0;
+    uint32_t slotB = 0;
     TriggerSide a;
     TriggerSide b;
   };
@@ -294,6 +300,22 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> pairs;  // Open trigger pairs, sorted by key.
   std::vector<Pair> nextPairs;
   std::vector<Found> found;
+  std::vector<uint32_t> movedSlots;  // Slots whose collider is marked moved, each once.
+  size_t triggerCount = 0;           // Live colliders marked triggers.
+
+  void MarkMoved(uint32_t slot) {
+    Collider& c = colliders[slot];
+    if (c.moved) return;
+    c.moved = true;
+    movedSlots.push_back(slot);
+  }
+  void MarkMoved(const Collider& c) { MarkMoved(static_cast<uint32_t>(&c - colliders.data())); }
+  // Whether the side of an open pair may have changed since the pair was last tested: its
+  // collider moved, or the slot no longer holds it.
+  bool SideChanged(uint32_t slot, const TriggerSide& side) const {
+    const Collider& c = colliders[slot];
+    return c.moved || !c.alive || c.id != side.collider;
+  }
 
   const Collider* Find(ColliderId id) const {
     const auto it = slotOfId.find(id.value);
@@ -319,6 +341,7 @@ struct PhysicsWorld::Impl {
   void Rebuild(Collider& c) {
     BuildWorldShape(c);
     tree.MoveProxy(c.proxy, c.aabb, b2Vec2_zero);
+    MarkMoved(c);
   }
 
   template <typename F>
@@ -407,6 +430,8 @@ ColliderId PhysicsWorld::Create(const ColliderDesc& desc) {
   BuildWorldShape(c);
   c.proxy = w.tree.CreateProxy(c.aabb, SlotToUserData(slot));
   w.slotOfId.emplace(c.id.value, slot);
+  w.MarkMoved(slot);
+  if (c.trigger) ++w.triggerCount;
   return c.id;
 }
 
@@ -422,6 +447,8 @@ void PhysicsWorld::Destroy(ColliderId id) {
   c->userData = nullptr;
   w.slotOfId.erase(id.value);
   w.freeSlots.push_back(slot);
+  w.MarkMoved(slot);
+  if (c->trigger) --w.triggerCount;
 }
 
 bool PhysicsWorld::IsValid(ColliderId id) const { return m_impl->Find(id) != nullptr; }
@@ -466,7 +493,12 @@ ColliderShape PhysicsWorld::GetShape(ColliderId id) const {
 }
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool trigger) {
-  if (Collider* c = m_impl->FindOrLog(id, "SetTrigger")) c->trigger = trigger;
+  Collider* c = m_impl->FindOrLog(id, "SetTrigger");
+  if (!c || c->trigger == trigger) return;
+  c->trigger = trigger;
+  if (trigger) ++m_impl->triggerCount;
+  else --m_impl->triggerCount;
+  m_impl->MarkMoved(*c);
 }
 
 bool PhysicsWorld::IsTrigger(ColliderId id) const {
@@ -475,7 +507,10 @@ bool PhysicsWorld::IsTrigger(ColliderId id) const {
 }
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
-  if (Collider* c = m_impl->FindOrLog(id, "SetEnabled")) c->enabled = enabled;
+  Collider* c = m_impl->FindOrLog(id, "SetEnabled");
+  if (!c || c->enabled == enabled) return;
+  c->enabled = enabled;
+  m_impl->MarkMoved(*c);
 }
 
 bool PhysicsWorld::IsEnabled(ColliderId id) const {
@@ -499,7 +534,10 @@ int PhysicsWorld::GetLayer(ColliderId id) const {
 }
 
 void PhysicsWorld::SetOwner(ColliderId id, uint64_t owner) {
-  if (Collider* c = m_impl->FindOrLog(id, "SetOwner")) c->owner = owner;
+  Collider* c = m_impl->FindOrLog(id, "SetOwner");
+  if (!c || c->owner == owner) return;
+  c->owner = owner;
+  m_impl->MarkMoved(*c);
 }
 
 uint64_t PhysicsWorld::GetOwner(ColliderId id) const {
@@ -533,26 +571,33 @@ Bounds PhysicsWorld::GetBounds(ColliderId id) const {
 }
 
 std::vector<ColliderId> PhysicsWorld::PointAll(glm::vec2 point) const {
+  std::vector<ColliderId> out;
+  PointAll(point, out);
+  return out;
+}
+
+void PhysicsWorld::PointAll(glm::vec2 point, std::vector<ColliderId>& out) const {
+  out.clear();
   if (!IsFinite(point)) {
     log::Error("PhysicsWorld::PointAll: point is not finite");
-    return {};
+    return;
   }
   const Impl& w = *m_impl;
   const b2Vec2 p = ToB2(point);
-  struct Hit {
-    float z;
-    ColliderId id;
-  };
-  std::vector<Hit> hits;
+  // Slots first, sorted by their collider's z and id, then turned into ids: no list of its own.
   w.Query(b2AABB{p, p}, [&](int32 proxy) {
-    const Collider& c = w.AtProxy(proxy);
-    if (Impl::Passes(c, collision_layers::kAllLayers, true) && Contains(c, p)) hits.push_back({c.transform[3].z, c.id});
+    const uint32_t slot = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(w.tree.GetUserData(proxy)));
+    const Collider& c = w.colliders[slot];
+    if (Impl::Passes(c, collision_layers::kAllLayers, true) && Contains(c, p)) out.push_back(ColliderId{slot});
     return true;
   });
-  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.z < b.z || (a.z == b.z && a.id < b.id); });
-  std::vector<ColliderId> out(hits.size());
-  std::transform(hits.begin(), hits.end(), out.begin(), [](const Hit& h) { return h.id; });
-  return out;
+  std::sort(out.begin(), out.end(), [&w](ColliderId x, ColliderId y) {
+    const Collider& a = w.colliders[x.value];
+    const Collider& b = w.colliders[y.value];
+    const float za = a.transform[3].z, zb = b.transform[3].z;
+    return za < zb || (za == zb && a.id < b.id);
+  });
+  for (ColliderId& id : out) id = w.colliders[id.value].id;
 }
 
 std::vector<RayHit> PhysicsWorld::RayAll(glm::vec2 origin, glm::vec2 unitDir, float length, uint32_t mask,
@@ -647,44 +692,70 @@ void PhysicsWorld::StepTriggers(std::vector<TriggerEvent>& out) {
   Impl& w = *m_impl;
   out.clear();
 
-  // Every touching pair now, each found once: from its trigger, or from the earlier of two triggers.
+  // Only a collider that moved can open or close a pair: each one is tested against what touches
+  // it now. When far more moved than there are triggers, pairing everything afresh from the
+  // triggers is cheaper, and every open pair counts as moved. A pair of two testers is tested once, from
+  // its earlier collider.
+  const bool afresh = w.movedSlots.size() > 2 * w.triggerCount + 16;
+  auto tests = [afresh](const Collider& c) { return afresh ? c.trigger : c.moved; };
   w.found.clear();
-  for (uint32_t slot = 0; slot < w.colliders.size(); ++slot) {
-    const Collider& t = w.colliders[slot];
-    if (!t.alive || !t.trigger || !t.enabled || t.empty) continue;
-    w.Query(Expanded(t.aabb, kTouchTolerance), [&](int32 proxy) {
+  auto pairFrom = [&](uint32_t slot) {
+    const Collider& m = w.colliders[slot];
+    if (!m.alive || !m.enabled || m.empty) return;
+    w.Query(Expanded(m.aabb, kTouchTolerance), [&](int32 proxy) {
       const uint32_t otherSlot = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(w.tree.GetUserData(proxy)));
       const Collider& o = w.colliders[otherSlot];
-      if (otherSlot == slot || !o.enabled || o.empty || o.owner == t.owner || (o.trigger && o.id < t.id)) return true;
-      if (AabbsTouch(t.aabb, o.aabb) && ShapesTouch(t.WorldShape(), o.WorldShape())) {
-        if (t.id < o.id)
-          w.found.push_back({PairKey(t.id, o.id), slot, otherSlot});
+      if (otherSlot == slot || !o.enabled || o.empty || o.owner == m.owner || !(m.trigger || o.trigger)) return true;
+      if (tests(o) && o.id < m.id) return true;
+      // Tested from the trigger's side (the earlier of two triggers), whichever of them moved.
+      const bool mFirst = m.trigger && (!o.trigger || m.id < o.id);
+      const Collider& t = mFirst ? m : o;
+      const Collider& other = mFirst ? o : m;
+      if (AabbsTouch(t.aabb, other.aabb) && ShapesTouch(t.WorldShape(), other.WorldShape())) {
+        if (m.id < o.id)
+          w.found.push_back({PairKey(m.id, o.id), slot, otherSlot});
         else
-          w.found.push_back({PairKey(o.id, t.id), otherSlot, slot});
+          w.found.push_back({PairKey(o.id, m.id), otherSlot, slot});
       }
       return true;
     });
+  };
+  if (afresh) {
+    for (uint32_t slot = 0; slot < w.colliders.size(); ++slot)
+      if (w.colliders[slot].trigger) pairFrom(slot);
+  } else {
+    for (const uint32_t slot : w.movedSlots) pairFrom(slot);
   }
   std::sort(w.found.begin(), w.found.end(), [](const Impl::Found& a, const Impl::Found& b) { return a.key < b.key; });
 
-  // Merge with the pairs open since the last step; both lists are in key order, so events are too.
+  // Merge with the pairs open since the last step, both in key order, so events are too. An open
+  // pair of two colliders that did not move stays as it was; one with a moved side stays only when
+  // it was found again.
   w.nextPairs.clear();
   size_t i = 0;
   size_t j = 0;
+  auto keep = [&](TriggerPhase phase, uint64_t key, uint32_t slotA, uint32_t slotB) {
+    const Impl::Pair pair{key, slotA, slotB, w.Side(w.colliders[slotA]), w.Side(w.colliders[slotB])};
+    out.push_back({phase, pair.a, pair.b});
+    w.nextPairs.push_back(pair);
+  };
   while (i < w.pairs.size() || j < w.found.size()) {
     if (j == w.found.size() || (i < w.pairs.size() && w.pairs[i].key < w.found[j].key)) {
-      const Impl::Pair& ended = w.pairs[i++];
-      out.push_back({TriggerPhase::Exit, w.EndedSide(ended.a), w.EndedSide(ended.b)});
+      const Impl::Pair& old = w.pairs[i++];
+      if (afresh || w.SideChanged(old.slotA, old.a) || w.SideChanged(old.slotB, old.b))
+        out.push_back({TriggerPhase::Exit, w.EndedSide(old.a), w.EndedSide(old.b)});
+      else
+        keep(TriggerPhase::Stay, old.key, old.slotA, old.slotB);
       continue;
     }
     const Impl::Found& now = w.found[j++];
     const bool open = i < w.pairs.size() && w.pairs[i].key == now.key;
     if (open) ++i;
-    Impl::Pair pair{now.key, w.Side(w.colliders[now.slotA]), w.Side(w.colliders[now.slotB])};
-    out.push_back({open ? TriggerPhase::Stay : TriggerPhase::Enter, pair.a, pair.b});
-    w.nextPairs.push_back(pair);
+    keep(open ? TriggerPhase::Stay : TriggerPhase::Enter, now.key, now.slotA, now.slotB);
   }
   std::swap(w.pairs, w.nextPairs);
+  for (const uint32_t slot : w.movedSlots) w.colliders[slot].moved = false;
+  w.movedSlots.clear();
 }
 
 }  // namespace pt

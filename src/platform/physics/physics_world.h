@@ -149,6 +149,8 @@ class PhysicsWorld {
   // Every enabled collider containing the point, triggers included, each once, ordered by
   // ascending world z and then creation order.
   std::vector<ColliderId> PointAll(glm::vec2 point) const;
+  // The same into `out` (replaced), which keeps its capacity: a pick allocates nothing once warm.
+  void PointAll(glm::vec2 point, std::vector<ColliderId>& out) const;
 
   // Every enabled collider on the mask met by the ray from origin along unitDir for length units,
   // once each at its entry point, by ascending distance and then creation order. A collider

@@ -169,8 +169,29 @@ void SaveStore::QueueLocked(const std::string& file, std::shared_ptr<const json>
   it->second.changes = m_changes;
 }
 
+namespace {
+// Whether `file` is already a normal relative name ("a/b.save": no empty, "." or ".." part, no
+// leading or trailing "/"), as nearly every name the game uses is.
+bool IsPlainName(const std::string& file) {
+  if (file.find('\0') != std::string::npos) return false;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(file.find('/', start), file.size());
+    const size_t length = end - start;
+    if (length == 0) return false;
+    if (file[start] == '.' && (length == 1 || (length == 2 && file[start + 1] == '.'))) return false;
+    if (end == file.size()) return true;
+    start = end + 1;
+  }
+}
+}  // namespace
+
 bool SaveStore::NormaliseName(const std::string& file, std::string* normalised) {
   if (file.empty() || file.find('\0') != std::string::npos) return false;
+  if (IsPlainName(file)) {
+    if (normalised) *normalised = file;
+    return true;
+  }
   const fs::path p(file);
   if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
   std::string n = p.lexically_normal().generic_string();
@@ -185,8 +206,13 @@ std::string SaveStore::PathOf(const std::string& normalised) const {
 }
 
 SaveStore::FileData& SaveStore::Entry(const std::string& normalised) {
+  // Changes come in runs to one file (a room's transforms): the last file asked for is at hand.
+  if (m_lastEntry != m_files.end() && m_lastEntry->first == normalised) return m_lastEntry->second;
   auto it = m_files.find(normalised);
-  if (it != m_files.end()) return it->second;
+  if (it != m_files.end()) {
+    m_lastEntry = it;
+    return it->second;
+  }
   FileData data;
   const std::string path = PathOf(normalised);
   std::error_code ec;
@@ -263,30 +289,79 @@ json& SaveStore::Writable(FileData& data) {
   return *data.values;
 }
 
-bool SaveStore::Put(const std::string& key, const std::string& file, json value) {
-  std::string name;
-  if (!NormaliseName(file, &name)) {
-    log::Error("save: refused the file name \"" + file + "\" (outside the data folder)");
-    return false;
-  }
-  std::lock_guard lock(m_mutex);
+const std::string* SaveStore::Normalised(const std::string& file, std::string& storage, bool log) {
+  if (!file.empty() && IsPlainName(file)) return &file;
+  if (NormaliseName(file, &storage)) return &storage;
+  if (log) log::Error("save: refused the file name \"" + file + "\" (outside the data folder)");
+  return nullptr;
+}
+
+json& SaveStore::SlotLocked(const std::string& name, const std::string& key) {
   FileData& data = Entry(name);
   json& slot = Writable(data)[key];
-  slot = std::move(value);
   data.exists = true;
   data.dirty = true;
-  Changed(name, key, &slot);
+  return slot;
+}
+
+bool SaveStore::Put(const std::string& key, const std::string& file, json value) {
+  std::string storage;
+  const std::string* name = Normalised(file, storage, true);
+  if (!name) return false;
+  std::lock_guard lock(m_mutex);
+  json& slot = SlotLocked(*name, key);
+  slot = std::move(value);
+  Changed(*name, key, &slot);
+  return true;
+}
+
+namespace {
+// Writes `r` over `slot` when it holds a record of the same shape, as to_json would write it;
+// false (slot untouched) otherwise.
+bool OverwriteTransform(json& slot, const TransformRecord& r) {
+  if (!slot.is_object() || slot.size() != 4) return false;
+  // The keys in the object's own (sorted) order.
+  auto it = slot.begin();
+  const auto position = it++;
+  const auto rotation = it++;
+  const auto scale = it++;
+  const auto parent = it;
+  auto numbers = [](json::iterator at, const char* key, size_t n) {
+    return at.key() == key && at->is_array() && at->size() == n;
+  };
+  if (!numbers(position, "localPosition", 3) || !numbers(rotation, "localRotation", 4) ||
+      !numbers(scale, "localScale", 3) || parent.key() != "parent" || !parent->is_string())
+    return false;
+  for (int i = 0; i < 3; ++i) {
+    (*position)[size_t(i)] = r.localPosition[i];
+    (*scale)[size_t(i)] = r.localScale[i];
+  }
+  (*rotation)[0] = r.localRotation.w;
+  (*rotation)[1] = r.localRotation.x;
+  (*rotation)[2] = r.localRotation.y;
+  (*rotation)[3] = r.localRotation.z;
+  parent->get_ref<std::string&>() = r.parent;
+  return true;
+}
+}  // namespace
+
+bool SaveStore::Save(const std::string& key, const TransformRecord& value, const std::string& file) {
+  std::string storage;
+  const std::string* name = Normalised(file, storage, true);
+  if (!name) return false;
+  std::lock_guard lock(m_mutex);
+  json& slot = SlotLocked(*name, key);
+  if (!OverwriteTransform(slot, value)) slot = value;
+  Changed(*name, key, &slot);
   return true;
 }
 
 std::optional<json> SaveStore::Get(const std::string& key, const std::string& file) {
-  std::string name;
-  if (!NormaliseName(file, &name)) {
-    log::Error("save: refused the file name \"" + file + "\" (outside the data folder)");
-    return std::nullopt;
-  }
+  std::string storage;
+  const std::string* name = Normalised(file, storage, true);
+  if (!name) return std::nullopt;
   std::lock_guard lock(m_mutex);
-  FileData& data = Entry(name);
+  FileData& data = Entry(*name);
   auto it = data.values->find(key);
   if (it == data.values->end()) return std::nullopt;
   return *it;
@@ -386,6 +461,7 @@ void SaveStore::Forget(const std::string& file) {
   if (!NormaliseName(file, &name)) return;
   std::lock_guard io(m_ioMutex);
   std::lock_guard lock(m_mutex);
+  if (m_lastEntry != m_files.end() && m_lastEntry->first == name) m_lastEntry = m_files.end();
   m_files.erase(name);
   m_pending.erase(name);
 }
@@ -418,7 +494,8 @@ void SaveStore::FlushAsync() {
   bool any = false;
   {
     std::lock_guard lock(m_mutex);
-    any = HandOffLocked();
+    // A writer still looking for work finds it within kWatchEvery without being woken.
+    any = HandOffLocked() && !m_watching;
   }
   // Woken after the unlock, the writer does not run straight into the lock still held here.
   if (any) m_wake.notify_one();
@@ -434,9 +511,20 @@ bool SaveStore::Flush() {
 }
 
 void SaveStore::WriterLoop() {
+  bool wrote = false;
   for (;;) {
     {
       std::unique_lock lock(m_mutex);
+      // Saves come in bursts (a thing dropped, then the next one): after a write the writer keeps
+      // looking for work on its own for a while, so a hand-off meanwhile costs the main thread no
+      // wake-up; only a writer that has stopped looking is woken by the hand-off.
+      if (wrote) {
+        m_watching = true;
+        const auto watchUntil = std::chrono::steady_clock::now() + kWatchFor;
+        while (!m_stop && m_pending.empty() && std::chrono::steady_clock::now() < watchUntil)
+          m_wake.wait_for(lock, kWatchEvery);
+        m_watching = false;
+      }
       m_wake.wait(lock, [this] { return m_stop || !m_pending.empty(); });
       if (m_pending.empty() && m_stop) return;
     }
@@ -473,6 +561,7 @@ void SaveStore::WriterLoop() {
       content.reset();
     }
     const bool ok = WriteAtomically(name, text);
+    wrote = true;
     if (ok && m_writeObserver) m_writeObserver(name, changes);
     {
       std::lock_guard lock(m_mutex);

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,11 @@ class SaveStore {
   static constexpr int kMaxDepth = 64;
   // How many copies kept aside each file keeps, the newest.
   static constexpr size_t kKeptAside = 5;
+  // After a write the writer looks for more work every kWatchEvery for kWatchFor before it sleeps
+  // until woken: a change handed off meanwhile is on its way to disk within kWatchEvery, and the
+  // hand-off costs the main thread no wake-up.
+  static constexpr std::chrono::milliseconds kWatchEvery{4};
+  static constexpr std::chrono::milliseconds kWatchFor{500};
 
   // A store on `dataDir` (created when first written). Starts the writer thread and becomes
   // Current() while alive.
@@ -93,6 +99,9 @@ class SaveStore {
   bool Save(const std::string& key, const char* value, const std::string& file = kDefaultFile) {
     return Save(key, std::string(value), file);
   }
+  // The same for a transform record, the value rooms save most: a record saved over one of its
+  // kind is written into it in place, without building a new value.
+  bool Save(const std::string& key, const TransformRecord& value, const std::string& file = kDefaultFile);
 
   // The value under `key` in `file`, or nullopt when the file or key is missing, the name is
   // refused, or the value has another type (then logged and the file kept aside).
@@ -218,6 +227,11 @@ class SaveStore {
   }
 
   bool Put(const std::string& key, const std::string& file, nlohmann::json value);
+  // The normalised name of `file`: `file` itself when it is normal already, else `storage` made
+  // so; nullptr (logged when `log`) when the name is refused.
+  static const std::string* Normalised(const std::string& file, std::string& storage, bool log);
+  // The slot of `key` in `name`'s values, ready to change, with the file marked changed; m_mutex held.
+  nlohmann::json& SlotLocked(const std::string& name, const std::string& key);
   std::optional<nlohmann::json> Get(const std::string& key, const std::string& file);
   bool EncodeFailed(const std::string& key, const std::string& file, const char* what);
   void WrongType(const std::string& key, const std::string& file, const char* what);
@@ -250,6 +264,8 @@ class SaveStore {
   std::condition_variable m_wake;  // work for the writer
   std::condition_variable m_idle;  // the writer ran out of work
   std::map<std::string, FileData> m_files;
+  // The file Entry last found, or end.
+  std::map<std::string, FileData>::iterator m_lastEntry = m_files.end();
   // A file waiting for the writer: its content as handed off, the changes counted by then, and its
   // place in the queue (kept when a newer content replaces it).
   struct Pending {
@@ -265,6 +281,8 @@ class SaveStore {
   bool m_busy = false;                              // a write is in progress
   std::string m_writing;                            // the file being written, while m_busy
   bool m_stop = false;
+  // The writer is between writes and looks for work on its own, so a hand-off need not wake it.
+  bool m_watching = false;
   std::atomic<uint64_t> m_failures{0};              // writes failed so far
   Observer m_observer;
   WriteObserver m_writeObserver;  // set and read under m_ioMutex
