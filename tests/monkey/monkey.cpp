@@ -138,21 +138,23 @@ class EventMaker {
     return Point(Uniform(t.area.minX - 1.0f, t.area.maxX + 1.0f), Uniform(t.area.minY - 1.0f, t.area.maxY + 1.0f));
   }
 
+  // Short events, so a sanitized build plays many of them: most last a few frames; long holds,
+  // waits and trips to other scenes are rarer.
   void One(std::ostringstream& s, const Targets& t, const std::string& home) {
     const int roll = Int(0, 99);
-    if (roll < 34) {
+    if (roll < 36) {
       s << "tap " << Aim(t) << "\n";
-    } else if (roll < 58) {
-      s << "drag " << Aim(t) << ' ' << Aim(t) << ' ' << Int(2, 30) << "\n";
-    } else if (roll < 68) {
+    } else if (roll < 62) {
+      s << "drag " << Aim(t) << ' ' << Aim(t) << ' ' << Int(2, 12) << "\n";
+    } else if (roll < 70) {
       // A hold, sometimes wandering a little before it lets go.
-      s << "down " << Aim(t) << "\nwait " << Int(10, 150) << "\n";
-      if (Int(0, 1)) s << "move " << Aim(t) << "\nwait " << Int(1, 30) << "\n";
+      s << "down " << Aim(t) << "\nwait " << Int(10, 60) << "\n";
+      if (Int(0, 1)) s << "move " << Aim(t) << "\nwait " << Int(1, 10) << "\n";
       s << "up\n";
-    } else if (roll < 76) {
-      s << "wait " << Int(1, 60) << "\n";
+    } else if (roll < 78) {
+      s << "wait " << Int(1, 15) << "\n";
     } else if (roll < 80) {
-      s << "waitsec " << Int(2, 20) << "\n";
+      s << "waitsec " << Int(1, 4) << "\n";
     } else if (roll < 85) {
       s << "pause\nwait " << Int(0, 5) << "\nresume\n";
     } else if (roll < 90) {
@@ -160,15 +162,15 @@ class EventMaker {
       p.precision(3);
       p << std::fixed << Uniform(0.0f, 1.0f) << ' ' << Uniform(0.0f, 1.0f);
       s << "touch " << p.str() << "\n";
-    } else if (roll < 96) {
+    } else if (roll < 98) {
       s << "tap " << Anywhere(t) << "\n";
     } else {
       // Away to another scene for a moment (a few taps there), then back.
       if (!m_otherScenes.empty()) {
-        s << "scene " << m_otherScenes[size_t(Int(0, int(m_otherScenes.size()) - 1))] << "\nwait " << Int(1, 30) << "\n";
+        s << "scene " << m_otherScenes[size_t(Int(0, int(m_otherScenes.size()) - 1))] << "\nwait " << Int(1, 10) << "\n";
         for (int i = Int(0, 3); i > 0; --i) s << "tap " << Anywhere(t) << "\n";
       }
-      s << "scene " << home << "\nwait " << Int(1, 30) << "\n";
+      s << "scene " << home << "\nwait " << Int(1, 10) << "\n";
     }
   }
 
@@ -189,15 +191,39 @@ bool Has(const json& object, const char* component) {
   return false;
 }
 
+// The objects of the room: those of its scene, and the characters whose place it is (they live
+// among the objects that survive scene changes) with everything under them.
+std::vector<const json*> RoomObjects(const json& dump) {
+  std::vector<const json*> out;
+  const json* scene = ActiveScene(dump);
+  if (!scene) return out;
+  for (const json& o : (*scene)["objects"]) out.push_back(&o);
+  const std::string room = (*scene)["name"].get<std::string>();
+  std::vector<std::string> residents;
+  for (const json& o : dump["scenes"][0]["objects"])
+    if (Has(o, "CharacterObj") && o.contains("state") && o["state"].contains("CharacterObj") &&
+        o["state"]["CharacterObj"].value("place", std::string()) == room)
+      residents.push_back(o["path"].get<std::string>());
+  for (const json& o : dump["scenes"][0]["objects"]) {
+    const std::string path = o["path"].get<std::string>();
+    for (const std::string& r : residents)
+      if (path == r || path.rfind(r + "/", 0) == 0) {
+        out.push_back(&o);
+        break;
+      }
+  }
+  return out;
+}
+
 RoomState RoomOf(const json& dump) {
   RoomState r;
-  const json* scene = ActiveScene(dump);
-  if (!scene) return r;
+  const std::vector<const json*> objects = RoomObjects(dump);
   // A thing a character holds or wears moves with the character's breathing: it does not rest.
   std::vector<std::string> characters;
-  for (const json& o : (*scene)["objects"])
-    if (Has(o, "CharacterObj")) characters.push_back(o["path"].get<std::string>() + "/");
-  for (const json& o : (*scene)["objects"]) {
+  for (const json* o : objects)
+    if (Has(*o, "CharacterObj")) characters.push_back((*o)["path"].get<std::string>() + "/");
+  for (const json* op : objects) {
+    const json& o = *op;
     ++r.names[o["name"].get<std::string>()];
     const std::string path = o["path"].get<std::string>();
     const bool carried = std::any_of(characters.begin(), characters.end(),
@@ -359,8 +385,8 @@ class Monkey {
         out << "wait 60\ndump " << (dir / "start.json").string() << "\n";
         out << maker.Make(TargetsOf(last), scene, count);
         // Back to the room with nothing held, leave it and come back.
-        out << "resume\nup\nscene " << scene << "\nwait 120\ndump " << (dir / "left.json").string() << "\n";
-        out << "scene Map\nwait 10\nscene " << scene << "\nwait 120\ndump " << (dir / "back.json").string() << "\n";
+        out << "resume\nup\nscene " << scene << "\nwait 90\ndump " << (dir / "left.json").string() << "\n";
+        out << "scene Map\nwait 2\nscene " << scene << "\nwait 90\ndump " << (dir / "back.json").string() << "\n";
       }
       if (!Start(scene, segment, dir, script)) return false;
       const json start = ReadJson(dir / "start.json");
