@@ -2,9 +2,9 @@
 // changes, aimed mostly at the colliders of the room's last dump, then checks what must always hold:
 //  - the game ran to its end with no error logged and no sanitizer report;
 //  - hearts are never below 0 (the heart bar and the stored balance);
-//  - every object of the room is there exactly once after leaving and coming back, and after a
-//    restart: the same names, each as many times, and each DragStuff thing within 0.01 of where it
-//    rested;
+//  - no two things a child moves share a name, and the room is the same after leaving and coming
+//    back, and after a restart: the same names, each as many times (its characters and what they
+//    hold or wear included), and each DragStuff thing within 0.01 of where it rested;
 //  - every file of the data folder is a whole JSON object.
 //
 // A scene is played in segments, each a fresh start of the game on the same data folder: the
@@ -182,6 +182,7 @@ class EventMaker {
 // DragStuff thing is.
 struct RoomState {
   std::map<std::string, int> names;
+  std::map<std::string, int> saveable;  // things a child moves, by name: the room's records are keyed by it
   std::map<std::string, std::pair<float, float>> things;  // by path
 };
 
@@ -225,6 +226,7 @@ RoomState RoomOf(const json& dump) {
   for (const json* op : objects) {
     const json& o = *op;
     ++r.names[o["name"].get<std::string>()];
+    if (Has(o, "DragStuff")) ++r.saveable[o["name"].get<std::string>()];
     const std::string path = o["path"].get<std::string>();
     const bool carried = std::any_of(characters.begin(), characters.end(),
                                      [&path](const std::string& c) { return path.rfind(c, 0) == 0; });
@@ -352,6 +354,14 @@ class Monkey {
     return Fail(scene, segment, what);
   }
 
+  // No two things a child moves share a name: the second would shadow the first's records.
+  bool CheckUnique(const std::string& scene, int segment, const json& dump) {
+    bool ok = true;
+    for (const auto& [name, count] : RoomOf(dump).saveable)
+      if (count > 1) ok = Fail(scene, segment, "\"" + name + "\" is in the room " + std::to_string(count) + " times");
+    return ok;
+  }
+
   bool PlayScene(const std::string& scene, long long events) {
     const fs::path root = fs::path(m_opt.work) / scene;
     fs::remove_all(root);
@@ -396,6 +406,7 @@ class Monkey {
         return Fail(scene, segment, "a dump is missing or torn in " + dir.string());
       bool ok = Same(scene, segment, last, start, "after a restart");
       ok = Same(scene, segment, left, back, "after leaving and coming back") && ok;
+      ok = CheckUnique(scene, segment, back) && ok;
       ok = CheckHearts(scene, segment, back, root / "data") && ok;
       ok = CheckFiles(scene, segment, root / "data") && ok;
       if (!ok) return false;
