@@ -5,6 +5,7 @@ pkgs=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libglm-dev libtweeny-dev libspdlog-dev libcli11-dev
   libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+  clang libclang-rt-14-dev
   fonts-noto-color-emoji fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do

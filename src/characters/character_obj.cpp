@@ -346,6 +346,10 @@ void CharacterObj::RemoveChild(Transform& child) {
   GameObject* go = child.GetGameObject();
   if (const KeloGameObj* k = go->GetComponent<KeloGameObj>())
     ObjectSaveMgr::Instance()->AddCreatedObj(go->Name(), k->GetPathObject(), &child);
+  // A hat, glasses or mask the finger takes is off the face at once, as when it is dragged off
+  // the face: the face's trigger alone missed one grabbed while the head had bobbed away from it,
+  // which then followed the head for good while the room listed it as lying loose.
+  if (characterHat.Get() == go || characterGlasses.Get() == go || characterMask.Get() == go) RemoveFaceAttachObj(go);
 }
 
 // State -------------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // home (Room5): after leaving the room by the map and coming back, and after starting the program
 // again. And the character bar, while shown across the floor, takes only a character stood on it.
 #include "cli_fixture.h"
+#include "fixtures/case_name.h"
 
 namespace {
 
@@ -300,5 +301,36 @@ TEST_F(OwnHat, TheFishersHatTakenOffStaysByTheRiver) {
     EXPECT_EQ(Named(d, "R8_Fisher")->at("state").at("CharacterObj").at("hat"), "");
   }
 }
+
+// The hat comes off whenever the finger takes it, wherever the fisher's breathing has his head:
+// a hat grabbed while the head had bobbed off its face followed the head for good, and came back
+// on it after a restart though the room listed it as lying on the grass.
+struct HatGrab {
+  std::string label;
+  std::string script;
+};
+
+class HatTakenAnyMoment : public pt::test::GameRun, public ::testing::WithParamInterface<HatGrab> {};
+
+TEST_P(HatTakenAnyMoment, ComesOffAndStaysOnTheGrass) {
+  const std::string script = GetParam().script + "wait 90\n";
+  for (const std::string& run : {script, std::string("wait 20\n")}) {  // played, then started again
+    const json d = Play(run, "Room8");
+    ASSERT_FALSE(d.is_discarded());
+    const json* hat = Object(d, "R8_Fisher_Hat_Sun");
+    ASSERT_NE(hat, nullptr) << "on the grass, not on his head and not gone";
+    EXPECT_NEAR((*hat)["position"][0].get<float>(), -5.0f, 1e-3f);
+    EXPECT_NEAR((*hat)["position"][1].get<float>(), -4.3f, 1e-3f);
+    EXPECT_EQ(Named(d, "R8_Fisher")->at("state").at("CharacterObj").at("hat"), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fisher, HatTakenAnyMoment,
+    ::testing::Values(HatGrab{"by its brim early", "wait 10\ndrag -1.2 -1.5 -5.0 -4.3 20\n"},
+                      HatGrab{"by its brim later", "wait 30\ndrag -1.2 -1.5 -5.0 -4.3 20\n"},
+                      HatGrab{"by its crown later", "wait 30\ndrag -1.22 -1.68 -5.0 -4.3 20\n"},
+                      HatGrab{"tapped then dragged", "wait 30\ntap -1.22 -1.68\nwait 20\ndrag -1.22 -1.68 -5.0 -4.3 20\n"}),
+    [](const auto& info) { return pt::test::CaseName(info.param.label); });
 
 }  // namespace

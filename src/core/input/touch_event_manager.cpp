@@ -185,7 +185,9 @@ KeloGameObj* TouchEventManager::TakenObject(const std::vector<RaycastHit2D>& hit
   if (!chosen) return nullptr;
   if (auto* gso = chosen->GetGameObject()->GetComponent<GroupSortingOrder>()) {
     if (gso->GetCurrentSortingOrder() <= GroupSortingOrder::MIN_SORTING_ORDER) return chosen;
-  } else {
+  } else if (chosen->GetGameObject()->GetComponent<Touchable>()) {
+    // Only a thing the finger can take needs an order of its own; a stain or a cobweb flat on the
+    // floor or the wall takes no touch and the finger reaches what lies behind it.
     log::Error(chosen->Name() + ": GroupSortingOrder has been not found!");
   }
   for (const RaycastHit2D& hit : hits) {
