@@ -327,10 +327,10 @@ TEST_P(HatTakenAnyMoment, ComesOffAndStaysOnTheGrass) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fisher, HatTakenAnyMoment,
-    ::testing::Values(HatGrab{"by its brim early", "wait 10\ndrag -1.2 -1.5 -5.0 -4.3 20\n"},
-                      HatGrab{"by its brim later", "wait 30\ndrag -1.2 -1.5 -5.0 -4.3 20\n"},
-                      HatGrab{"by its crown later", "wait 30\ndrag -1.22 -1.68 -5.0 -4.3 20\n"},
-                      HatGrab{"tapped then dragged", "wait 30\ntap -1.22 -1.68\nwait 20\ndrag -1.22 -1.68 -5.0 -4.3 20\n"}),
+    ::testing::Values(HatGrab{"by its brim early", "wait 10\ndrag 7.8 -0.3 -5.0 -4.3 20\n"},
+                      HatGrab{"by its brim later", "wait 30\ndrag 7.8 -0.3 -5.0 -4.3 20\n"},
+                      HatGrab{"by its crown later", "wait 30\ndrag 7.78 -0.48 -5.0 -4.3 20\n"},
+                      HatGrab{"tapped then dragged", "wait 30\ntap 7.78 -0.48\nwait 20\ndrag 7.78 -0.48 -5.0 -4.3 20\n"}),
     [](const auto& info) { return pt::test::CaseName(info.param.label); });
 
 }  // namespace
