@@ -3,8 +3,12 @@
 // texture is made and the room has settled. BM_Floor is one full-screen blit of a 1280x720
 // texture into the frame, flushed: no renderer draws a frame for less. BM_Room/Room1/ad is the
 // busiest room (the noodle eatery) under the game's own full-screen card.
+// BM_Draw is the drawing alone (RenderSystem::Draw) of the same rooms; "drawn" counts its draws,
+// "copied" those copied pixel for pixel, "hidden" those left out under the card.
+// BM_ColdStart/<room> is the program's start to the room's first frame, BM_Switch/<room> the map
+// to the room's first frame on its first visit.
 // Goals, in one run: the busiest room's frame, with and without the card, at most 2 ms (median)
-// and at most 3x BM_Floor. BM_Draw is the drawing alone (RenderSystem::Draw) of the same rooms.
+// and at most 3x BM_Floor; every BM_Switch at most 100 ms and every BM_ColdStart at most 300 ms.
 #include "app/game_components.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/tween.h"

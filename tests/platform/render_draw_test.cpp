@@ -832,6 +832,22 @@ TEST_F(Offscreen, ASizeIsMadeOnlyOnceItStays) {
   EXPECT_TRUE(render.Sprites().Find("Flag")->sized.empty()) << "a reload frees them";
 }
 
+// A room left behind gives back the textures made at its sizes; what is still drawn keeps them.
+TEST_F(Offscreen, SizesNotDrawnForAWhileAreLetGo) {
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(R"({"name": "F", "components": [{"type": "SpriteRenderer", "sprite": "Flag"}]},
+                          {"name": "R", "components": [{"type": "SpriteRenderer", "sprite": "Red"}]})"));
+  Frames(8);
+  const Sprite* flag = render.Sprites().Find("Flag");
+  const Sprite* red = render.Sprites().Find("Red");
+  ASSERT_EQ(MadeSizes(*flag).size(), 1u);
+  ASSERT_EQ(MadeSizes(*red).size(), 1u);
+  GetEngine().Find("F")->SetActive(false);
+  Frames(300);
+  EXPECT_TRUE(flag->sized.empty());
+  EXPECT_EQ(MadeSizes(*red).size(), 1u);
+}
+
 // What lies under an opaque picture covering the whole frame is not drawn ------------------------
 
 struct CoverCase {

@@ -486,12 +486,30 @@ constexpr size_t kSizesKept = 8;
 // Frames in a row a size must be drawn at before it is made: a thing growing, shrinking or
 // wobbling by a pixel stays stretched rather than be rasterised again and again.
 constexpr uint64_t kFramesToStay = 8;
+// How often, and after how many frames undrawn, sizes are let go.
+constexpr uint64_t kSweepFrames = 120;
 constexpr int64_t kSizedPixelsPerFrame = 1280 * 720;
 }  // namespace
 
 void SpriteTable::BeginFrame() {
   ++m_frame;
   m_sizedPixelsLeft = kSizedPixelsPerFrame;
+  // Now and then, the sizes not drawn for a while (a room left behind) give their memory back.
+  if (m_frame % kSweepFrames != 0) return;
+  const auto sweep = [this](const Sprite& s) {
+    auto& sizes = s.sized;
+    for (auto it = sizes.begin(); it != sizes.end();) {
+      if (it->lastFrame + kSweepFrames < m_frame) {
+        if (it->texture) SDL_DestroyTexture(it->texture);
+        it = sizes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  for (const auto& [name, sprite] : m_sprites) sweep(*sprite);
+  for (const auto& [key, sprite] : m_textSprites) sweep(*sprite);
+  if (m_placeholder) sweep(*m_placeholder);
 }
 
 SDL_Texture* SpriteTable::TextureAt(const Sprite& sprite, int width, int height, bool flipX, bool flipY,
