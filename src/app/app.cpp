@@ -62,6 +62,7 @@ struct Options {
   bool mute = false;
   std::string dataDir;
   bool fullscreen = false;
+  bool showFps = false;
   std::string assetsDir = PLAYTOWN_ASSETS_DIR;
   std::string scene = k_FirstScene;
   long long frames = -1;
@@ -348,6 +349,7 @@ int App::Run() {
   renderOptions.windowWidth = place.width;
   renderOptions.windowHeight = place.height;
   renderOptions.fullscreen = m_opt.fullscreen || place.fullscreen;
+  renderOptions.showFrameTime = m_opt.showFps;
   auto render = std::make_unique<RenderSystem>(renderOptions);
   m_render = render.get();
   if (m_render->Mode() != mode) {
@@ -534,6 +536,7 @@ int RunApp(int argc, char** argv) {
   cli.add_option("--clock", opt.clock, "Local wall clock at start, YYYY-MM-DDTHH:MM:SS");
   cli.add_flag("--mute", opt.mute, "No sound");
   cli.add_flag("--fullscreen", opt.fullscreen, "Fill the screen (F11 switches at any time)");
+  cli.add_flag("--show-fps", opt.showFps, "Show the frame time in the top-left corner");
   cli.add_option("--script", opt.script, "Play this script of finger moves and commands");
   cli.add_option("--dump", opt.dump, "Write the scene state as JSON at the end");
   cli.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame drawn at the end");

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/physics/physics2d.h"
+#include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "services/cloud_backup.h"
 
@@ -84,6 +85,9 @@ std::string DumpWorld(Engine& engine) {
   root["frame"] = engine.GetTime().frameCount;
   root["activeScene"] = engine.ActiveScene()->Name();
   root["assets"] = engine.AssetsDir();
+  // SDL's renderer drawing the frames: "software", or an accelerated one ("opengl", ...).
+  const RenderSystem* render = engine.GetSystem<RenderSystem>();
+  root["renderer"] = render ? render->RendererName() : std::string("none");
   root["scenes"] = json::array({SceneJson(engine.PersistentScene()), SceneJson(engine.ActiveScene())});
   // The backup: which storage, the installation's id, whether a restore is undecided and how the
   // last transfers ended ({"storage": "none"} when the cloud is off).

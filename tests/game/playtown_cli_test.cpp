@@ -149,4 +149,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"ad interval negative", "--headless --ad-interval -1", "", "--ad-interval"}),
     [](const auto& info) { return pt::test::CaseName(info.param.label); });
 
+struct RendererCase {
+  const char* label;
+  std::string mode;
+  const char* renderer;  // in the dump
+  const char* logged;    // in the log, "" when nothing is drawn
+};
+
+class RendererNamed : public ProgramTest, public ::testing::WithParamInterface<RendererCase> {};
+
+// Whoever looks at a slow machine can tell which renderer draws, and --show-fps runs in any mode.
+TEST_P(RendererNamed, TheLogAndTheDumpSayWhichRendererDraws) {
+  const RendererCase& c = GetParam();
+  const Outcome run = Play(c.mode + " --mute --scene Room1 --frames 20 --show-fps --dump " + File("d.json"));
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(ReadJson("d.json")["renderer"], c.renderer);
+  if (*c.logged) EXPECT_NE(run.err.find(c.logged), std::string::npos) << run.err;
+  else EXPECT_EQ(run.err.find("drawing with"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RendererNamed,
+    ::testing::Values(RendererCase{"offscreen", "--offscreen", "software", "drawing with SDL's \"software\" renderer (software)"},
+                      RendererCase{"headless", "--headless", "none", ""}),
+    [](const auto& info) { return pt::test::CaseName(info.param.label); });
+
 }  // namespace

@@ -195,7 +195,8 @@ constexpr const char* kSprites = R"({
   "Red": {"shape": "box", "size": [3, 3], "fill": "#FF0000"},
   "Blue": {"shape": "box", "size": [3, 3], "fill": "#0000FF"},
   "Flag": {"shape": "box", "size": [2, 1], "pivot": [0, 0.5], "fill": "#00FF00"},
-  "Bar": {"shape": "box", "size": [4, 0.5], "fill": "#FFFF00"}
+  "Bar": {"shape": "box", "size": [4, 0.5], "fill": "#FFFF00"},
+  "Dot": {"shape": "circle", "size": [1, 1], "fill": "#FFFFFF"}
 })";
 
 constexpr uint32_t kBackground = 0x102030FF;
@@ -733,6 +734,199 @@ TEST_F(Offscreen, HeadlessCallsNoOverlay) {
   TestOverlay overlay("o", 0, &drawn);
   Frames(2);
   EXPECT_TRUE(drawn.empty());
+}
+
+// Drawing at the drawn size -----------------------------------------------------------------------
+
+// The sizes a sprite has textures made at, with their flips.
+struct MadeSize {
+  int width, height;
+  bool flipX, flipY;
+  bool operator==(const MadeSize&) const = default;
+};
+void PrintTo(const MadeSize& m, std::ostream* os) {
+  *os << m.width << "x" << m.height << (m.flipX ? " flipX" : "") << (m.flipY ? " flipY" : "");
+}
+std::vector<MadeSize> MadeSizes(const Sprite& sprite) {
+  std::vector<MadeSize> out;
+  for (const Sprite::SizedTexture& s : sprite.sized)
+    if (s.texture) {
+      int w = 0, h = 0;
+      SDL_QueryTexture(s.texture, nullptr, nullptr, &w, &h);
+      EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(s.width, s.height));
+      out.push_back({s.width, s.height, s.flipX, s.flipY});
+    }
+  return out;
+}
+
+struct SizedCase {
+  const char* name;
+  std::string object;            // one object drawing "Flag" (2 x 1, pivot at its left middle)
+  int frames;
+  std::vector<MadeSize> made;    // the sizes "Flag" has textures at afterwards
+  std::vector<Look> looks;
+};
+void PrintTo(const SizedCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawnSize : public Offscreen, public ::testing::WithParamInterface<SizedCase> {};
+
+// The camera shows 72 pixels a world unit: the 2 x 1 flag is 144 x 72 pixels at scale 1.
+TEST_P(DrawnSize, AnUprightSpriteIsCopiedFromATextureOfItsDrawnSize) {
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(GetParam().object)) << log::LastLines();
+  Frames(GetParam().frames);
+  const Sprite* flag = render.Sprites().Find("Flag");
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(MadeSizes(*flag), GetParam().made);
+  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
+  const Picture picture(ShotPath());
+  for (const Look& look : GetParam().looks) {
+    char got[16];
+    std::snprintf(got, sizeof got, "%08X", At(picture, look.world));
+    EXPECT_TRUE(CloseColour(At(picture, look.world), look.colour)) << "at (" << look.world.x << ", " << look.world.y << "): " << got;
+  }
+  EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
+}
+
+std::vector<SizedCase> SizedCases() {
+  const std::string flag = R"({"name": "F", "position": [1, 0, 0], )";
+  const std::string sprite = R"("components": [{"type": "SpriteRenderer", "sprite": "Flag")";
+  return {
+      {"TheFirstFramesStretchTheSpritesOwnTexture", flag + sprite + "}]}", 7, {}, {{{2, 0}, 0x00FF00FF}}},
+      {"TheEighthFrameInARowMakesItsSize", flag + sprite + "}]}", 8, {{144, 72, false, false}},
+       {{{1.1f, 0}, 0x00FF00FF}, {{2.9f, 0.4f}, 0x00FF00FF}, {{3.1f, 0}, kBackground}, {{0.9f, 0}, kBackground}}},
+      {"AScaledSpriteHasItsScaledSize", flag + R"("scale": [1.5, 0.5, 1], )" + sprite + "}]}", 8, {{216, 36, false, false}},
+       {{{3.9f, 0}, 0x00FF00FF}, {{4.1f, 0}, kBackground}, {{2, 0.3f}, kBackground}}},
+      {"AMirroredSpriteHasAMirroredTexture", flag + sprite + R"(, "flipX": true}]})", 8, {{144, 72, true, false}},
+       {{{-0.9f, 0}, 0x00FF00FF}, {{1.1f, 0}, kBackground}}},
+      {"ATurnedSpriteIsDrawnAsTriangles", flag + R"("rotation": [0, 0, 30], )" + sprite + "}]}", 8, {},
+       {{{1.8f, 0.4f}, 0x00FF00FF}, {{2.8f, 0}, kBackground}}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, DrawnSize, ::testing::ValuesIn(SizedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A size that changes every frame (a thing growing in a tween) is never made: it stays stretched
+// rather than rasterised anew each frame; once it stays, it is made, and the few latest are kept.
+TEST_F(Offscreen, ASizeIsMadeOnlyOnceItStays) {
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(R"({"name": "F", "components": [{"type": "SpriteRenderer", "sprite": "Flag"}]})"));
+  GameObject* f = GetEngine().Find("F");
+  const Sprite* flag = render.Sprites().Find("Flag");
+  for (int i = 0; i < 20; ++i) {
+    f->GetTransform().SetLocalScale(glm::vec3(1.0f + 0.05f * float(i), 1.0f, 1.0f));
+    Frames(1);
+  }
+  EXPECT_TRUE(MadeSizes(*flag).empty());
+  Frames(8);
+  EXPECT_EQ(MadeSizes(*flag), (std::vector<MadeSize>{{281, 72, false, false}}));
+  // Many sizes at once: the latest few are kept, and none is made and dropped every frame.
+  for (int i = 0; i < 12; ++i) {
+    f->GetTransform().SetLocalScale(glm::vec3(0.5f + 0.1f * float(i), 1.0f, 1.0f));
+    Frames(8);
+  }
+  EXPECT_LE(flag->sized.size(), 8u);
+  EXPECT_EQ(MadeSizes(*flag).back(), (MadeSize{230, 72, false, false}));
+  ASSERT_TRUE(render.ReloadSprites());
+  EXPECT_TRUE(render.Sprites().Find("Flag")->sized.empty()) << "a reload frees them";
+}
+
+// A room left behind gives back the textures made at its sizes; what is still drawn keeps them.
+TEST_F(Offscreen, SizesNotDrawnForAWhileAreLetGo) {
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(R"({"name": "F", "components": [{"type": "SpriteRenderer", "sprite": "Flag"}]},
+                          {"name": "R", "components": [{"type": "SpriteRenderer", "sprite": "Red"}]})"));
+  Frames(8);
+  const Sprite* flag = render.Sprites().Find("Flag");
+  const Sprite* red = render.Sprites().Find("Red");
+  ASSERT_EQ(MadeSizes(*flag).size(), 1u);
+  ASSERT_EQ(MadeSizes(*red).size(), 1u);
+  GetEngine().Find("F")->SetActive(false);
+  Frames(300);
+  EXPECT_TRUE(flag->sized.empty());
+  EXPECT_EQ(MadeSizes(*red).size(), 1u);
+}
+
+// What lies under an opaque picture covering the whole frame is not drawn ------------------------
+
+struct CoverCase {
+  const char* name;
+  glm::vec2 min, max;
+  glm::vec4 color;
+  const char* sprite;
+  bool hides;
+};
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
+
+class Cover : public Offscreen, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(Cover, HidesTheWorldAndTheOverlaysBelowOnlyWhenOpaqueOverTheWholeFrame) {
+  const CoverCase& c = GetParam();
+  std::vector<std::string> drawn;
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(R"({"name": "R", "components": [{"type": "SpriteRenderer", "sprite": "Red"}]},
+                          {"name": "B", "position": [3, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Blue"}]})"));
+  TestOverlay below("below", 0, &drawn), card("card", 5, &drawn), above("above", 9, &drawn);
+  below.m_sprite = "Bar";
+  below.m_min = {0, 0};
+  below.m_max = {100, 100};
+  card.m_sprite = c.sprite;
+  card.m_min = c.min;
+  card.m_max = c.max;
+  card.m_color = c.color;
+  above.m_sprite = "Blue";
+  above.m_min = {1000, 600};
+  above.m_max = {1100, 700};
+  Frames(8);
+  EXPECT_EQ(drawn.size(), 24u) << "every overlay is still asked to draw";
+  const RenderSystem::DrawStats stats = render.LastDrawStats();
+  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
+  const Picture picture(ShotPath());
+  if (c.hides) {
+    EXPECT_EQ(stats.drawn, 2) << "the card and what is over it";
+    EXPECT_EQ(stats.hidden, 3);
+    EXPECT_TRUE(CloseColour(picture.AtScreen(640, 360), 0xFFFFFFFF));
+    EXPECT_TRUE(CloseColour(picture.AtScreen(50, 50), 0xFFFFFFFF));
+  } else {
+    EXPECT_EQ(stats.drawn, 5);
+    EXPECT_EQ(stats.hidden, 0);
+  }
+  EXPECT_TRUE(CloseColour(picture.AtScreen(1050, 650), 0x0000FFFF)) << "the overlay above shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, Cover,
+    ::testing::Values(CoverCase{"OpaqueOverTheFrame", {0, 0}, {1280, 720}, glm::vec4(1.0f), "Square", true},
+                      CoverCase{"OpaquePastTheFrame", {-20, -20}, {1300, 740}, glm::vec4(1.0f), "Square", true},
+                      CoverCase{"SeeThrough", {0, 0}, {1280, 720}, {1, 1, 1, 0.5f}, "Square", false},
+                      CoverCase{"ShortOfTheFrame", {0, 1}, {1280, 720}, glm::vec4(1.0f), "Square", false},
+                      CoverCase{"APictureWithSeeThroughCorners", {0, 0}, {1280, 720}, glm::vec4(1.0f), "Dot", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The frame time, when asked for, is drawn over everything in the top-left corner.
+TEST_F(Offscreen, TheFrameTimeShowsInTheTopLeftCorner) {
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(R"({"name": "Nothing"})"));
+  TestOverlay card("card", 32000, nullptr);
+  card.m_sprite = "Square";
+  card.m_min = {0, 0};
+  card.m_max = {1280, 720};
+  EXPECT_EQ(render.RendererName(), "software");
+  const auto inkInCorner = [&] {
+    EXPECT_TRUE(render.SaveScreenshot(ShotPath()));
+    const Picture picture(ShotPath());
+    int ink = 0;
+    for (int y = 680; y < 712; ++y)
+      for (int x = 8; x < 200; ++x) ink += picture.AtScreen(x, y) != 0xFFFFFFFF;
+    return ink;
+  };
+  Frames(8);
+  EXPECT_EQ(inkInCorner(), 0);
+  render.SetShowFrameTime(true);
+  Frames(8);
+  EXPECT_GT(inkInCorner(), 100);
+  EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
 }
 
 }  // namespace

@@ -10,27 +10,68 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 
 namespace pt {
+
+// A frame's draws, kept until the frame is drawn so that nothing hidden under an opaque picture
+// covering the whole frame (a full-screen card) is drawn at all. Its buffers live as long as the
+// render system, so a steady frame reuses them.
+struct FrameRecorder {
+  // Triangles of the sprite's picture (or of plain colour without a sprite); an upright one
+  // (`sized`) is copied to `dst` from a texture made at that size when there is one. Textures are
+  // looked up only when drawn, so nothing hidden is made.
+  struct Command {
+    const Sprite* sprite = nullptr;
+    bool sized = false;
+    bool flipX = false, flipY = false;
+    bool coversFrame = false;  // an opaque copy over the whole frame: nothing before it shows
+    SDL_Rect dst{0, 0, 0, 0};
+    SDL_Color tint{255, 255, 255, 255};
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    int clip = -1;             // into `clips`; -1: not clipped
+  };
+  std::vector<Command> commands;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<SDL_Rect> clips;
+  std::vector<SDL_Rect> screenClips;  // the screen clips pushed, while recording
+
+  void Clear() {
+    screenClips.clear();
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+    clips.clear();
+  }
+  // The first command drawn: the last one covering the frame, or the first of all.
+  size_t FirstShown() const {
+    for (size_t i = commands.size(); i-- > 0;)
+      if (commands[i].coversFrame) return i;
+    return 0;
+  }
+};
+
 namespace {
 
 Uint8 ToByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint32_t Packed(SDL_Color c) { return (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a; }
 
 // Draws into the frame texture through one camera (or none: then only the screen calls draw):
 // world units to the frame's pixels (top-left origin, y down, as SDL counts them).
 class SdlDrawContext : public DrawContext {
  public:
-  SdlDrawContext(SDL_Renderer* renderer, const SpriteTable& sprites, const Camera* camera)
-      : m_renderer(renderer), m_sprites(sprites), m_hasCamera(camera != nullptr) {
+  SdlDrawContext(FrameRecorder& out, const SpriteTable& sprites, const Camera* camera)
+      : m_out(out), m_sprites(sprites), m_hasCamera(camera != nullptr) {
     if (camera) {
       m_camera = glm::vec2(camera->GetTransform().Position());
       m_ppu = camera->PixelsPerUnit();
     }
   }
-  ~SdlDrawContext() override { SDL_RenderSetClipRect(m_renderer, nullptr); }
 
   const SpriteTable& Sprites() const override { return m_sprites; }
 
@@ -42,74 +83,68 @@ class SdlDrawContext : public DrawContext {
   void DrawSprite(const Sprite& sprite, const glm::mat4& world, const glm::vec4& color, bool flipX,
                   bool flipY) override {
     if (!m_hasCamera || m_clipEmpty) return;
-    SDL_Texture* texture = m_sprites.TextureOf(sprite);
-    if (!texture) return;
     const glm::vec2 lo = sprite.LocalMin(), hi = sprite.LocalMax();
     const glm::vec2 mirror(flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f);
     // Texture corners: top-left, top-right, bottom-right, bottom-left.
     const glm::vec2 local[4] = {{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}, {lo.x, lo.y}};
     glm::vec2 px[4];
     for (int i = 0; i < 4; ++i) px[i] = ToPixels(glm::vec2(world * glm::vec4(local[i] * mirror, 0.0f, 1.0f)));
-    DrawQuad(texture, px, color);
+    DrawQuad(sprite, px, color);
   }
 
   void DrawSpriteScreen(const Sprite& sprite, glm::vec2 minPx, glm::vec2 maxPx, const glm::vec4& color) override {
     if (m_clipEmpty) return;
-    SDL_Texture* texture = m_sprites.TextureOf(sprite);
-    if (!texture) return;
     const float h = float(kReferenceHeight);
     const glm::vec2 px[4] = {{minPx.x, h - maxPx.y}, {maxPx.x, h - maxPx.y}, {maxPx.x, h - minPx.y}, {minPx.x, h - minPx.y}};
-    DrawQuad(texture, px, color);
+    DrawQuad(sprite, px, color);
   }
 
   void PushScreenClip(glm::vec2 minPx, glm::vec2 maxPx) override {
     const float h = float(kReferenceHeight);
     const int x0 = int(std::lround(std::min(minPx.x, maxPx.x))), x1 = int(std::lround(std::max(minPx.x, maxPx.x)));
     const int y0 = int(std::lround(h - std::max(minPx.y, maxPx.y))), y1 = int(std::lround(h - std::min(minPx.y, maxPx.y)));
-    m_screenClips.push_back({x0, y0, x1 - x0, y1 - y0});
+    m_out.screenClips.push_back({x0, y0, x1 - x0, y1 - y0});
     ApplyClip();
   }
 
   void PopScreenClip() override {
-    if (m_screenClips.empty()) return;
-    m_screenClips.pop_back();
+    if (m_out.screenClips.empty()) return;
+    m_out.screenClips.pop_back();
     ApplyClip();
   }
 
   void DrawTriangles(const std::vector<glm::vec2>& worldTriangles, const glm::vec4& color) override {
     if (!m_hasCamera || m_clipEmpty || worldTriangles.size() < 3) return;
     const SDL_Color tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-    m_vertices.clear();
+    FrameRecorder::Command c = Geometry(nullptr);
     for (size_t i = 0; i < worldTriangles.size() / 3 * 3; ++i) {
       const glm::vec2 p = ToPixels(worldTriangles[i]);
-      m_vertices.push_back(SDL_Vertex{{p.x, p.y}, tint, {0.0f, 0.0f}});
+      m_out.vertices.push_back(SDL_Vertex{{p.x, p.y}, tint, {0.0f, 0.0f}});
     }
-    if (SDL_RenderGeometry(m_renderer, nullptr, m_vertices.data(), int(m_vertices.size()), nullptr, 0) != 0)
-      ReportError();
+    c.vertexCount = int(m_out.vertices.size()) - c.firstVertex;
+    m_out.commands.push_back(c);
   }
 
   void DrawSpriteTriangles(const Sprite& sprite, const std::vector<SpriteVertex>& vertices, const std::vector<int>& indices,
                            const glm::vec4& color) override {
     if (!m_hasCamera || m_clipEmpty || vertices.empty()) return;
-    SDL_Texture* texture = m_sprites.TextureOf(sprite);
-    if (!texture) return;
     const SDL_Color tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-    m_vertices.clear();
-    for (const SpriteVertex& v : vertices) {
-      const glm::vec2 p = ToPixels(v.world);
-      m_vertices.push_back(SDL_Vertex{{p.x, p.y}, tint, {v.uv.x, v.uv.y}});
-    }
+    FrameRecorder::Command cmd = Geometry(&sprite);
     // SDL refuses the whole call for one bad index: keep only whole triangles that fit.
-    m_indices.clear();
     const int count = int(vertices.size());
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
       const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
       if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-      m_indices.insert(m_indices.end(), {a, b, c});
+      m_out.indices.insert(m_out.indices.end(), {a, b, c});
     }
-    if (m_indices.empty()) return;
-    if (SDL_RenderGeometry(m_renderer, texture, m_vertices.data(), count, m_indices.data(), int(m_indices.size())) != 0)
-      ReportError();
+    cmd.indexCount = int(m_out.indices.size()) - cmd.firstIndex;
+    if (cmd.indexCount == 0) return;
+    for (const SpriteVertex& v : vertices) {
+      const glm::vec2 p = ToPixels(v.world);
+      m_out.vertices.push_back(SDL_Vertex{{p.x, p.y}, tint, {v.uv.x, v.uv.y}});
+    }
+    cmd.vertexCount = count;
+    m_out.commands.push_back(cmd);
   }
 
   // Clips the world's draws to the frame rectangle covering `b` (a mask), or to nothing when
@@ -128,61 +163,96 @@ class SdlDrawContext : public DrawContext {
   }
 
  private:
-  void DrawQuad(SDL_Texture* texture, const glm::vec2 px[4], const glm::vec4& color) {
+  // Draws the sprite's picture with its corners (top-left, top-right, bottom-right, bottom-left of
+  // the picture) at `px`. An upright rectangle is copied from a texture made at its size, pixel for
+  // pixel; anything else, or a size not made yet, is drawn from the sprite's own texture.
+  void DrawQuad(const Sprite& sprite, const glm::vec2 px[4], const glm::vec4& color) {
     glm::vec2 pmin(std::numeric_limits<float>::max()), pmax(std::numeric_limits<float>::lowest());
     for (int i = 0; i < 4; ++i) {
       pmin = glm::min(pmin, px[i]);
       pmax = glm::max(pmax, px[i]);
     }
     if (pmax.x < 0.0f || pmax.y < 0.0f || pmin.x > float(kReferenceWidth) || pmin.y > float(kReferenceHeight)) return;
-    static const glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     const SDL_Color tint{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{px[i].x, px[i].y}, tint, {kUv[i].x, kUv[i].y}};
-    if (SDL_RenderGeometry(m_renderer, texture, v, 4, kIndices, 6) != 0) ReportError();
+    if (tint.a == 0) return;
+    static const glm::vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    constexpr float kEps = 0.01f;
+    const bool upright = std::abs(px[0].y - px[1].y) < kEps && std::abs(px[3].y - px[2].y) < kEps &&
+                         std::abs(px[0].x - px[3].x) < kEps && std::abs(px[1].x - px[2].x) < kEps;
+    FrameRecorder::Command c = Geometry(&sprite);
+    for (int i = 0; i < 4; ++i) m_out.vertices.push_back(SDL_Vertex{{px[i].x, px[i].y}, tint, {kUv[i].x, kUv[i].y}});
+    m_out.indices.insert(m_out.indices.end(), {0, 1, 2, 0, 2, 3});
+    c.vertexCount = 4;
+    c.indexCount = 6;
+    if (upright) {
+      const int x0 = int(std::lround(pmin.x)), x1 = int(std::lround(pmax.x));
+      const int y0 = int(std::lround(pmin.y)), y1 = int(std::lround(pmax.y));
+      if (x1 <= x0 || y1 <= y0) return;
+      c.sized = true;
+      c.dst = {x0, y0, x1 - x0, y1 - y0};
+      c.flipX = px[1].x < px[0].x;
+      c.flipY = px[3].y < px[0].y;
+      c.tint = tint;
+      // Only a picture over the whole frame needs its texture now, to know whether it hides the rest.
+      if (tint.a == 255 && Covers(c.dst) && (m_clip < 0 || Covers(m_out.clips[size_t(m_clip)]))) {
+        bool opaque = false;
+        m_sprites.TextureAt(sprite, c.dst.w, c.dst.h, c.flipX, c.flipY, Packed(tint), &opaque);
+        c.coversFrame = opaque;
+      }
+    }
+    m_out.commands.push_back(c);
+  }
+
+  // A triangles command starting at the ends of the buffers, clipped as now.
+  FrameRecorder::Command Geometry(const Sprite* sprite) const {
+    FrameRecorder::Command c;
+    c.sprite = sprite;
+    c.firstVertex = int(m_out.vertices.size());
+    c.firstIndex = int(m_out.indices.size());
+    c.clip = m_clip;
+    return c;
+  }
+  static bool Covers(const SDL_Rect& r) {
+    return r.x <= 0 && r.y <= 0 && r.x + r.w >= kReferenceWidth && r.y + r.h >= kReferenceHeight;
   }
 
   // The intersection of the mask and every pushed screen clip becomes SDL's clip rectangle.
   void ApplyClip() {
-    const bool any = m_hasMask || !m_screenClips.empty();
+    const bool any = m_hasMask || !m_out.screenClips.empty();
     if (!any) {
       m_clipEmpty = false;
-      SDL_RenderSetClipRect(m_renderer, nullptr);
+      m_clip = -1;
       return;
     }
     SDL_Rect r{-1, -1, kReferenceWidth + 2, kReferenceHeight + 2};
     if (m_hasMask && !SDL_IntersectRect(&r, &m_mask, &r)) r = {0, 0, 0, 0};
-    for (const SDL_Rect& c : m_screenClips)
+    for (const SDL_Rect& c : m_out.screenClips)
       if (!SDL_IntersectRect(&r, &c, &r)) r = {0, 0, 0, 0};
     // SDL takes an empty clip rectangle as "no clip": skip the draws instead.
     m_clipEmpty = r.w <= 0 || r.h <= 0;
-    if (!m_clipEmpty) SDL_RenderSetClipRect(m_renderer, &r);
+    if (!m_clipEmpty) {
+      m_clip = int(m_out.clips.size());
+      m_out.clips.push_back(r);
+    }
   }
 
-  void ReportError() {
-    if (m_reportedError) return;
-    m_reportedError = true;
-    log::Error(std::string("drawing failed: ") + SDL_GetError());
-  }
-
-  SDL_Renderer* m_renderer;
+  FrameRecorder& m_out;
   const SpriteTable& m_sprites;
   bool m_hasCamera = false;
   glm::vec2 m_camera{0.0f};
   float m_ppu = 1.0f;
   bool m_hasMask = false;
   SDL_Rect m_mask{0, 0, 0, 0};
-  std::vector<SDL_Rect> m_screenClips;
   bool m_clipEmpty = false;
-  std::vector<SDL_Vertex> m_vertices;
-  std::vector<int> m_indices;
-  bool m_reportedError = false;
+  int m_clip = -1;
 };
 
 }  // namespace
 
-RenderSystem::RenderSystem(RenderOptions options) : m_spriteFile(std::move(options.spriteFile)) {
+RenderSystem::RenderSystem(RenderOptions options)
+    : m_spriteFile(std::move(options.spriteFile)),
+      m_recorder(std::make_unique<FrameRecorder>()),
+      m_showFrameTime(options.showFrameTime) {
   if (m_spriteFile.empty()) {
     const Engine* engine = Engine::Current();
     m_spriteFile = (std::filesystem::path(engine ? engine->AssetsDir() : std::string()) / "sprites" / "sprites.json").string();
@@ -191,6 +261,11 @@ RenderSystem::RenderSystem(RenderOptions options) : m_spriteFile(std::move(optio
     if (StartSdl(options)) {
       m_mode = options.mode;
       m_sprites.SetRenderer(m_renderer);
+      SDL_RendererInfo info{};
+      if (SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name) m_rendererName = info.name;
+      const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+      log::Info("drawing with SDL's \"" + m_rendererName + "\" renderer (" +
+                (accelerated ? "accelerated" : "software") + ")");
     } else {
       StopSdl();
       log::Error("drawing is off: running headless");
@@ -272,6 +347,8 @@ bool RenderSystem::StartSdl(const RenderOptions& options) {
     return false;
   }
   SDL_SetTextureScaleMode(m_frame, SDL_ScaleModeLinear);
+  // The frame is opaque: shown as it is, not blended over the window.
+  SDL_SetTextureBlendMode(m_frame, SDL_BLENDMODE_NONE);
   return true;
 }
 
@@ -285,6 +362,7 @@ void RenderSystem::StopSdl() {
   m_renderer = nullptr;
   m_window = nullptr;
   m_videoStarted = false;
+  m_rendererName = "none";
   m_mode = RenderMode::Headless;
 }
 
@@ -335,14 +413,13 @@ void RenderSystem::SceneActivated() {
 
 void RenderSystem::Draw() {
   if (m_mode == RenderMode::Headless) return;
-  SDL_SetRenderTarget(m_renderer, m_frame);
+  const auto started = std::chrono::steady_clock::now();
+  m_sprites.BeginFrame();
   Camera* camera = Camera::Main();
-  const glm::vec4 bg = camera ? camera->BackgroundColor() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-  SDL_SetRenderDrawColor(m_renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-  SDL_RenderClear(m_renderer);
-
+  FrameRecorder& rec = *m_recorder;
+  rec.Clear();
   {
-    SdlDrawContext ctx(m_renderer, m_sprites, camera);
+    SdlDrawContext ctx(rec, m_sprites, camera);
     if (camera) {
       const DrawList list = BuildDrawList();
       int clippedTo = -1;
@@ -364,15 +441,91 @@ void RenderSystem::Draw() {
       log::Warning("no active camera tagged MainCamera: drawing only the background");
     }
     DrawScreenOverlays(ctx);
+    if (m_showFrameTime) DrawFrameTime(ctx);
   }
+
+  SDL_SetRenderTarget(m_renderer, m_frame);
+  const size_t first = rec.FirstShown();
+  if (first == 0 && (rec.commands.empty() || !rec.commands[0].coversFrame)) {
+    const glm::vec4 bg = camera ? camera->BackgroundColor() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    SDL_SetRenderDrawColor(m_renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderClear(m_renderer);
+  }
+  int clip = -1, copied = 0;
+  bool failed = false;
+  for (size_t i = first; i < rec.commands.size(); ++i) {
+    const FrameRecorder::Command& c = rec.commands[i];
+    if (c.clip != clip) {
+      clip = c.clip;
+      SDL_RenderSetClipRect(m_renderer, clip < 0 ? nullptr : &rec.clips[size_t(clip)]);
+    }
+    if (c.sized) {
+      // The tint is in the texture's pixels: copied as they are.
+      if (SDL_Texture* sized = m_sprites.TextureAt(*c.sprite, c.dst.w, c.dst.h, c.flipX, c.flipY, Packed(c.tint))) {
+        failed |= SDL_RenderCopy(m_renderer, sized, nullptr, &c.dst) != 0;
+        ++copied;
+        continue;
+      }
+    }
+    SDL_Texture* texture = c.sprite ? m_sprites.TextureOf(*c.sprite) : nullptr;
+    if (c.sprite && !texture) continue;
+    failed |= SDL_RenderGeometry(m_renderer, texture, rec.vertices.data() + c.firstVertex, c.vertexCount,
+                                 c.indexCount ? rec.indices.data() + c.firstIndex : nullptr, c.indexCount) != 0;
+  }
+  if (clip >= 0) SDL_RenderSetClipRect(m_renderer, nullptr);
+  if (failed && !m_reportedDrawError) {
+    m_reportedDrawError = true;
+    log::Error(std::string("drawing failed: ") + SDL_GetError());
+  }
+  m_lastStats = {int(rec.commands.size() - first), copied, int(first)};
 
   // Show the frame letterboxed in the window.
   SDL_SetRenderTarget(m_renderer, nullptr);
-  SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m_renderer);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
+  // The bars are black; a window of the frame's own size has none.
+  if (outW != kReferenceWidth || outH != kReferenceHeight) {
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+  }
   SDL_RenderCopy(m_renderer, m_frame, nullptr, nullptr);
+  // The frame's own work: from the end of the last frame shown to now, before waiting for the screen.
+  const auto drawn = std::chrono::steady_clock::now();
+  if (m_framesDrawn > 0) {
+    const float work = std::chrono::duration<float, std::milli>(drawn - m_lastShown).count();
+    const float interval = std::chrono::duration<float, std::milli>(started - m_lastStarted).count();
+    m_workMs = m_framesDrawn == 1 ? work : 0.9f * m_workMs + 0.1f * work;
+    m_intervalMs = m_framesDrawn == 1 ? interval : 0.9f * m_intervalMs + 0.1f * interval;
+  }
+  m_lastStarted = started;
   SDL_RenderPresent(m_renderer);
+  m_lastShown = std::chrono::steady_clock::now();
   ++m_framesDrawn;
+}
+
+void RenderSystem::DrawFrameTime(DrawContext& ctx) {
+  // Redrawn a few times a second so it can be read; one glyph a character, so no text is made
+  // while playing.
+  if (m_framesDrawn % 15 == 0 || m_frameTimeText[0] == '\0') {
+    const float fps = m_intervalMs > 0.0f ? 1000.0f / m_intervalMs : 0.0f;
+    std::snprintf(m_frameTimeText, sizeof m_frameTimeText, "%.2f ms %.0f fps", double(m_workMs), double(fps));
+  }
+  constexpr float kHeight = 22.0f, kMargin = 8.0f;
+  const glm::vec4 shadow(0.0f, 0.0f, 0.0f, 1.0f), ink(1.0f, 1.0f, 0.4f, 1.0f);
+  for (int pass = 0; pass < 2; ++pass) {
+    float x = kMargin + (pass == 0 ? 2.0f : 0.0f);
+    const float top = float(kReferenceHeight) - kMargin - (pass == 0 ? 2.0f : 0.0f);
+    for (const char* p = m_frameTimeText; *p; ++p) {
+      const unsigned char ch = static_cast<unsigned char>(*p);
+      if (ch >= 128) continue;
+      const Sprite*& glyph = m_glyphs[size_t(pass)][ch];
+      if (!glyph) glyph = m_sprites.TextSprite(std::string_view(p, 1), kHeight, pass == 0 ? shadow : ink);
+      const glm::vec2 size = glyph->size * glyph->pixelsPerUnit;
+      if (size.x > 0.0f && size.y > 0.0f)
+        ctx.DrawSpriteScreen(*glyph, {x, top - size.y}, {x + size.x, top}, glm::vec4(1.0f));
+      x += ch == ' ' ? 0.35f * kHeight : size.x;
+    }
+  }
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& pngPath) {

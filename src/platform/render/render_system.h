@@ -13,9 +13,11 @@
 #include "platform/render/draw_order.h"
 #include "platform/render/sprite_table.h"
 
-#include <memory>
 #include <glm/glm.hpp>
 
+#include <array>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,9 @@ struct SDL_Texture;
 
 namespace pt {
 
+class DrawContext;
 class WritableTexture;
+struct FrameRecorder;
 
 enum class RenderMode { Window, Offscreen, Headless };
 
@@ -39,6 +43,8 @@ struct RenderOptions {
   int windowHeight = 720;
   // Starts filling the screen (Window mode only).
   bool fullscreen = false;
+  // Draws the frame time in the top-left corner, over everything.
+  bool showFrameTime = false;
 };
 
 class RenderSystem : public EngineSystem {
@@ -55,6 +61,9 @@ class RenderSystem : public EngineSystem {
 
   // The mode actually running.
   RenderMode Mode() const { return m_mode; }
+  // SDL's name of the renderer drawing ("software", "opengl", ...), logged at start; "none"
+  // headless.
+  const std::string& RendererName() const { return m_rendererName; }
   // The game's screen in pixels, whatever the window.
   int ReferenceWidth() const;
   int ReferenceHeight() const;
@@ -90,8 +99,22 @@ class RenderSystem : public EngineSystem {
   DrawList BuildDrawList() const;
 
   // Clears to the main camera's background, draws the sorted list, then the screen overlays
-  // (overlay.h), and shows the frame. Does nothing in headless mode.
+  // (overlay.h), and shows the frame. Does nothing in headless mode. What lies under an opaque
+  // picture covering the whole frame (a full-screen card) is left out. Upright sprites are
+  // copied pixel for pixel from textures made at the size they are drawn at (SpriteTable::TextureAt).
   void Draw() override;
+  // What the last Draw did: the draws it made, those of them copied pixel for pixel from a
+  // texture of their size, and those it left out under a picture covering the frame.
+  struct DrawStats {
+    int drawn = 0;
+    int copied = 0;
+    int hidden = 0;
+  };
+  const DrawStats& LastDrawStats() const { return m_lastStats; }
+  // Draws the frame time (the frame's own work, before waiting for the screen, and the frames a
+  // second) in the top-left corner from the next frame on.
+  void SetShowFrameTime(bool show) { m_showFrameTime = show; }
+  bool ShowsFrameTime() const { return m_showFrameTime; }
   // Forgets the main camera so the new scene's is looked up.
   void SceneActivated() override;
 
@@ -104,6 +127,7 @@ class RenderSystem : public EngineSystem {
  private:
   bool StartSdl(const RenderOptions& options);
   void StopSdl();
+  void DrawFrameTime(DrawContext& ctx);
 
   RenderMode m_mode = RenderMode::Headless;
   std::string m_spriteFile;
@@ -114,7 +138,16 @@ class RenderSystem : public EngineSystem {
   SDL_Texture* m_frame = nullptr;  // the reference-resolution frame every draw goes into
   uint64_t m_framesDrawn = 0;
   bool m_reportedNoCamera = false;
+  bool m_reportedDrawError = false;
   std::vector<WritableTexture*> m_writables;
+  std::unique_ptr<FrameRecorder> m_recorder;  // the frame's draws, buffers kept between frames
+  DrawStats m_lastStats;
+  std::string m_rendererName = "none";
+  bool m_showFrameTime = false;
+  std::chrono::steady_clock::time_point m_lastStarted, m_lastShown;
+  float m_workMs = 0.0f, m_intervalMs = 0.0f;
+  char m_frameTimeText[48] = "";
+  std::array<std::array<const Sprite*, 128>, 2> m_glyphs{};  // shadow and ink
 };
 
 }  // namespace pt

@@ -457,20 +457,119 @@ RasterImage SpriteTable::RasteriseSprite(const Sprite& sprite, int depth) const 
   return {};
 }
 
-SDL_Texture* SpriteTable::MakeTexture(const Sprite& sprite) const {
-  if (sprite.size.x <= 0.0f || sprite.size.y <= 0.0f) return nullptr;
-  RasterImage img = RasteriseSprite(sprite, 0);
+SDL_Texture* SpriteTable::UploadTexture(const RasterImage& img, const std::string& name, bool opaque) const {
   if (img.width <= 0 || img.height <= 0) return nullptr;
+  // In the frame's own format, so drawing blends without converting every pixel.
   SDL_Texture* texture =
-      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
   if (!texture) {
-    log::Error("sprite '" + sprite.name + "': cannot make a texture: " + SDL_GetError());
+    log::Error("sprite '" + name + "': cannot make a texture: " + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(texture, nullptr, img.rgba.data(), img.width * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  std::vector<uint8_t> argb(img.rgba.size());
+  SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4,
+                    SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width * 4);
+  SDL_UpdateTexture(texture, nullptr, argb.data(), img.width * 4);
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
+}
+
+SDL_Texture* SpriteTable::MakeTexture(const Sprite& sprite) const {
+  if (sprite.size.x <= 0.0f || sprite.size.y <= 0.0f) return nullptr;
+  return UploadTexture(RasteriseSprite(sprite, 0), sprite.name);
+}
+
+namespace {
+// How many sizes of one sprite are kept, and how many pixels of new sizes one frame makes.
+constexpr size_t kSizesKept = 8;
+// Frames in a row a size must be drawn at before it is made: a thing growing, shrinking or
+// wobbling by a pixel stays stretched rather than be rasterised again and again.
+constexpr uint64_t kFramesToStay = 8;
+// How often, and after how many frames undrawn, sizes are let go.
+constexpr uint64_t kSweepFrames = 120;
+constexpr int64_t kSizedPixelsPerFrame = 1280 * 720;
+}  // namespace
+
+void SpriteTable::BeginFrame() {
+  ++m_frame;
+  m_sizedPixelsLeft = kSizedPixelsPerFrame;
+  // Now and then, the sizes not drawn for a while (a room left behind) give their memory back.
+  if (m_frame % kSweepFrames != 0) return;
+  const auto sweep = [this](const Sprite& s) {
+    auto& sizes = s.sized;
+    for (auto it = sizes.begin(); it != sizes.end();) {
+      if (it->lastFrame + kSweepFrames < m_frame) {
+        if (it->texture) SDL_DestroyTexture(it->texture);
+        it = sizes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  for (const auto& [name, sprite] : m_sprites) sweep(*sprite);
+  for (const auto& [key, sprite] : m_textSprites) sweep(*sprite);
+  if (m_placeholder) sweep(*m_placeholder);
+}
+
+SDL_Texture* SpriteTable::TextureAt(const Sprite& sprite, int width, int height, bool flipX, bool flipY,
+                                    uint32_t tint, bool* opaque) const {
+  if (opaque) *opaque = false;
+  if (!m_renderer || sprite.source == SpriteSource::Pixels || width <= 0 || height <= 0 || width > kMaxRasterSide ||
+      height > kMaxRasterSide)
+    return nullptr;
+  auto& sizes = sprite.sized;
+  auto it = std::find_if(sizes.begin(), sizes.end(), [&](const Sprite::SizedTexture& s) {
+    return s.width == width && s.height == height && s.flipX == flipX && s.flipY == flipY && s.tint == tint;
+  });
+  if (it == sizes.end()) {
+    // A size seen for the first time may be a step of an animation: wait for it to stay.
+    if (sizes.size() >= kSizesKept) {
+      auto oldest = std::min_element(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
+        return a.lastFrame < b.lastFrame;
+      });
+      // Every size kept is drawn this frame: this one stays stretched rather than make and drop
+      // textures every frame.
+      if (oldest->lastFrame >= m_frame) return nullptr;
+      if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+      sizes.erase(oldest);
+    }
+    sizes.push_back({width, height, flipX, flipY, tint, nullptr, false, m_frame, m_frame});
+    return nullptr;
+  }
+  if (it->lastFrame + 1 < m_frame) it->firstFrame = m_frame;  // a gap: counting starts again
+  it->lastFrame = m_frame;
+  if (opaque) *opaque = it->opaque;
+  if (it->texture || it->failed || m_frame - it->firstFrame + 1 < kFramesToStay) return it->texture;
+  const int64_t pixels = int64_t(width) * int64_t(height);
+  // One picture larger than a frame's budget is made alone in its frame.
+  if (pixels > m_sizedPixelsLeft && m_sizedPixelsLeft < kSizedPixelsPerFrame) return nullptr;
+  m_sizedPixelsLeft -= pixels;
+  RasterImage img = RasteriseSprite(sprite, 0);
+  if (img.width <= 0 || img.height <= 0) {
+    it->failed = true;
+    return nullptr;
+  }
+  if (img.width != width || img.height != height) img = ResizeImage(img, width, height);
+  if (flipX || flipY) {
+    RasterImage mirrored = BlankImage(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const int sx = flipX ? width - 1 - x : x, sy = flipY ? height - 1 - y : y;
+        std::memcpy(&mirrored.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4],
+                    &img.rgba[(size_t(sy) * size_t(width) + size_t(sx)) * 4], 4);
+      }
+    img = std::move(mirrored);
+  }
+  if (tint != 0xFFFFFFFF) {
+    const uint32_t mul[4] = {tint >> 24, (tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF};
+    for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = uint8_t((img.rgba[i] * mul[i % 4] + 127) / 255);
+  }
+  it->opaque = true;
+  for (size_t i = 3; i < img.rgba.size() && it->opaque; i += 4) it->opaque = img.rgba[i] == 255;
+  if (opaque) *opaque = it->opaque;
+  it->texture = UploadTexture(img, sprite.name, it->opaque);
+  return it->texture;
 }
 
 void SpriteTable::SetRenderer(SDL_Renderer* renderer) {
@@ -492,6 +591,9 @@ void SpriteTable::FreeTextures() {
     if (s.texture) SDL_DestroyTexture(s.texture);
     s.texture = nullptr;
     s.textureTried = false;
+    for (Sprite::SizedTexture& sized : s.sized)
+      if (sized.texture) SDL_DestroyTexture(sized.texture);
+    s.sized.clear();
   };
   for (auto& [name, sprite] : m_sprites) free(*sprite);
   for (auto& [key, sprite] : m_textSprites) free(*sprite);

@@ -83,6 +83,20 @@ struct Sprite {
   mutable SDL_Texture* texture = nullptr;
   // Whether making the texture was tried since the renderer was set (a failure is not retried).
   mutable bool textureTried = false;
+  // The picture made again at a size it is drawn at, mirrored as drawn (SpriteTable::TextureAt).
+  struct SizedTexture {
+    int width = 0;
+    int height = 0;
+    bool flipX = false;
+    bool flipY = false;
+    uint32_t tint = 0xFFFFFFFF;      // 0xRRGGBBAA multiplied into its pixels
+    SDL_Texture* texture = nullptr;  // nullptr until the size has stayed a few frames
+    bool opaque = false;             // every pixel of it fully opaque
+    uint64_t firstFrame = 0;         // of the frames in a row it was drawn in, the first
+    uint64_t lastFrame = 0;
+    bool failed = false;             // it could not be made: it stays stretched
+  };
+  mutable std::vector<SizedTexture> sized;
 
   // The sprite's rectangle relative to the object's origin, world units, before any transform.
   glm::vec2 LocalMin() const { return -pivot * size; }
@@ -110,6 +124,16 @@ class SpriteTable {
   // The texture of `sprite` (one of this table's, or any sprite carrying its own texture), made
   // now if it has none yet and there is a renderer; nullptr when it cannot be made.
   SDL_Texture* TextureOf(const Sprite& sprite) const;
+  // The texture of `sprite` made at exactly width x height pixels, mirrored by the flips and with
+  // `tint` (0xRRGGBBAA) multiplied in, so it is drawn with a plain copy (no stretching, no
+  // colouring; an opaque one with no blending either). A size is made once it has been asked for in a few
+  // frames in a row (so a thing growing in a tween is not rasterised at every step), within a
+  // budget of pixels a frame, and a sprite keeps its few latest sizes; until then, and for sprites
+  // that cannot be made again (pixel sprites), nullptr: draw TextureOf's stretched instead. `opaque`, when given, is set to whether every pixel of it is opaque.
+  SDL_Texture* TextureAt(const Sprite& sprite, int width, int height, bool flipX, bool flipY,
+                         uint32_t tint = 0xFFFFFFFF, bool* opaque = nullptr) const;
+  // Starts a new frame for TextureAt's counting; the render system calls it before each draw.
+  void BeginFrame();
 
   // The sprite of that name, or nullptr.
   const Sprite* Find(std::string_view name) const;
@@ -147,6 +171,7 @@ class SpriteTable {
   void ResolveCompositions();
   RasterImage RasteriseSprite(const Sprite& sprite, int depth) const;
   SDL_Texture* MakeTexture(const Sprite& sprite) const;
+  SDL_Texture* UploadTexture(const RasterImage& img, const std::string& name, bool opaque = false) const;
 
   struct NameHash {
     using is_transparent = void;
@@ -157,6 +182,8 @@ class SpriteTable {
   std::string m_source;
   SDL_Renderer* m_renderer = nullptr;
   uint64_t m_serial = 0;
+  uint64_t m_frame = 1;
+  mutable int64_t m_sizedPixelsLeft = 0;
   mutable std::set<std::string, std::less<>> m_reportedMissing;
   std::string m_assetsDir;
   mutable std::unique_ptr<Fonts> m_fonts;

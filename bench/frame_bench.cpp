@@ -1,0 +1,200 @@
+// Drawing the game's real rooms offscreen on SDL's software renderer at 1280x720: one whole frame
+// (the game's own work, then drawing and showing it) per iteration, after a second of play so every
+// texture is made and the room has settled. BM_Floor is one full-screen blit of a 1280x720
+// texture into the frame, flushed: no renderer draws a frame for less. BM_Room/Room1/ad is the
+// busiest room (the noodle eatery) under the game's own full-screen card.
+// BM_Draw is the drawing alone (RenderSystem::Draw) of the same rooms; "drawn" counts its draws,
+// "copied" those copied pixel for pixel, "hidden" those left out under the card.
+// BM_ColdStart/<room> is the program's start to the room's first frame, BM_Switch/<room> the map
+// to the room's first frame on its first visit.
+// Goals, in one run: the busiest room's frame, with and without the card, at most 2 ms (median)
+// and at most 3x BM_Floor; every BM_Switch at most 100 ms and every BM_ColdStart at most 300 ms.
+#include "app/game_components.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/tween.h"
+#include "platform/audio/audio_system.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/main_queue.h"
+#include "platform/physics/physics2d.h"
+#include "platform/render/render_system.h"
+#include "platform/save/save_store.h"
+#include "platform/services/ad_provider.h"
+#include "platform/services/local_ad_provider.h"
+#include "platform/services/reachability.h"
+#include "platform/ui/ui_event_system.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pt {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The game as the program sets it up offscreen and muted, in `scene`, with a data folder of its own.
+struct Game {
+  std::filesystem::path dataDir;
+  std::unique_ptr<Engine> engine;
+  RenderSystem* render = nullptr;
+  std::shared_ptr<LocalAdProvider> ads;
+
+  explicit Game(const std::string& scene, int warmUpFrames = 60) {
+    spdlog::set_level(spdlog::level::off);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    static int counter = 0;
+    dataDir = std::filesystem::temp_directory_path() /
+              ("pt_frame_bench_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::create_directories(dataDir);
+    engine = std::make_unique<Engine>(PLAYTOWN_ASSETS_DIR);
+    engine->GetRandom().Seed(12345);
+    engine->GetClock().UseFixedStart(engine->GetClock().Now());
+    engine->AddSystem(std::make_unique<SaveSystem>(dataDir.string()));
+    engine->AddSystem(std::make_unique<PhysicsSystem>());
+    engine->AddSystem(std::make_unique<TweenSystem>());
+    engine->AddSystem(std::make_unique<AnimationSystem>());
+    RenderOptions options;
+    options.mode = RenderMode::Offscreen;
+    auto renderSystem = std::make_unique<RenderSystem>(options);
+    render = renderSystem.get();
+    engine->AddSystem(std::move(renderSystem));
+    engine->AddSystem(std::make_unique<UiEventSystem>());
+    engine->AddSystem(std::make_unique<MainQueueSystem>());
+    SetInternetReachable(false);
+    // The game's ads never fill on their own here: the card comes only when a case asks for it.
+    AdOptions adOptions;
+    adOptions.failureRate = 1.0f;
+    ads = std::make_shared<LocalAdProvider>(adOptions);
+    SetAdProvider(ads);
+    AudioOptions audio;
+    audio.backend = AudioBackend::Silent;
+    engine->AddSystem(std::make_unique<AudioSystem>(audio));
+    RegisterGameComponents();
+    engine->LoadScene(scene);
+    Play(warmUpFrames);
+  }
+  ~Game() {
+    engine->Quit();
+    engine.reset();
+    SetAdProvider(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+  }
+  void Play(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      engine->GetClock().Advance(kFrame);
+      engine->Frame(kFrame);
+    }
+  }
+  // Puts an interstitial's card up for longer than any run.
+  std::shared_ptr<Ad> ShowCard() {
+    AdOptions options;
+    options.loadDelaySeconds = 0.0f;
+    options.interstitialCountdownSeconds = 1e9f;
+    LocalAdProvider provider(options);
+    std::shared_ptr<Ad> ad = provider.CreateAd(AdKind::Interstitial, "bench");
+    ad->Load(AdRequest{});
+    Play(3);
+    ad->Show();
+    Play(30);
+    return ad;
+  }
+};
+
+void BM_Floor(benchmark::State& state) {
+  Game game("Logo");
+  SDL_Renderer* r = game.render->NativeRenderer();
+  SDL_Texture* picture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1280, 720);
+  SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1280, 720);
+  std::string pixels(size_t(1280) * 720 * 4, '\x7f');
+  SDL_UpdateTexture(picture, nullptr, pixels.data(), 1280 * 4);
+  SDL_SetRenderTarget(r, target);
+  for (auto _ : state) {
+    SDL_RenderCopy(r, picture, nullptr, nullptr);
+    SDL_RenderFlush(r);
+  }
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_DestroyTexture(target);
+  SDL_DestroyTexture(picture);
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
+
+// A whole frame of `scene`, with the card up when `card` is set.
+void RoomFrame(benchmark::State& state, const std::string& scene, bool card) {
+  Game game(scene);
+  std::shared_ptr<Ad> ad = card ? game.ShowCard() : nullptr;
+  for (auto _ : state) {
+    game.engine->GetClock().Advance(kFrame);
+    game.engine->Frame(kFrame);
+  }
+  state.counters["drawn"] = game.render->LastDrawStats().drawn;
+  state.counters["copied"] = game.render->LastDrawStats().copied;
+  state.counters["hidden"] = game.render->LastDrawStats().hidden;
+}
+
+// The drawing alone of `scene`.
+void RoomDraw(benchmark::State& state, const std::string& scene, bool card) {
+  Game game(scene);
+  std::shared_ptr<Ad> ad = card ? game.ShowCard() : nullptr;
+  for (auto _ : state) game.render->Draw();
+  state.counters["drawn"] = game.render->LastDrawStats().drawn;
+  state.counters["copied"] = game.render->LastDrawStats().copied;
+  state.counters["hidden"] = game.render->LastDrawStats().hidden;
+}
+
+// From nothing to the room's first frame drawn: the program's start, its sprite table read, the
+// room loaded and drawn once with every texture it shows made.
+void ColdStart(benchmark::State& state, const std::string& scene) {
+  for (auto _ : state) {
+    std::optional<Game> game;
+    game.emplace(scene, 1);
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+
+// From the map to the room's first frame drawn, the room's textures not made yet (its first
+// visit in the run).
+void Switch(benchmark::State& state, const std::string& scene) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::optional<Game> game(std::in_place, "Map", 10);
+    state.ResumeTiming();
+    game->engine->LoadScene(scene);
+    game->Play(1);
+    state.PauseTiming();
+    game.reset();
+    state.ResumeTiming();
+  }
+}
+
+#define PT_ROOM(NAME)                                                                       \
+  BENCHMARK_CAPTURE(RoomFrame, NAME, #NAME, false)->Name("BM_Room/" #NAME)->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(RoomDraw, NAME, #NAME, false)->Name("BM_Draw/" #NAME)->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(ColdStart, NAME, #NAME)->Name("BM_ColdStart/" #NAME)->Unit(benchmark::kMillisecond)->Iterations(3); \
+  BENCHMARK_CAPTURE(Switch, NAME, #NAME)->Name("BM_Switch/" #NAME)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+PT_ROOM(Map)
+PT_ROOM(Room1)
+PT_ROOM(Room2)
+PT_ROOM(Room3)
+PT_ROOM(Room4)
+PT_ROOM(Room5)
+PT_ROOM(Room6)
+PT_ROOM(Room7)
+PT_ROOM(Room8)
+BENCHMARK_CAPTURE(RoomFrame, Room1_ad, "Room1", true)->Name("BM_Room/Room1/ad")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RoomDraw, Room1_ad, "Room1", true)->Name("BM_Draw/Room1/ad")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pt
+
+BENCHMARK_MAIN();
