@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,7 +26,14 @@ class GameRun : public ::testing::Test {
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
   }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
+  // PLAYTOWN_KEEP_RUNS=1 keeps each run's folder (its scripts, dumps and screenshots) to look at.
+  void TearDown() override {
+    if (const char* keep = std::getenv("PLAYTOWN_KEEP_RUNS"); keep && *keep && std::string(keep) != "0") {
+      std::cout << "kept " << m_dir.string() << "\n";
+      return;
+    }
+    std::filesystem::remove_all(m_dir);
+  }
 
   std::string File(const std::string& name) const { return (m_dir / name).string(); }
 
