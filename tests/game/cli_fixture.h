@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <filesystem>
@@ -20,9 +21,10 @@ class GameRun : public ::testing::Test {
   using json = nlohmann::json;
 
   void SetUp() override {
-    m_dir = std::filesystem::temp_directory_path() /
-            ("pt_run_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name has a slash before its row: one folder all the same.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    m_dir = std::filesystem::temp_directory_path() / ("pt_run_" + std::to_string(::getpid()) + "_" + test);
     std::filesystem::remove_all(m_dir);
     std::filesystem::create_directories(m_dir);
   }

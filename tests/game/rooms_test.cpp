@@ -149,18 +149,7 @@ Reporters QuestReportersOf(const std::string& room) {
   return carriers.reporters;
 }
 
-// A run of the program in a test of the table: its folder is named after the case
-// ("Case/Room2"), so the folder above it is the test's own and goes too.
-class TableRun : public pt::test::GameRun {
- protected:
-  void TearDown() override {
-    GameRun::TearDown();
-    std::error_code ignored;
-    fs::remove(m_dir.parent_path(), ignored);
-  }
-};
-
-class RoomScene : public TableRun, public ::testing::WithParamInterface<const char*> {
+class RoomScene : public pt::test::GameRun, public ::testing::WithParamInterface<const char*> {
  protected:
   std::string ErrText() const {
     std::stringstream s;
@@ -274,7 +263,7 @@ struct Feeding {
   const char* eater;       // whose mouth
 };
 
-class RoomFeeding : public TableRun, public ::testing::WithParamInterface<Feeding> {};
+class RoomFeeding : public pt::test::GameRun, public ::testing::WithParamInterface<Feeding> {};
 
 TEST_P(RoomFeeding, TheRoomsFoodGoesToItsTownsperson) {
   const Feeding& f = GetParam();
@@ -330,7 +319,7 @@ struct QuestTap {
   float at[2];  // where the finger taps it (world units)
 };
 
-class RoomQuestPlay : public TableRun, public ::testing::WithParamInterface<QuestTap> {};
+class RoomQuestPlay : public pt::test::GameRun, public ::testing::WithParamInterface<QuestTap> {};
 
 TEST_P(RoomQuestPlay, TappingTheFirstQuestsThingPaysItsHearts) {
   const QuestTap& q = GetParam();
