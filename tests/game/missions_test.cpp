@@ -133,7 +133,9 @@ TEST_P(MissionDeal, DealsTheDaysMissionsOverTheRooms) {
   for (const auto& [room, least] : c.least) {
     const int got = per.contains(room) ? per.at(room) : 0;
     EXPECT_GE(got, least) << room;
-    if (least == 0) EXPECT_EQ(got, 0) << room;
+    if (least == 0) {
+      EXPECT_EQ(got, 0) << room;
+    }
   }
   for (const auto& m : list) EXPECT_EQ(m->BelongRoomName(), m->LiveInRoomName());
 }
