@@ -359,7 +359,9 @@ TEST_P(DecoInTheBin, IsGoneForGoodAndCountedDown) {
   EXPECT_EQ(Obj("Vase"), nullptr);
   EXPECT_TRUE(Playing(Sounds::Trash));
   EXPECT_EQ(Get<TrashBinObj>("Bin")->ThrownCount(), 1);
-  if (!madeInPlay) EXPECT_EQ(vases->CurrentAmount(), before - 1);
+  if (!madeInPlay) {
+    EXPECT_EQ(vases->CurrentAmount(), before - 1);
+  }
   EXPECT_FALSE(Lists()->IsCreated("Vase"));
   ReEnter();
   EXPECT_EQ(Obj("Vase"), nullptr) << "gone for good";

@@ -679,7 +679,9 @@ TEST(TriggerPairing, OnlyWhatMovedAndAfreshAgree) {
     }
     const std::vector<std::string> events = few.Step();
     EXPECT_EQ(events, many.Step());
-    if (step == 0) EXPECT_FALSE(events.empty()) << "the scene has pairs to compare";
+    if (step == 0) {
+      EXPECT_FALSE(events.empty()) << "the scene has pairs to compare";
+    }
   }
 }
 

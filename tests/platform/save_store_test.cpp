@@ -412,7 +412,9 @@ class SaveStoreTransformOver : public SaveStoreTest, public ::testing::WithParam
 
 TEST_P(SaveStoreTransformOver, StoresTheRecordAsItEncodes) {
   const std::string file = "Deleteable/Room2_Transform.save";
-  if (!GetParam().value.is_null()) ASSERT_TRUE(Store().Save("Cup", GetParam().value, file));
+  if (!GetParam().value.is_null()) {
+    ASSERT_TRUE(Store().Save("Cup", GetParam().value, file));
+  }
   TransformRecord r;
   r.localPosition = {1.5f, -2.25f, 0.125f};
   r.localRotation = glm::quat(0.5f, 0.5f, -0.5f, 0.5f);
