@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 namespace pt {
@@ -1033,13 +1034,26 @@ void CharacterObj::DropRoomCopiesOfHeld() {
   Engine& engine = Engine::Get();
   Scene* active = engine.ActiveScene();
   if (!active) return;
+  // The room made its own again from its scene; the one in the hand is the one the child gave,
+  // and so is everything it carries (a bread laid on the held bread): a room copy of any of them
+  // left behind would find its carrier in the hand when it rests again, and join it there.
+  std::set<std::string> carried;
   for (const Ref<GameObject>* hand : {&pickupObjectL, &pickupObjectR}) {
     const GameObject* held = hand->Get();
     if (!held) continue;
-    // The room made its own again from its scene; the one in the hand is the one the child gave.
-    for (GameObject* go : active->Objects())
-      if (go != held && go->IsAlive() && go->Name() == held->Name() && !InsideCharacter(*go)) engine.Destroy(go);
+    carried.insert(held->Name());
+    std::vector<const Transform*> stack(held->GetTransform().Children().begin(), held->GetTransform().Children().end());
+    while (!stack.empty()) {
+      const Transform* t = stack.back();
+      stack.pop_back();
+      if (const GameObject* g = t->GetGameObject(); g && g->GetComponent<KeloGameObj>()) carried.insert(g->Name());
+      for (const Transform* c : t->Children()) stack.push_back(c);
+    }
   }
+  if (carried.empty()) return;
+  for (GameObject* go : active->Objects())
+    if (go->IsAlive() && carried.contains(go->Name()) && go->GetComponent<KeloGameObj>() && !InsideCharacter(*go))
+      engine.Destroy(go);
 }
 
 Routine CharacterObj::TakeBackHeld(std::string left, std::string right, std::string cape) {

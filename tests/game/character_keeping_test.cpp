@@ -234,6 +234,29 @@ TEST_F(HeldOnce, TheMaskInTheBoysHandIsInTheClinicOnce) {
   }
 }
 
+// What the held thing carries travels with it too: a bread laid on the other bread, and that bread
+// given to the boy, are each in the school once however often the child leaves and comes back, and
+// after a restart, the top one still on the held one.
+TEST_F(HeldOnce, TheBreadOnTheBreadInTheBoysHandIsInTheSchoolOnce) {
+  const std::string leaveAndComeBack = "tap -7.94 4.1\nwait 40\nscene Room3\nwait 30\n";
+  const std::string play = "wait 10\n"
+                           "drag -0.95 -1.8 5.8 -1.3 5     # the desk's bread onto the canteen's\n"
+                           "wait 60\n"
+                           "drag 5.8 -1.35 1.9 -3.77 20    # the canteen's bread, the other on it, into the boy's hand\n"
+                           "wait 90\n" +
+                           leaveAndComeBack + leaveAndComeBack + leaveAndComeBack;
+  for (const std::string& run : {play, std::string("wait 20\n"), leaveAndComeBack}) {
+    const json d = Play(run, "Room3");
+    ASSERT_FALSE(d.is_discarded());
+    for (const char* bread : {"R3_BanhMi_1", "R3_BanhMi_2"}) {
+      size_t count = 0;
+      for (const json* o : Matching(d, bread)) count += (*o)["name"] == bread;
+      EXPECT_EQ(count, 1u) << bread;
+    }
+    EXPECT_NE(Object(d, "R3_Boy/R3_BanhMi_2/R3_BanhMi_1"), nullptr) << "on the bread in the boy's hand";
+  }
+}
+
 }  // namespace
 
 namespace {
