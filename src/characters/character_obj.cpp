@@ -958,6 +958,9 @@ void CharacterObj::SaveRoomRecord() {
     // In the finger it is on its way: the room keeps where it was last left.
     if (m_isTouching || !ShownInActiveScene(&room)) return;
     r = CurrentRoomRecord(room);
+    // Where it is kept is where it stands now: let go where it may not stay (sent back to where it
+    // was picked up), the spot the finger left it at is not where the room shows it again.
+    if (m_seatName.empty()) m_position = r.position;
   }
   if (r == m_savedRoom) return;
   m_savedRoom = r;
@@ -1034,11 +1037,12 @@ void CharacterObj::DropRoomCopiesOfHeld() {
   Engine& engine = Engine::Get();
   Scene* active = engine.ActiveScene();
   if (!active) return;
-  // The room made its own again from its scene; the one in the hand is the one the child gave,
-  // and so is everything it carries (a bread laid on the held bread): a room copy of any of them
-  // left behind would find its carrier in the hand when it rests again, and join it there.
+  // The room made its own again from its scene; the one in the hand (or the cape worn) is the one
+  // the child gave, and so is everything it carries (a bread laid on the held bread): a room copy
+  // of any of them left behind would find its carrier in the hand when it rests again, and join it
+  // there.
   std::set<std::string> carried;
-  for (const Ref<GameObject>* hand : {&pickupObjectL, &pickupObjectR}) {
+  for (const Ref<GameObject>* hand : {&pickupObjectL, &pickupObjectR, &m_salonCloth}) {
     const GameObject* held = hand->Get();
     if (!held) continue;
     carried.insert(held->Name());

@@ -5,12 +5,17 @@
 #   Room3:1:1176 a banh mi more after leaving the room and coming back (4, then 5): the room made
 #                again the bread lying on the bread in the boy's hand
 #   Room1:4:900  the same with a bowl on the plate in the cook's hand (2, then 3)
+#   Room4:3:900  the seller let go in the air and sent back was shown in the air again after leaving
+#                the room, and elsewhere after a restart
+#   Room2:4:900  the salon's cape worn by the tailor was made again by the room after a visit
 set(PLAYTOWN_MONKEY_SEEDS
   Room5:1:300
   Room6:1:300
   Room8:1:900
   Room3:1:1176
   Room1:4:900
+  Room4:3:900
+  Room2:4:900
 )
 # Runs that show faults still open, kept disabled until they are mended (then move them above and
 # enable the scene's own test below). Each fails the same way on every build.
