@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 namespace pt {
@@ -957,6 +958,9 @@ void CharacterObj::SaveRoomRecord() {
     // In the finger it is on its way: the room keeps where it was last left.
     if (m_isTouching || !ShownInActiveScene(&room)) return;
     r = CurrentRoomRecord(room);
+    // Where it is kept is where it stands now: let go where it may not stay (sent back to where it
+    // was picked up), the spot the finger left it at is not where the room shows it again.
+    if (m_seatName.empty()) m_position = r.position;
   }
   if (r == m_savedRoom) return;
   m_savedRoom = r;
@@ -1033,13 +1037,27 @@ void CharacterObj::DropRoomCopiesOfHeld() {
   Engine& engine = Engine::Get();
   Scene* active = engine.ActiveScene();
   if (!active) return;
-  for (const Ref<GameObject>* hand : {&pickupObjectL, &pickupObjectR}) {
+  // The room made its own again from its scene; the one in the hand (or the cape worn) is the one
+  // the child gave, and so is everything it carries (a bread laid on the held bread): a room copy
+  // of any of them left behind would find its carrier in the hand when it rests again, and join it
+  // there.
+  std::set<std::string> carried;
+  for (const Ref<GameObject>* hand : {&pickupObjectL, &pickupObjectR, &m_salonCloth}) {
     const GameObject* held = hand->Get();
     if (!held) continue;
-    // The room made its own again from its scene; the one in the hand is the one the child gave.
-    for (GameObject* go : active->Objects())
-      if (go != held && go->IsAlive() && go->Name() == held->Name() && !InsideCharacter(*go)) engine.Destroy(go);
+    carried.insert(held->Name());
+    std::vector<const Transform*> stack(held->GetTransform().Children().begin(), held->GetTransform().Children().end());
+    while (!stack.empty()) {
+      const Transform* t = stack.back();
+      stack.pop_back();
+      if (const GameObject* g = t->GetGameObject(); g && g->GetComponent<KeloGameObj>()) carried.insert(g->Name());
+      for (const Transform* c : t->Children()) stack.push_back(c);
+    }
   }
+  if (carried.empty()) return;
+  for (GameObject* go : active->Objects())
+    if (go->IsAlive() && carried.contains(go->Name()) && go->GetComponent<KeloGameObj>() && !InsideCharacter(*go))
+      engine.Destroy(go);
 }
 
 Routine CharacterObj::TakeBackHeld(std::string left, std::string right, std::string cape) {

@@ -234,6 +234,52 @@ TEST_F(HeldOnce, TheMaskInTheBoysHandIsInTheClinicOnce) {
   }
 }
 
+// What a character holds or wears travels with it, and what the held thing carries: each is in
+// its room once however often the child leaves and comes back, and after a restart, still where
+// the child put it.
+struct Carried {
+  const char* name;
+  const char* scene;
+  const char* play;                        // the child's moves, before leaving
+  std::vector<const char*> things;         // each in the room once
+  const char* path;                        // where the last of them is
+};
+
+class CarriedOnce : public pt::test::GameRun, public ::testing::WithParamInterface<Carried> {};
+
+TEST_P(CarriedOnce, IsInTheRoomOnceAfterVisitsAndARestart) {
+  const Carried& c = GetParam();
+  const std::string leaveAndComeBack = std::string("tap -7.94 4.1\nwait 40\nscene ") + c.scene + "\nwait 30\n";
+  const std::string play = c.play + leaveAndComeBack + leaveAndComeBack + leaveAndComeBack;
+  for (const std::string& run : {play, std::string("wait 20\n"), leaveAndComeBack}) {
+    const json d = Play(run, c.scene);
+    ASSERT_FALSE(d.is_discarded());
+    for (const char* thing : c.things) {
+      size_t count = 0;
+      for (const json* o : Matching(d, thing)) count += (*o)["name"] == thing;
+      EXPECT_EQ(count, 1u) << thing;
+    }
+    EXPECT_NE(Object(d, c.path), nullptr) << c.path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    People, CarriedOnce,
+    ::testing::Values(
+        Carried{"BreadOnTheBreadInTheBoysHand", "Room3",
+                "wait 10\n"
+                "drag -0.95 -1.8 5.8 -1.3 5     # the desk's bread onto the canteen's\n"
+                "wait 60\n"
+                "drag 5.8 -1.35 1.9 -3.77 20    # the canteen's bread, the other on it, into the boy's hand\n"
+                "wait 90\n",
+                {"R3_BanhMi_1", "R3_BanhMi_2"}, "R3_Boy/R3_BanhMi_2/R3_BanhMi_1"},
+        Carried{"CapeOnTheTailor", "Room2",
+                "wait 10\n"
+                "drag 8.0 2.4 2.0 -3.0 20       # the salon's cape from its shelf onto the tailor\n"
+                "wait 90\n",
+                {"R2_SalonCape"}, "R2_Tailor/R2_SalonCape"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 namespace {
@@ -332,5 +378,31 @@ INSTANTIATE_TEST_SUITE_P(
                       HatGrab{"by its crown later", "wait 30\ndrag 7.78 -0.48 -5.0 -4.3 20\n"},
                       HatGrab{"tapped then dragged", "wait 30\ntap 7.78 -0.48\nwait 20\ndrag 7.78 -0.48 -5.0 -4.3 20\n"}),
     [](const auto& info) { return pt::test::CaseName(info.param.label); });
+
+}  // namespace
+
+namespace {
+
+// A character let go where it may not stay goes back to where it was picked up; the room shows it
+// there again after the child leaves by the map at once and comes back, and after a restart, not
+// in the air where the finger let go of it.
+class SentBack : public pt::test::GameRun {};
+
+TEST_F(SentBack, TheSellerLetGoInTheAirIsFoundWhereHeWasSentBack) {
+  const std::string script = "wait 10\n"
+                             "drag 0 -3.5 8.2 0.9 10        # the seller up into the air, let go there\n"
+                             "tap -7.94 4.1                 # out by the map at once\n"
+                             "wait 40\n"
+                             "scene Room4\n"
+                             "wait 90\n";
+  for (const std::string& run : {script, std::string("wait 20\n")}) {  // played and left, then started again
+    const json d = Play(run, "Room4");
+    ASSERT_FALSE(d.is_discarded());
+    const json* seller = Named(d, "R4_Seller");
+    ASSERT_NE(seller, nullptr);
+    EXPECT_NEAR((*seller)["position"][0].get<float>(), 0.0f, 1e-3f);
+    EXPECT_NEAR((*seller)["position"][1].get<float>(), -4.6f, 1e-3f);
+  }
+}
 
 }  // namespace
