@@ -358,9 +358,10 @@ def river():
 
 
 def wave():
-    # The ring's box only measures it: it is no collider of its own.
+    # The ring's box only measures it: it is no collider of its own. It draws behind the thing it
+    # rings: a thing's own picture is at the bottom of its sorting group (-30000), the ring under it.
     return {"name": "River_Wave", "id": "River_Wave", "position": [0, 0, 0],
-            "components": [{"type": "SpriteRenderer", "sprite": P + "Wave", "sortingOrder": -1},
+            "components": [{"type": "SpriteRenderer", "sprite": P + "Wave", "sortingOrder": -30001},
                            {"type": "BoxCollider2D", "enabled": False, "size": [1.4, 0.3]},
                            {"type": "RiverWaveObj"}]}
 

@@ -1957,8 +1957,10 @@ def room7_clinic(p, clinic, blister):
         from_template(clinic + "XrayScreen", screen, (bed_x, 2.8),
                       [{"type": "XrayMachineScreenObj", "_surfaceCheck": bed,
                         "_xrayFilmTarget": "R7_XrayFilmOut"}]),
-        # The film comes out beside the machine, where it falls clear of the patient on the bed.
+        # The film comes out beside the machine, clear of the patient on the bed, onto the film
+        # shelf on the machine's side (the film's foot is 0.55 under where it is printed).
         {"name": "R7_XrayFilmOut", "id": "R7_XrayFilmOut", "position": [bed_x - 1.6, -1.0, 0], "components": []},
+        shelf("R7_FilmShelf", (bed_x - 1.6, -1.55), shelf_sprite(p + "FilmShelf", 1.3, "#B0BEC5"), 1.3, []),
         from_template(clinic + "XrayButton", "R7_XrayButton", (bed_x + 1.9, 0.6)),
         from_template(clinic + "IVRack", "R7_IVRack", (bed_x + 2.6, -3.4),
                       [{"type": "IVTransfusion", "_clinicBed": bed}]),
@@ -2205,8 +2207,7 @@ def room8_river(p):
         over = [{"type": "MoveForwardAndBack", "_moveDistant": distance, "_speed": 0.6}]
         node = dict(from_template("Prefabs/Outdoor/" + template, name, pos, over), id=name)
         node["children"] = [from_template("Prefabs/River/River_Wave", name + "_Wave", (0, -0.08),
-                                          [{"type": "RiverWaveObj", "isStaticObj": True},
-                                           {"type": "SpriteRenderer", "sortingOrder": -100}])]
+                                          [{"type": "RiverWaveObj", "isStaticObj": True}])]
         return node
 
     no_quest = lambda cls: [{"type": cls, "m_questIdentity": NO_QUEST}]

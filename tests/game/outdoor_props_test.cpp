@@ -404,6 +404,9 @@ TEST_F(River, AThingRestingInTheRiverHasOneWaveUntilItIsPickedUp) {
   RiverWaveObj* wave = Wave("Ball");
   EXPECT_EQ(wave->GetGameObject()->Name(), "River_Wave");
   EXPECT_NEAR(wave->GetTransform().Position().y, -1.5f - 0.15f, 1e-4) << "under it, by half the ring";
+  EXPECT_LT(wave->GetGameObject()->GetComponent<SpriteRenderer>()->SortingOrder(),
+            Named("Ball")->GetComponent<SpriteRenderer>()->SortingOrder())
+      << "drawn behind the ball, not over its foot";
   nlohmann::json d;
   wave->DumpState(d);
   EXPECT_EQ(d["owner"], "Ball");
