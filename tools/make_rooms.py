@@ -2212,12 +2212,16 @@ def room8_river(p):
 
     no_quest = lambda cls: [{"type": cls, "m_questIdentity": NO_QUEST}]
     rod_y = -4.55   # planted in the shallows, the bobber out on the water
+    # The rods catch the river fish, which is the grilled fish once grilled and eaten.
+    river_rod = [{"type": "FishingRodObj", "m_questIdentity": NO_QUEST,
+                  "_bitterPrefabs": ["", "Prefabs/Foods/RawFoods/RiverFish", "Prefabs/Outdoor/UsedBottle",
+                                     "Prefabs/Foods/RawFoods/Shrimp"]}]
     # The float ring hangs where it is let go on the water, like a thing on a rail.
     ring = [{"type": "FloaterObj", "HitType": 2}]
     return [
         drawn_river, river, water,
-        from_template("Prefabs/Outdoor/FishingRod_1", "R8_Rod_1", (11.0, rod_y), no_quest("FishingRodObj")),
-        from_template("Prefabs/Outdoor/FishingRod_2", "R8_Rod_2", (15.0, rod_y), no_quest("FishingRodObj")),
+        from_template("Prefabs/Outdoor/FishingRod_1", "R8_Rod_1", (11.0, rod_y), river_rod),
+        from_template("Prefabs/Outdoor/FishingRod_2", "R8_Rod_2", (15.0, rod_y), river_rod),
         from_template(RAW_FISH, "R8_Fish_4", (13.4, -3.4), [{"type": "RawFoodObj", "m_questIdentity": Q["GrillFish"]}]),
         from_template(RAW_SHRIMP, "R8_Shrimp_4", (14.2, -3.1)),
         from_template("Prefabs/Outdoor/UsedBottle", "R8_UsedBottle", (21.2, -4.85)),

@@ -127,6 +127,8 @@ TEST_F(Room8River, AFishIsCaughtGrilledAndEatenTheToyBoatSailsAndTheRingFloatsAf
   ASSERT_NE(raw, nullptr) << "the caught fish hangs on the skewer";
   EXPECT_EQ((*raw)["state"]["RawFoodObj"]["state"], 0) << "raw while the fire is out";
   const std::string fish = (*raw)["name"].get<std::string>();
+  // The river's own fish, which is the bank's grilled fish once grilled and eaten.
+  EXPECT_EQ(fish.rfind("RiverFish_", 0), 0u) << fish;
 
   const json grilled = Step("grilled");
   EXPECT_EQ(State(grilled, "R8_CampFire", "CampFireObj")["firing"], true);
