@@ -2,7 +2,7 @@
 """Writes the outdoor nature templates (assets/Prefabs/Outdoor/..., the picked flower under
 assets/Prefabs/Decos/, the animals and their food under assets/Prefabs/Animals/), their animators
 and their pictures ("Out_Nature_..." in the sprite table): the fishing rod and its used-bottle
-catch, the fish trap, the float ring, the flowering tree, the watering can, the teapot, the cat
+catch, the river bank's raw fish, the fish trap, the float ring, the flowering tree, the watering can, the teapot, the cat
 and the bird, the bowl, its pet food and the food pack."""
 from assetlib import box, circle, comp, ellipse, emoji, thing, update_sprite_table, write_json
 
@@ -17,6 +17,7 @@ SPRITES = {}
 OBJ_DECO = 8
 LIQUID_BLUE = 3
 Q_FISHING, Q_SPRAY_TREE, Q_FEED_CAT, Q_FEED_BIRD, Q_SHRIMP_IN_BASKET = 61, 81, 83, 86, 145
+Q_GRILL_FISH = 144
 SND_TAP = 2
 
 
@@ -274,7 +275,18 @@ def food_pack():
                  trigger={"type": "BoxCollider2D", "isTrigger": True, "size": [0.9, 1.4], "offset": [0, 0.2]})
 
 
+def river_fish():
+    """The raw fish the river bank's rods catch: the kitchen's raw fish (its picture "R1_RawFish"
+    comes from make_room1.py), whose goal, once grilled and eaten, is the grilled fish."""
+    name = "RiverFish"
+    return thing(name, (0, 0), "R1_RawFish", (0.6, 0.45),
+                 {"type": "RawFoodObj", "m_questIdentity": Q_GRILL_FISH, "_cookedColor": "#C98A4B",
+                  "_mainRenderer": name, "m_pathPrefab": RAW + name},
+                 trigger={"type": "CircleCollider2D", "isTrigger": True, "radius": 0.25, "offset": [0, 0.23]})
+
+
 templates = {
+    RAW + "RiverFish": river_fish(),
     OUT + "FishingRod": fishing_rod(),
     OUT + "FishingRod_1": fishing_rod("FishingRod_1"),
     OUT + "FishingRod_2": fishing_rod("FishingRod_2"),

@@ -162,7 +162,14 @@ def see_saw():
 
 # The paper plane -----------------------------------------------------------------------------------
 
-sprite("Paper", box(0.7, 0.5, "#FFFFFF", "#90A4AE", 0.03, pivot=(0.5, 0.0)))
+# A sheet of ruled paper with its corner turned down, to be folded into the plane.
+sprite("Paper.Sheet", poly([(-0.35, 0.0), (0.35, 0.0), (0.35, 0.36), (0.21, 0.5), (-0.35, 0.5)],
+                           "#FFFFFF", "#90A4AE", 0.03))
+sprite("Paper.Rule", box(0.56, 0.025, "#90CAF9"))
+sprite("Paper.Margin", box(0.025, 0.46, "#EF9A9A"))
+sprite("Paper.Corner", poly([(0.21, 0.36), (0.35, 0.36), (0.21, 0.5)], "#CFD8DC", "#90A4AE", 0.02))
+sprite("Paper", comp([(P + "Paper.Sheet", (0, 0))] + [(P + "Paper.Rule", (0.0, y)) for y in (0.1, 0.2, 0.3)] +
+                     [(P + "Paper.Margin", (-0.22, 0.25)), (P + "Paper.Corner", (0, 0))], (0.7, 0.5), (0.5, 0.0)))
 sprite("Plane", poly([(-0.45, 0.05), (0.45, 0.3), (-0.2, 0.3), (-0.45, 0.45)], "#E3F2FD", "#1E88E5", 0.03))
 
 
@@ -305,9 +312,10 @@ def cane_machine():
                  extra=[animator(states, "Idle", target=wheel), playable(name, 2), tap(name)])
 
 
-def cane_glass():
-    name = "CaneJuiceGlass"
-    body = {"type": "FastFoodObj", "m_questIdentity": Q_DRINK_CANE_JUICE, "m_pathPrefab": "Prefabs/Foods/FastFoods/" + name}
+def cane_glass(name="CaneJuiceGlass", quest=Q_DRINK_CANE_JUICE):
+    """A glass of cane juice the press hands out; drunk, it reports `quest`. A press in a room whose
+    goals hold no cane juice hands out the "CaneJuiceCup", which reports nothing."""
+    body = {"type": "FastFoodObj", "m_questIdentity": quest, "m_pathPrefab": "Prefabs/Foods/FastFoods/" + name}
     return thing(name, (0, 0), P + "JuiceGlass", (0.36, 0.5), body)
 
 
@@ -350,9 +358,10 @@ def river():
 
 
 def wave():
-    # The ring's box only measures it: it is no collider of its own.
+    # The ring's box only measures it: it is no collider of its own. It draws behind the thing it
+    # rings: a thing's own picture is at the bottom of its sorting group (-30000), the ring under it.
     return {"name": "River_Wave", "id": "River_Wave", "position": [0, 0, 0],
-            "components": [{"type": "SpriteRenderer", "sprite": P + "Wave", "sortingOrder": -1},
+            "components": [{"type": "SpriteRenderer", "sprite": P + "Wave", "sortingOrder": -30001},
                            {"type": "BoxCollider2D", "enabled": False, "size": [1.4, 0.3]},
                            {"type": "RiverWaveObj"}]}
 
@@ -370,6 +379,7 @@ templates = {
     OUT + "CampFireWithSkewer": camp_fire_with_skewer(),
     OUT + "CaneMachine": cane_machine(),
     "Prefabs/Foods/FastFoods/CaneJuiceGlass": cane_glass(),
+    "Prefabs/Foods/FastFoods/CaneJuiceCup": cane_glass("CaneJuiceCup", -1),
     OUT + "Mop": mop(),
     OUT + "Cloud": cloud(),
     OUT + "River": river(),

@@ -1813,18 +1813,7 @@ def room6_laundry(p, washer_at):
     home = "Prefabs/Home/"
     wx, wy = washer_at
     tap_at = (wx - 0.68, wy + 2.3)
-    faucet = thing("R6_Faucet", tap_at, "R1_Tap", (0.9, 1.25), {"type": "WaterTapObj", "_type": 0,
-                                                                  "_waterAnim": "R6_Faucet"},
-                   offset=(0.25, 0.62), drag=False,
-                   extra=[{"type": "Animator", "states": [{"name": "Off", "index": 0, "loop": True, "length": 1},
-                                                         {"name": "On", "index": 1, "loop": True, "length": 1}],
-                           "default": "Off"},
-                          {"type": "PlayableAnim", "_animator": "R6_Faucet", "_stateCount": 2},
-                          {"type": "Tap2D", "_playable": "R6_Faucet", "_keloGameObject": "R6_Faucet",
-                           "_sound": SND["Tap"]}],
-                   children=[{"name": "R6_FaucetStream", "position": [0.68, 0.84, 0], "components": [
-                       {"type": "BoxCollider2D", "isTrigger": True, "size": [0.5, 0.95], "offset": [0, -0.47]},
-                       {"type": "WaterTap_Water", "m_waterTap": "R6_Faucet"}]}])
+    faucet = water_tap("R6_Faucet", tap_at, SND["Tap"])
     hanging = ["Tshirt_Red", "Shirt_White", "Hoodie_Green", "Sweater_Brown", "Tshirt_Blue", "Sweater_Navy"]
     folded = ["Tshirt_Yellow", "Dress_Pink", "Overalls_Blue", "Tunic_Orange", "Dress_Yellow"]
     line_at = (26.3, 1.0)
@@ -1968,8 +1957,10 @@ def room7_clinic(p, clinic, blister):
         from_template(clinic + "XrayScreen", screen, (bed_x, 2.8),
                       [{"type": "XrayMachineScreenObj", "_surfaceCheck": bed,
                         "_xrayFilmTarget": "R7_XrayFilmOut"}]),
-        # The film comes out beside the machine, where it falls clear of the patient on the bed.
+        # The film comes out beside the machine, clear of the patient on the bed, onto the film
+        # shelf on the machine's side (the film's foot is 0.55 under where it is printed).
         {"name": "R7_XrayFilmOut", "id": "R7_XrayFilmOut", "position": [bed_x - 1.6, -1.0, 0], "components": []},
+        shelf("R7_FilmShelf", (bed_x - 1.6, -1.55), shelf_sprite(p + "FilmShelf", 1.3, "#B0BEC5"), 1.3, []),
         from_template(clinic + "XrayButton", "R7_XrayButton", (bed_x + 1.9, 0.6)),
         from_template(clinic + "IVRack", "R7_IVRack", (bed_x + 2.6, -3.4),
                       [{"type": "IVTransfusion", "_clinicBed": bed}]),
@@ -2004,22 +1995,7 @@ def room7_bike_shop(p, shop):
     bike_at = (16.0, -3.6)
     shelf_at = (bike_at[0] + 3.4 + 2.0, bike_at[1] + 2.6)  # the bike's old wheel goes to its left end
     faucet_at = (26.3, -0.9)
-    stream = "R7_FaucetStream"
-    faucet = thing("R7_Faucet", faucet_at, "R1_Tap", (0.9, 1.25), {"type": "WaterTapObj", "_type": 0,
-                                                                    "_waterAnim": "R7_Faucet"},
-                   offset=(0.25, 0.62), drag=False,
-                   extra=[{"type": "Animator", "default": "Off", "states": [
-                       {"name": "Off", "index": 0, "loop": True, "length": 1.0, "target": stream,
-                        "frames": [{"time": 0, "sprite": "R1_NoStream"}]},
-                       {"name": "On", "index": 1, "loop": True, "length": 1.0, "target": stream,
-                        "frames": [{"time": 0, "sprite": "R1_Stream"}]}]},
-                          {"type": "PlayableAnim", "_animator": "R7_Faucet", "_stateCount": 2},
-                          {"type": "Tap2D", "_playable": "R7_Faucet", "_keloGameObject": "R7_Faucet",
-                           "_sound": SND["Tap"]}],
-                   children=[{"name": stream, "id": stream, "position": [0.68, 0.84, 0], "components": [
-                       {"type": "SpriteRenderer", "sprite": "R1_NoStream", "sortingOrder": 5},
-                       {"type": "BoxCollider2D", "isTrigger": True, "size": [0.5, 0.95], "offset": [0, -0.47]},
-                       {"type": "WaterTap_Water", "m_waterTap": "R7_Faucet"}]}])
+    faucet = water_tap("R7_Faucet", faucet_at, SND["Tap"])
     return [
         from_template(shop + "AirCompressor", "R7_Compressor", (bike_at[0] - 3.0, bike_at[1]),
                       [{"type": "AirCompressorObj",
@@ -2164,7 +2140,9 @@ def room8_camp(p):
     return [
         backdrop("R8_FireStones", (fire_at[0], fire_at[1] + 0.02), p + "Fire.Stones", -200),
         # A tap lights it and the next one puts it out; the skewers over it cook while it burns.
-        dict(from_template("Prefabs/Outdoor/CampFire", "R8_CampFire", fire_at), id="R8_CampFire"),
+        # Its tap reports nothing: the grilled fish is the fish's own goal, once it is grilled and eaten.
+        dict(from_template("Prefabs/Outdoor/CampFire", "R8_CampFire", fire_at, no_quest("CampFireObj")),
+             id="R8_CampFire"),
         # The spit's stands hold the skewers over the flames: they stay there, as the spit's own.
         dict(backdrop("R8_Spit", fire_at, p + "Spit", -210), children=[
             from_template("Prefabs/Kitchen/Skewer", "R8_Skewer_%d" % (i + 1), (x, 1.3),
@@ -2229,18 +2207,21 @@ def room8_river(p):
         over = [{"type": "MoveForwardAndBack", "_moveDistant": distance, "_speed": 0.6}]
         node = dict(from_template("Prefabs/Outdoor/" + template, name, pos, over), id=name)
         node["children"] = [from_template("Prefabs/River/River_Wave", name + "_Wave", (0, -0.08),
-                                          [{"type": "RiverWaveObj", "isStaticObj": True},
-                                           {"type": "SpriteRenderer", "sortingOrder": -100}])]
+                                          [{"type": "RiverWaveObj", "isStaticObj": True}])]
         return node
 
     no_quest = lambda cls: [{"type": cls, "m_questIdentity": NO_QUEST}]
     rod_y = -4.55   # planted in the shallows, the bobber out on the water
+    # The rods catch the river fish, which is the grilled fish once grilled and eaten.
+    river_rod = [{"type": "FishingRodObj", "m_questIdentity": NO_QUEST,
+                  "_bitterPrefabs": ["", "Prefabs/Foods/RawFoods/RiverFish", "Prefabs/Outdoor/UsedBottle",
+                                     "Prefabs/Foods/RawFoods/Shrimp"]}]
     # The float ring hangs where it is let go on the water, like a thing on a rail.
     ring = [{"type": "FloaterObj", "HitType": 2}]
     return [
         drawn_river, river, water,
-        from_template("Prefabs/Outdoor/FishingRod_1", "R8_Rod_1", (11.0, rod_y), no_quest("FishingRodObj")),
-        from_template("Prefabs/Outdoor/FishingRod_2", "R8_Rod_2", (15.0, rod_y), no_quest("FishingRodObj")),
+        from_template("Prefabs/Outdoor/FishingRod_1", "R8_Rod_1", (11.0, rod_y), river_rod),
+        from_template("Prefabs/Outdoor/FishingRod_2", "R8_Rod_2", (15.0, rod_y), river_rod),
         from_template(RAW_FISH, "R8_Fish_4", (13.4, -3.4), [{"type": "RawFoodObj", "m_questIdentity": Q["GrillFish"]}]),
         from_template(RAW_SHRIMP, "R8_Shrimp_4", (14.2, -3.1)),
         from_template("Prefabs/Outdoor/UsedBottle", "R8_UsedBottle", (21.2, -4.85)),
@@ -2250,7 +2231,9 @@ def room8_river(p):
         boat("R8_ToyBoat", "BoatMini", (20.0, -4.75), 3.6),
         from_template("Prefabs/Outdoor/WaterCan", "R8_WaterCan", (12.2, -3.0), no_quest("WaterCanObj")),
         from_template("Prefabs/Outdoor/Ball", "R8_Ball", (16.3, -3.0)),
-        dict(from_template("Prefabs/Outdoor/CaneMachine", "R8_CanePress", (19.8, -3.1), no_quest("CaneMachineObj")),
+        # The cane juice is no goal of the river bank: its press hands out the cup that reports nothing.
+        dict(from_template("Prefabs/Outdoor/CaneMachine", "R8_CanePress", (19.8, -3.1),
+                           [{"type": "CaneMachineObj", "m_questIdentity": NO_QUEST, "_prefabCaneJuice": "CaneJuiceCup"}]),
              id="R8_CanePress"),
         surface_thing("R8_FruitCrate", (22.2, -2.9), p + "Crate", (2.2, 0.7), 0.7, [
             from_template("Prefabs/Foods/Fruits/Pineapple", "R8_Pineapple", (-0.7, 0.7)),
@@ -2298,7 +2281,8 @@ def room8():
         switcher("R8_Owl", (-7.1, 0.2), [p + "Owl_Still", p + "Owl_Hoot"], (0.8, 0.8), "Owl", Q["TapOwl"]),
         wobbler("R8_Worm", (-4.4, -4.95), p + "Worm", (0.6, 0.5), Q["TapWorm"]),
     ] + room8_camp(p) + room8_river(p) + [
-        character("R8_Fisher", "Grandpa", (7.8, -3.3), "Room8", hat="Hat_Sun"),
+        # Where the first view and the view at the right end meet: whole in both.
+        character("R8_Fisher", "Grandpa", (8.1, -3.3), "Room8", hat="Hat_Sun"),
         character("R8_Girl", "LittleGirl", (3.9, -4.8), "Room8"),
     ]
     scene_file("Room8", width, "#A7DBF7", SND["Room8_bensong"], objects)

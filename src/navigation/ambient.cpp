@@ -4,6 +4,7 @@
 #include "core/object/kelo_game_obj.h"
 #include "core/persistence/object_creator_mgr.h"
 #include "core/placement/drag_stuff.h"
+#include "core/placement/hit_surface.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/physics2d.h"
@@ -93,6 +94,11 @@ KeloGameObj* RiverManager::LooseObjectOf(Collider2D* other) {
   return obj;
 }
 
+bool RiverManager::HangsAtRest(const DragStuff& drag) {
+  const Transform* parent = drag.GetTransform().Parent();
+  return drag.GetState() == DragStuff::EState::Idle && parent && parent->GetGameObject()->GetComponent<HitSurface>();
+}
+
 void RiverManager::RemoveWave(KeloGameObj& obj) {
   RiverWaveObj* wave = RiverWaveObj::Of(*obj.GetGameObject());
   if (wave && !wave->isStaticObj) Engine::Get().Destroy(wave->GetGameObject());
@@ -110,7 +116,11 @@ void RiverManager::SetingWave(Collider2D* other) {
     return;
   }
   const GroupSortingOrder* order = go->GetComponent<GroupSortingOrder>();
-  if (!drag || !order || order->IsForcedOrder() || RiverWaveObj::Of(*go)) return;
+  if (!drag || !order || RiverWaveObj::Of(*go)) return;
+  // A forced order is something still on its way (picked up, falling), except for what hangs on a
+  // hit surface in the water: that keeps its forced order for good, and floats as surely as what
+  // the room hung there when it opened.
+  if (order->IsForcedOrder() && !HangsAtRest(*drag)) return;
   GameObject* wave = ObjectCreatorMgr::CreateObject(std::string(k_riverPath) + k_riveWave);
   if (!wave) return;
   wave->SetName(k_riveWave);

@@ -11,6 +11,7 @@
 namespace pt {
 
 class Collider2D;
+class DragStuff;
 class GameObject;
 class KeloGameObj;
 class Transform;
@@ -84,6 +85,8 @@ class RiverManager : public Behaviour {
   // The object-base object a collider stands for when it is not carried by another one.
   static KeloGameObj* LooseObjectOf(Collider2D* other);
   static void RemoveWave(KeloGameObj& obj);
+  // Let go on a hit surface and hung there, no longer moving.
+  static bool HangsAtRest(const DragStuff& drag);
 
   float _maxY = 0.0f;
 };

@@ -455,6 +455,57 @@ TEST_F(Wheels, AWheelSwungFromTheFrontWheelAndLetGoAsItArrivesIsFitted) {
   EXPECT_EQ(Bike()->GetCurrentWheel(), Get<BikeWheelObj>("Wheel_Red"));
 }
 
+// One sweep of the held wheel: the legs it is carried along (each in so many frames) after it is
+// taken from the floor, and whether it is fitted where it is let go.
+struct WheelLeg {
+  glm::vec2 to;
+  int frames;
+};
+struct WheelSweep {
+  std::string label;
+  std::vector<WheelLeg> legs;
+  bool fitted;
+};
+
+class WheelSweeps : public Wheels, public ::testing::WithParamInterface<WheelSweep> {};
+
+// Between the two wheels the spare one is over both at once; leaving one of them must not make it
+// forget the other it is still over.
+TEST_P(WheelSweeps, TheWheelIsFittedWhereverItIsLetGoOverTheBike) {
+  WheelRoom();
+  glm::vec2 at = At("Wheel_Red") + glm::vec2(0.0f, 0.65f);
+  Down(at);
+  for (const WheelLeg& leg : GetParam().legs) {
+    MoveFinger(at, leg.to, leg.frames);
+    at = leg.to;
+  }
+  Play(0.2);
+  Up(at);
+  Play(1.5);
+  BikeWheelObj* red = Get<BikeWheelObj>("Wheel_Red");
+  EXPECT_EQ(Bike()->GetCurrentWheel() == red, GetParam().fitted);
+  EXPECT_EQ(m_reports, GetParam().fitted ? std::vector<int>{k_ChangeWheel} : std::vector<int>{});
+  EXPECT_TRUE(Dump<BikeWheelObj>("Wheel_Red")["touching"].empty()) << "let go, it remembers no wheel";
+}
+
+// Half way between the wheels (x 0) the spare wheel is over both.
+const glm::vec2 k_BetweenWheels{0.0f, -1.0f};
+INSTANTIATE_TEST_SUITE_P(
+    Bikes, WheelSweeps,
+    ::testing::Values(
+        WheelSweep{"StraightDownOntoTheBackWheel", {{{-1.0f, 1.5f}, 12}, {k_BackWheel, 8}}, true},
+        WheelSweep{"FromTheRightOntoBothAtOnceThenTheBack",
+                   {{{3.0f, 1.5f}, 12}, {k_BetweenWheels, 1}, {k_BackWheel, 1}}, true},
+        WheelSweep{"FromTheLeftOntoBothAtOnceThenTheBack",
+                   {{{-3.0f, 1.5f}, 12}, {k_BetweenWheels, 1}, {k_BackWheel, 1}}, true},
+        WheelSweep{"FromTheRightOntoBothAtOnceThenTheFront",
+                   {{{3.0f, 1.5f}, 12}, {k_BetweenWheels, 1}, {{1.0f, -1.3f}, 1}}, true},
+        WheelSweep{"FromTheLeftOntoBothAtOnceThenTheFront",
+                   {{{-3.0f, 1.5f}, 12}, {k_BetweenWheels, 1}, {{1.0f, -1.3f}, 1}}, true},
+        WheelSweep{"OverBothWheelsAndAwayOffTheBike",
+                   {{{3.0f, 1.5f}, 12}, {k_BetweenWheels, 1}, {{4.0f, 1.5f}, 6}}, false}),
+    [](const auto& info) { return CaseName(info.param.label); });
+
 TEST_F(Wheels, AWheelLetGoAwayFromTheBikeIsNotFitted) {
   WheelRoom();
   Drag(At("Wheel_Red") + glm::vec2(0.0f, 0.65f), glm::vec2(-5.0f, 0.0f));

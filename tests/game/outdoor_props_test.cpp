@@ -404,6 +404,9 @@ TEST_F(River, AThingRestingInTheRiverHasOneWaveUntilItIsPickedUp) {
   RiverWaveObj* wave = Wave("Ball");
   EXPECT_EQ(wave->GetGameObject()->Name(), "River_Wave");
   EXPECT_NEAR(wave->GetTransform().Position().y, -1.5f - 0.15f, 1e-4) << "under it, by half the ring";
+  EXPECT_LT(wave->GetGameObject()->GetComponent<SpriteRenderer>()->SortingOrder(),
+            Named("Ball")->GetComponent<SpriteRenderer>()->SortingOrder())
+      << "drawn behind the ball, not over its foot";
   nlohmann::json d;
   wave->DumpState(d);
   EXPECT_EQ(d["owner"], "Ball");
@@ -437,6 +440,27 @@ TEST_F(River, AStaticWaveStaysWhenItsThingIsPickedUp) {
   Play(0.1);
   EXPECT_EQ(Waves("Buoy"), 1);
   Up(grip + glm::vec2(0.5f, 0.5f));
+}
+
+TEST_F(River, AThingLetGoOnTheWaterAndHungThereHasItsWaveAtOnce) {
+  // The water is a rail over the river: what is let go on it hangs there, drawn in front.
+  const std::string water = R"({"name": "Water", "layer": "HitSurface", "position": [4, -1.5, 0], "components": [
+      {"type": "BoxCollider2D", "isTrigger": true, "size": [6, 1]}, {"type": "HitRect"}]})";
+  Room({PlacedTemplate("Prefabs/Outdoor/River", "River", k_RiverAt),
+        PlacedTemplate("Prefabs/Outdoor/Ball", "Ball", {-4, 1.0f}, R"({"type": "ShootableObj", "HitType": 2})"), water});
+  Play(0.2);
+  const glm::vec2 grip{-4.0f, 1.3f}, onWater{4.0f, -1.4f};
+  HoldTo(grip, onWater, 12);
+  Play(0.05);
+  EXPECT_EQ(Waves("Ball"), 0) << "carried";
+  Up(onWater);
+  Play(1.5);
+  ASSERT_EQ(Named("Ball")->GetTransform().Parent(), &Named("Water")->GetTransform()) << "hung on the water";
+  EXPECT_EQ(Waves("Ball"), 1) << "it floats as it would once the room opened again";
+  HoldTo(onWater + glm::vec2(0.0f, 0.3f), onWater + glm::vec2(0.0f, 1.5f), 6);
+  Play(0.05);
+  EXPECT_EQ(Waves("Ball"), 0) << "picked up off the water";
+  Up(onWater + glm::vec2(0.0f, 1.5f));
 }
 
 // What stays -------------------------------------------------------------------------------------

@@ -1,11 +1,18 @@
 // The river bank of Room8 played by script on the real program: a fish caught with the fishing rod,
 // hung on the skewer and grilled over the camp fire lit by a tap, then given to the girl; the toy
 // boat stopped by a tap, the fisher carried aboard and the boat sailing on with him; the float ring
-// set on the water. After leaving the room and after a restart the fisher still rides the boat, the
-// ring still floats with its wave, the fire is out again and no heart was paid twice.
+// set on the water, floating on its wave at once. After leaving the room and after a restart the
+// fisher still rides the boat, the ring still floats with its wave, the fire is out again and no
+// heart was paid twice. Then the bank's goals: lighting the fire pays nothing, a fish grilled over
+// it and eaten pays the grilled fish, and the cane press's glass is no other room's goal.
 #include "cli_fixture.h"
+#include "core/object/game_types.h"
+#include "game/scene_data.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -120,6 +127,8 @@ TEST_F(Room8River, AFishIsCaughtGrilledAndEatenTheToyBoatSailsAndTheRingFloatsAf
   ASSERT_NE(raw, nullptr) << "the caught fish hangs on the skewer";
   EXPECT_EQ((*raw)["state"]["RawFoodObj"]["state"], 0) << "raw while the fire is out";
   const std::string fish = (*raw)["name"].get<std::string>();
+  // The river's own fish, which is the bank's grilled fish once grilled and eaten.
+  EXPECT_EQ(fish.rfind("RiverFish_", 0), 0u) << fish;
 
   const json grilled = Step("grilled");
   EXPECT_EQ(State(grilled, "R8_CampFire", "CampFireObj")["firing"], true);
@@ -149,7 +158,7 @@ TEST_F(Room8River, AFishIsCaughtGrilledAndEatenTheToyBoatSailsAndTheRingFloatsAf
   EXPECT_EQ(PathOf(sailing, "R8_Fisher"), "R8_ToyBoat/BoatMini_Seat/R8_Fisher") << "he rides along";
 
   const json afloat = Step("afloat");
-  ExpectRingAfloat(afloat, "let go on the water");
+  ExpectRingAfloatOnAWave(afloat, "let go on the water");
 
   ExpectRingAfloatOnAWave(back, "after leaving the room");
   ExpectFisherAboard(back, "after leaving the room");
@@ -164,6 +173,92 @@ TEST_F(Room8River, AFishIsCaughtGrilledAndEatenTheToyBoatSailsAndTheRingFloatsAf
   EXPECT_EQ(State(restarted, "R8_CampFire", "CampFireObj")["firing"], false);
   EXPECT_EQ(State(restarted, "R8_ToyBoat", "BoatMiniObj")["sailing"], true);
   EXPECT_EQ(Hearts(restarted), heartsBack) << "nothing paid again";
+}
+
+// The river bank's goals are dealt with the grilled fish first.
+class Room8Goals : public Room8River {
+ protected:
+  static int Completed(const json& dump) {
+    const json* mgr = Named(dump, "QuestMgr");
+    EXPECT_NE(mgr, nullptr);
+    return mgr ? (*mgr)["state"]["QuestMgr"]["rooms"]["R8"]["complete"].get<int>() : -1;
+  }
+  // A first run deals the day with the river bank open; its goals then start with the grilled fish.
+  // Answers the grilled fish's reward.
+  int DealGrilledFishFirst() {
+    namespace data = pt::test::scene_data;
+    const std::map<int, json> catalogue = data::Catalogue();
+    std::filesystem::create_directories(File("data"));
+    std::ofstream(File("data/SaveFile.kvs")) << R"({"MapRoom": [false, false, false, false, true, false, false, true]})";
+    const json first = Play("", "Map");
+    EXPECT_FALSE(first.is_discarded());
+    json save = data::ReadJson(File("data/Quest.save"));
+    EXPECT_TRUE(save.is_object() && save["QuestGoals"].contains("7")) << "no goals dealt for Room8";
+    const int grill = int(pt::EQuestId::GrillFish);
+    json goals = json::array({{{"questId", grill}, {"isCompleted", false}}});
+    for (const auto& [id, info] : catalogue)
+      if (info.value("roomId", -1) == 7 && id != grill) goals.push_back({{"questId", id}, {"isCompleted", false}});
+    save["QuestGoals"]["7"] = goals;
+    std::ofstream(File("data/Quest.save")) << save.dump(1, '\t');
+    return catalogue.at(grill)["heartReward"].get<int>();
+  }
+};
+
+TEST_F(Room8Goals, TheFiresTapPaysNothingAGrilledFishEatenPaysAndThePressGlassIsNoOtherRoomsGoal) {
+  const int reward = DealGrilledFishFirst();
+  const std::string script =
+      "wait 5\ntap 6.3 -1.95           # the river bank's house on the map\n"
+      "wait 30\n"
+      "tap -3.2 -3.35     # the logs: the fire burns\n"
+      "wait 60\n"
+      "tap -3.2 -3.35     # and goes out\n"
+      "wait 60\n"
+      "dump " + File("taps.json") + "\n"
+      // The first fish of the basket onto the skewer over the fire, then the fire lit under it.
+      "down -1.0 -3.35\nwait 3\nmove -1.8 -2.5\nmove -2.48 -1.7\nwait 10\nup\nwait 30\n"
+      "tap -3.2 -3.35\n"
+      "waitsec 2.5\n"
+      "dump " + File("grilled.json") + "\n"
+      "down -2.48 -2.25\nwait 3\nmove 0 -2.6\nmove 2 -3.0\nmove 3.9 -3.1\nwait 20\nup\nwait 60\n"
+      "dump " + File("eaten.json") + "\n"
+      // On to the press, which makes a glass at a tap.
+      "down 6 2.5\nmove -6 2.5\nwait 20\nup\nwait 20\n"
+      "tap 19.8 -2.4\nwaitsec 3\n";
+  const json end = Play(script, "Map");
+  ASSERT_FALSE(end.is_discarded());
+
+  const json taps = Step("taps");
+  EXPECT_EQ(State(taps, "R8_CampFire", "CampFireObj")["firing"], false);
+  const json* giver = Named(taps, "QuestGiver");
+  ASSERT_NE(giver, nullptr);
+  ASSERT_EQ((*giver)["state"]["QuestGiver"]["handedOut"]["id"], int(pt::EQuestId::GrillFish)) << "still the grilled fish: the fire's taps did not do it";
+  EXPECT_EQ(Completed(taps), 0) << "lighting and putting out the fire grills nothing";
+
+  const json grilled = Step("grilled");
+  const json* fish = OnSkewer(grilled);
+  ASSERT_NE(fish, nullptr) << "the basket's fish hangs on the skewer";
+  EXPECT_EQ((*fish)["state"]["RawFoodObj"]["state"], 1) << "grilled";
+  EXPECT_EQ(Completed(grilled), 0) << "not eaten yet";
+
+  const json eaten = Step("eaten");
+  EXPECT_EQ(Completed(eaten), 1) << "the grilled fish eaten";
+  // (A thing touched that the day's missions name pays hearts of its own.)
+  EXPECT_EQ(Hearts(eaten), Hearts(grilled) + reward);
+
+  const json* glass = nullptr;
+  for (const json* o : Matching(end, "CaneJuice"))
+    if ((*o)["state"].contains("FastFoodObj")) glass = o;
+  ASSERT_NE(glass, nullptr) << "the press made a glass";
+  // The cup, whose drink reports nothing (rooms_test checks what each template reports): the cane
+  // juice is no goal of the river bank.
+  EXPECT_EQ((*glass)["name"].get<std::string>().rfind("CaneJuiceCup_", 0), 0u) << (*glass)["name"];
+  EXPECT_EQ((*glass)["parent"], "R8_CanePress") << "waiting on the press";
+
+  const json restarted = Play("wait 5\ntap 6.3 -1.95\nwait 30\n", "Map");
+  ASSERT_FALSE(restarted.is_discarded());
+  EXPECT_EQ(restarted["activeScene"], "Room8");
+  EXPECT_EQ(Completed(restarted), 1);
+  EXPECT_EQ(Hearts(restarted), Hearts(end)) << "nothing paid again";
 }
 
 }  // namespace

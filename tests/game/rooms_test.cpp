@@ -120,6 +120,11 @@ void CollectQuestCarriers(const json& node, QuestCarriers& out) {
       CollectQuestCarriers({{"name", r.name + "/" + c.value("_foodPrefabName", "")},
                             {"template", "Prefabs/Foods/FoodsInTray/" + c.value("_foodPrefabName", "")}},
                            out);
+    // So does a cane press with the glass it hands out.
+    if (type == "CaneMachineObj" && !c.value("_prefabCaneJuice", "").empty())
+      CollectQuestCarriers({{"name", r.name + "/" + c.value("_prefabCaneJuice", "")},
+                            {"template", "Prefabs/Foods/FastFoods/" + c.value("_prefabCaneJuice", "")}},
+                           out);
     if (type == "QuestOnTap" || type == "QuestOnTouch") {
       if (quest != -1 && touchable) out.reporters[quest].push_back(r.name + " (" + type + ")");
     } else if (type == "TapQuestAction") {

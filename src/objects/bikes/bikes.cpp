@@ -506,19 +506,20 @@ void BikeWheelObj::Start() {
 
 std::string BikeWheelObj::WheelSprite() const { return m_wheelSprite ? m_wheelSprite->Sprite() : std::string(); }
 
-void BikeWheelObj::OnTriggerEnter2D(Collider2D* other) {
-  if (BikeWheelPart* part = Above<BikeWheelPart>(other)) m_wheelPartInContact.Reset(part);
-}
+void BikeWheelObj::OnTriggerEnter2D(Collider2D* other) { Remember(m_wheelPartInContact, Above<BikeWheelPart>(other)); }
 
 void BikeWheelObj::OnTriggerExit2D(Collider2D* other) {
-  BikeWheelPart* part = m_wheelPartInContact.Get();
-  if (other ? Above<BikeWheelPart>(other) == part : part != nullptr) m_wheelPartInContact.Reset();
+  // Leaving one wheel while over the other forgets only the one it left.
+  const BikeWheelPart* gone = Above<BikeWheelPart>(other);
+  std::erase_if(m_wheelPartInContact, [gone](const Ref<BikeWheelPart>& r) { return !r || r.Get() == gone; });
 }
 
 void BikeWheelObj::Despatch(const std::any& msg) {
   if (AsMsgType(msg) != EMsgType::Release) return;
-  BikeWheelPart* part = m_wheelPartInContact.Get();
-  m_wheelPartInContact.Reset();
+  BikeWheelPart* part = nullptr;
+  for (const Ref<BikeWheelPart>& r : m_wheelPartInContact)
+    if (r) part = r.Get();
+  m_wheelPartInContact.clear();
   BikeUpgrade* bike = part ? part->GetGameObject()->GetComponentInParent<BikeUpgrade>() : nullptr;
   // The bike fitted with this wheel does not take it again.
   if (!bike || bike->GetCurrentWheel() == this) return;
@@ -531,6 +532,10 @@ void BikeWheelObj::DumpState(nlohmann::json& out) const {
   out["sprite"] = WheelSprite();
   const Transform* parent = GetTransform().Parent();
   out["fitted"] = parent && parent->GetGameObject()->GetComponent<BikeUpgrade>() != nullptr;
+  nlohmann::json touching = nlohmann::json::array();
+  for (const Ref<BikeWheelPart>& r : m_wheelPartInContact)
+    if (r) touching.push_back(NameOf(r.Get()));
+  out["touching"] = touching;
 }
 
 // Frame ------------------------------------------------------------------------------------------

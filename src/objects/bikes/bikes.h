@@ -336,12 +336,13 @@ class BikeWheelObj : public KeloGameObj {
   std::string WheelSprite() const;
 
   void ReadFields(FieldReader& r) override;
-  // {sprite, fitted} for --dump.
+  // {sprite, fitted, touching} for --dump.
   void DumpState(nlohmann::json& out) const override;
 
  private:
   Ref<SpriteRenderer> m_wheelSprite;
-  Ref<BikeWheelPart> m_wheelPartInContact;
+  // The wheel parts it is over, the latest last: it can be over both wheels at once.
+  std::vector<Ref<BikeWheelPart>> m_wheelPartInContact;
 };
 
 // The saddle's tank lid: opens for the petrol can and, closing, counts the refuelling.
