@@ -344,8 +344,15 @@ void CharacterObj::RemoveChild(Transform& child) {
   KeloGameObj::RemoveChild(child);
   GetTransform().SetEulerAngles(glm::vec3(0.0f));
   GameObject* go = child.GetGameObject();
-  if (const KeloGameObj* k = go->GetComponent<KeloGameObj>())
-    ObjectSaveMgr::Instance()->AddCreatedObj(go->Name(), k->GetPathObject(), &child);
+  // What the finger takes off goes back to the room shown as a thing made during play, unless
+  // the room has it already: a thing held stays the room's own while held (a made one is kept on
+  // the made list), and a scene object worn here is on the room's list of things gone, which
+  // taking it off below undoes. Listed as made, a scene object would come back twice at the next
+  // launch once worn again, or come back after being thrown away.
+  ObjectSaveMgr* room = ObjectSaveMgr::Instance();
+  const bool held = pickupObjectL.Get() == go || pickupObjectR.Get() == go;
+  if (const KeloGameObj* k = go->GetComponent<KeloGameObj>(); k && !held && !room->IsDestroyed(go->Name()))
+    room->AddCreatedObj(go->Name(), k->GetPathObject(), &child);
   // A hat, glasses or mask the finger takes is off the face at once, as when it is dragged off
   // the face: the face's trigger alone missed one grabbed while the head had bobbed away from it,
   // which then followed the head for good while the room listed it as lying loose.
