@@ -2,24 +2,24 @@
 #   Room5:1:300  a finger on a floor stain logged a missing draw order
 #   Room6:1:300  the same on a cobweb
 #   Room8:1:900  the fisher's hat taken off his head came back on it after a restart
+#   Room2:1:1176    a sun hat not in the room before a restart was there after it
+#   Room8:1:1176    the fisher's hat, gone from the room, was back after a restart
+#   Sandbox:1:1176  a worn sun hat ended up a child of the table and its position was not kept
+#   Sandbox:2:2400  a second sun hat after a visit to another room: one worn, one on the tray
 set(PLAYTOWN_MONKEY_SEEDS
   Room5:1:300
   Room6:1:300
   Room8:1:900
-)
-# Runs that show faults still open, kept disabled until they are mended (then move them above and
-# enable the scene's own test below). Each fails the same way on every build.
-#   Room2:1:1176    a sun hat not in the room before a restart is there after it
-#   Room3:1:1176    a banh mi more after leaving the room and coming back (4, then 5)
-#   Room8:1:1176    the fisher's hat, gone from the room, is back after a restart
-#   Sandbox:1:1176  a worn sun hat ends up a child of the table and its position is not kept
-#   Sandbox:2:2400  a second sun hat after a visit to another room: one worn, one on the tray
-set(PLAYTOWN_MONKEY_OPEN
   Room2:1:1176
-  Room3:1:1176
   Room8:1:1176
   Sandbox:1:1176
   Sandbox:2:2400
+)
+# Runs that show faults still open, kept disabled until they are mended (then move them above and
+# enable the scene's own test below). Each fails the same way on every build.
+#   Room3:1:1176    a banh mi more after leaving the room and coming back (4, then 5)
+set(PLAYTOWN_MONKEY_OPEN
+  Room3:1:1176
 )
 foreach(run ${PLAYTOWN_MONKEY_SEEDS} ${PLAYTOWN_MONKEY_OPEN})
   string(REPLACE ":" ";" parts ${run})
