@@ -611,8 +611,12 @@ void CharacterObj::RemoveFaceAttachObj(GameObject* obj, const std::string& boneN
       WornOutOfRoom(*obj, false);
       m_currentSave.glassesName = k_save_remove;
       m_currentSave.glassesObject.clear();
-      // A face cream taken off is used up: it leaves the room for good.
-      if (const auto* g = dynamic_cast<const GlassesObj*>(k); g && g->IsFaceMask()) ObjectSaveMgr::RemoveFromRoom(obj);
+      // A face cream taken off is used up: it leaves the room for good. It is always made in play
+      // (by the jar, or by its wearer at a start), though worn at once it was never listed so.
+      if (const auto* g = dynamic_cast<const GlassesObj*>(k); g && g->IsFaceMask()) {
+        ObjectSaveMgr::Instance()->AddCreatedObj(obj->Name(), k->GetPathObject());
+        ObjectSaveMgr::RemoveFromRoom(obj);
+      }
       Serialize();
       break;
     }
