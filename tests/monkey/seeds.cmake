@@ -21,6 +21,7 @@ set(PLAYTOWN_MONKEY_SEEDS
 set(PLAYTOWN_MONKEY_OPEN
   Room3:1:1176
 )
+# Each run plays in a folder of its own: two runs of one scene played at once share no data folder.
 foreach(run ${PLAYTOWN_MONKEY_SEEDS} ${PLAYTOWN_MONKEY_OPEN})
   string(REPLACE ":" ";" parts ${run})
   list(GET parts 0 scene)
@@ -29,7 +30,7 @@ foreach(run ${PLAYTOWN_MONKEY_SEEDS} ${PLAYTOWN_MONKEY_OPEN})
   set(name Monkey.Seed_${scene}_${seed}_${events})
   add_test(NAME ${name}
            COMMAND playtown_monkey --game $<TARGET_FILE:playtown> --scene ${scene} --events ${events} --seed ${seed}
-                   --work ${CMAKE_CURRENT_BINARY_DIR}/monkey_seeds)
+                   --work ${CMAKE_CURRENT_BINARY_DIR}/monkey_seeds/${scene}_${seed}_${events})
   set_tests_properties(${name} PROPERTIES LABELS monkey TIMEOUT 1500)
   if(run IN_LIST PLAYTOWN_MONKEY_OPEN)
     set_tests_properties(${name} PROPERTIES DISABLED TRUE)
