@@ -345,8 +345,15 @@ void CharacterObj::RemoveChild(Transform& child) {
   KeloGameObj::RemoveChild(child);
   GetTransform().SetEulerAngles(glm::vec3(0.0f));
   GameObject* go = child.GetGameObject();
-  if (const KeloGameObj* k = go->GetComponent<KeloGameObj>())
-    ObjectSaveMgr::Instance()->AddCreatedObj(go->Name(), k->GetPathObject(), &child);
+  // What the finger takes off goes back to the room shown as a thing made during play, unless
+  // the room has it already: a thing held stays the room's own while held (a made one is kept on
+  // the made list), and a scene object worn here is on the room's list of things gone, which
+  // taking it off below undoes. Listed as made, a scene object would come back twice at the next
+  // launch once worn again, or come back after being thrown away.
+  ObjectSaveMgr* room = ObjectSaveMgr::Instance();
+  const bool held = pickupObjectL.Get() == go || pickupObjectR.Get() == go;
+  if (const KeloGameObj* k = go->GetComponent<KeloGameObj>(); k && !held && !room->IsDestroyed(go->Name()))
+    room->AddCreatedObj(go->Name(), k->GetPathObject(), &child);
   // A hat, glasses or mask the finger takes is off the face at once, as when it is dragged off
   // the face: the face's trigger alone missed one grabbed while the head had bobbed away from it,
   // which then followed the head for good while the room listed it as lying loose.
@@ -605,8 +612,12 @@ void CharacterObj::RemoveFaceAttachObj(GameObject* obj, const std::string& boneN
       WornOutOfRoom(*obj, false);
       m_currentSave.glassesName = k_save_remove;
       m_currentSave.glassesObject.clear();
-      // A face cream taken off is used up: it leaves the room for good.
-      if (const auto* g = dynamic_cast<const GlassesObj*>(k); g && g->IsFaceMask()) ObjectSaveMgr::RemoveFromRoom(obj);
+      // A face cream taken off is used up: it leaves the room for good. It is always made in play
+      // (by the jar, or by its wearer at a start), though worn at once it was never listed so.
+      if (const auto* g = dynamic_cast<const GlassesObj*>(k); g && g->IsFaceMask()) {
+        ObjectSaveMgr::Instance()->AddCreatedObj(obj->Name(), k->GetPathObject());
+        ObjectSaveMgr::RemoveFromRoom(obj);
+      }
       Serialize();
       break;
     }

@@ -348,6 +348,27 @@ TEST_F(OwnHat, TheFishersHatTakenOffStaysByTheRiver) {
   }
 }
 
+// Put back on after it lay on the grass, the hat stays on his head through a visit to the market
+// and a restart, the market's, and the restarts after those: a hat put back on its wearer at a
+// start took the record of where it had lain, came off his bones into the room and went with the
+// room, while his own record still had it on and brought it back at the next start.
+TEST_F(OwnHat, PutBackOnItStaysOnHisHead) {
+  const std::string trip = "tap -7.94 4.1\nwait 40\nscene Room4\nwait 40\nscene Room8\nwait 40\n";
+  const std::string played = "wait 10\n"
+                             "drag 7.8 -0.3 -4.0 -4.3 20   # off onto the grass\n"
+                             "wait 90\n"
+                             "drag -4.0 -4.1 7.8 -0.74 20  # and back on his head\n"
+                             "wait 90\n" + trip;
+  for (const std::string& run : {played, "wait 20\n" + trip, std::string("wait 20\n")}) {
+    const json d = Play(run, "Room8");
+    ASSERT_FALSE(d.is_discarded());
+    const auto hats = Matching(d, "R8_Fisher_Hat_Sun");
+    ASSERT_EQ(hats.size(), 1u) << "on his head once, not gone";
+    EXPECT_EQ((*hats[0])["path"], "R8_Fisher/R8_Fisher_Hat_Sun");
+    EXPECT_EQ(Named(d, "R8_Fisher")->at("state").at("CharacterObj").at("hat"), "R8_Fisher_Hat_Sun");
+  }
+}
+
 // The hat comes off whenever the finger takes it, wherever the fisher's breathing has his head:
 // a hat grabbed while the head had bobbed off its face followed the head for good, and came back
 // on it after a restart though the room listed it as lying on the grass.
@@ -404,5 +425,45 @@ TEST_F(SentBack, TheSellerLetGoInTheAirIsFoundWhereHeWasSentBack) {
     EXPECT_NEAR((*seller)["position"][1].get<float>(), -4.6f, 1e-3f);
   }
 }
+
+// The sandbox's sun hat put on the boy stays on him, once, after leaving the room and coming back
+// and after a restart, however it came to his head: a hat put back on its wearer took the room's
+// record of where it had lain and became the tray's child, still following his head; and a scene
+// hat taken off him, or out of his hand, was listed as made in play, so once worn again the scene
+// brought its own copy back beside the one on his head.
+struct HatJourney {
+  std::string label;
+  std::string script;  // ends with the hat on the boy's head
+};
+
+class WornHatKept : public pt::test::GameRun, public ::testing::WithParamInterface<HatJourney> {};
+
+TEST_P(WornHatKept, OnHisHeadOnce) {
+  const std::string played = "wait 10\n" + GetParam().script +
+                             "wait 90\nscene HomeLab\nwait 40\nscene Sandbox\nwait 40\n";
+  for (const std::string& run : {played, std::string("wait 20\n")}) {  // played and back, then started again
+    const json d = Play(run, "Sandbox");
+    ASSERT_FALSE(d.is_discarded());
+    const auto hats = Matching(d, "Hat_Sun");
+    ASSERT_EQ(hats.size(), 1u) << "the hat is in the room once";
+    EXPECT_EQ((*hats[0])["path"], "Boy/Hat_Sun") << "worn, not lying on a carrier";
+    EXPECT_EQ(Named(d, "Boy")->at("state").at("CharacterObj").at("hat"), "Hat_Sun");
+  }
+}
+
+// Where the hat is fetched from and where it goes: the shelf, the tray on the table, the boy's
+// head (10.0 -2.5), his right hand (10.6 -3.77), the floor (2.0 -4.0).
+INSTANTIATE_TEST_SUITE_P(
+    Sandbox, WornHatKept,
+    ::testing::Values(HatJourney{"from the shelf", "drag -8.0 1.2 10.0 -2.5 20\n"},
+                      HatJourney{"from the tray it rested on",
+                                 "drag -8.0 1.2 -3.5 -0.5 20\nwait 90\ndrag -3.5 -0.5 10.0 -2.5 20\n"},
+                      HatJourney{"taken off and put on again",
+                                 "drag -8.0 1.2 10.0 -2.5 20\nwait 90\ndrag 9.5 -1.75 2.0 -4.0 20\nwait 90\n"
+                                 "drag 2.0 -3.8 10.0 -2.5 20\n"},
+                      HatJourney{"taken out of his hand and put on",
+                                 "drag -8.0 1.2 10.6 -3.77 20\nwait 90\ndrag 10.89 -2.95 2.0 -4.0 20\nwait 90\n"
+                                 "drag 2.0 -3.8 10.0 -2.5 20\n"}),
+    [](const auto& info) { return pt::test::CaseName(info.param.label); });
 
 }  // namespace

@@ -675,7 +675,8 @@ TEST_F(Characters, ACupLetGoOnAHandIsTakenAndDraggingItAwayLetsGo) {
   Frames(1);
   EXPECT_EQ(c->GetPickUpObjectL(), nullptr) << "dragging it makes the hand let go";
   EXPECT_EQ(Count("Cup:PickDown"), 1);
-  EXPECT_TRUE(ObjectSaveMgr::Instance()->IsCreated("Cup")) << "back among the room's objects";
+  EXPECT_FALSE(ObjectSaveMgr::Instance()->IsCreated("Cup")) << "the room's own cup again, not one made in play";
+  EXPECT_FALSE(ObjectSaveMgr::Instance()->IsDestroyed("Cup"));
   Carry(held + glm::vec2(0, 0.3f), {5, -2.5f});
   Frames(40);
   EXPECT_EQ(ParentOf(Named("Cup")), "");

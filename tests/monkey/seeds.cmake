@@ -1,34 +1,35 @@
 # Runs of the monkey that once found a fault, replayed as they were: scene, seed and events.
-#   Room5:1:300  a finger on a floor stain logged a missing draw order
-#   Room6:1:300  the same on a cobweb
-#   Room8:1:900  the fisher's hat taken off his head came back on it after a restart
-#   Room3:1:1176 a banh mi more after leaving the room and coming back (4, then 5): the room made
-#                again the bread lying on the bread in the boy's hand
-#   Room1:4:900  the same with a bowl on the plate in the cook's hand (2, then 3)
-#   Room4:3:900  the seller let go in the air and sent back was shown in the air again after leaving
-#                the room, and elsewhere after a restart
-#   Room2:4:900  the salon's cape worn by the tailor was made again by the room after a visit
+#   Room5:1:300     a finger on a floor stain logged a missing draw order
+#   Room6:1:300     the same on a cobweb
+#   Room8:1:900     the fisher's hat taken off his head came back on it after a restart
+#   Room2:1:1176    a sun hat not in the room before a restart was there after it
+#   Room8:1:1176    the fisher's hat, gone from the room, was back after a restart
+#   Sandbox:1:1176  a worn sun hat ended up a child of the table and its position was not kept
+#   Sandbox:2:2400  a second sun hat after a visit to another room: one worn, one on the tray
+#   Room3:1:1176    a banh mi more after leaving the room and coming back (4, then 5): the room made
+#                   again the bread lying on the bread in the boy's hand
+#   Room1:4:900     the same with a bowl on the plate in the cook's hand (2, then 3)
+#   Room4:3:900     the seller let go in the air and sent back was shown in the air again after leaving
+#                   the room, and elsewhere after a restart
+#   Room2:4:900     the salon's cape worn by the tailor was made again by the room after a visit
 set(PLAYTOWN_MONKEY_SEEDS
   Room5:1:300
   Room6:1:300
   Room8:1:900
+  Room2:1:1176
+  Room8:1:1176
+  Sandbox:1:1176
+  Sandbox:2:2400
   Room3:1:1176
   Room1:4:900
   Room4:3:900
   Room2:4:900
 )
 # Runs that show faults still open, kept disabled until they are mended (then move them above and
-# enable the scene's own test below). Each fails the same way on every build.
-#   Room2:1:1176    a sun hat not in the room before a restart is there after it
-#   Room8:1:1176    the fisher's hat, gone from the room, is back after a restart
-#   Sandbox:1:1176  a worn sun hat ends up a child of the table and its position is not kept
-#   Sandbox:2:2400  a second sun hat after a visit to another room: one worn, one on the tray
+# enable the scene's own test in CMakeLists.txt). Each fails the same way on every build.
 set(PLAYTOWN_MONKEY_OPEN
-  Room2:1:1176
-  Room8:1:1176
-  Sandbox:1:1176
-  Sandbox:2:2400
 )
+# Each run plays in a folder of its own: two runs of one scene played at once share no data folder.
 foreach(run ${PLAYTOWN_MONKEY_SEEDS} ${PLAYTOWN_MONKEY_OPEN})
   string(REPLACE ":" ";" parts ${run})
   list(GET parts 0 scene)
@@ -37,7 +38,7 @@ foreach(run ${PLAYTOWN_MONKEY_SEEDS} ${PLAYTOWN_MONKEY_OPEN})
   set(name Monkey.Seed_${scene}_${seed}_${events})
   add_test(NAME ${name}
            COMMAND playtown_monkey --game $<TARGET_FILE:playtown> --scene ${scene} --events ${events} --seed ${seed}
-                   --work ${CMAKE_CURRENT_BINARY_DIR}/monkey_seeds)
+                   --work ${CMAKE_CURRENT_BINARY_DIR}/monkey_seeds/${scene}_${seed}_${events})
   set_tests_properties(${name} PROPERTIES LABELS monkey TIMEOUT 1500)
   if(run IN_LIST PLAYTOWN_MONKEY_OPEN)
     set_tests_properties(${name} PROPERTIES DISABLED TRUE)

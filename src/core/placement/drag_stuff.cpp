@@ -4,6 +4,7 @@
 #include "core/object/group_sorting_order.h"
 #include "core/persistence/object_state_save.h"
 #include "core/placement/hit_surface.h"
+#include "platform/anim/bone_follower.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/log.h"
@@ -478,6 +479,13 @@ void DragStuff::SaveKvsData() {
   Saver().SaveTransform(Name(), GetTransform());
 }
 
-void DragStuff::LoadKvsData() { Saver().LoadTransform(Name(), GetTransform()); }
+void DragStuff::LoadKvsData() {
+  // A thing already following a character's bone when it starts (a hat put back on its wearer, a
+  // cup taken back into a hand) is placed by the character: where it once lay in the room, and on
+  // which carrier, no longer applies, and would take it off the character while it still follows
+  // the bone.
+  if (GetGameObject()->GetComponent<BoneFollower>()) return;
+  Saver().LoadTransform(Name(), GetTransform());
+}
 
 }  // namespace pt
