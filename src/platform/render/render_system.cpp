@@ -444,8 +444,14 @@ void RenderSystem::Draw() {
     if (m_showFrameTime) DrawFrameTime(ctx);
   }
 
-  SDL_SetRenderTarget(m_renderer, m_frame);
   const size_t first = rec.FirstShown();
+  // A room's first frame makes its textures all at once, rasterised side by side.
+  m_unmade.clear();
+  for (size_t i = first; i < rec.commands.size(); ++i)
+    if (const Sprite* s = rec.commands[i].sprite; s && !s->texture && !s->textureTried) m_unmade.push_back(s);
+  if (!m_unmade.empty()) m_sprites.PrepareTextures(m_unmade);
+
+  SDL_SetRenderTarget(m_renderer, m_frame);
   if (first == 0 && (rec.commands.empty() || !rec.commands[0].coversFrame)) {
     const glm::vec4 bg = camera ? camera->BackgroundColor() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     SDL_SetRenderDrawColor(m_renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 namespace pt {
 namespace {
@@ -409,12 +410,28 @@ RasterImage SpriteTable::RasteriseSprite(const Sprite& sprite, int depth) const 
   switch (sprite.source) {
     case SpriteSource::Shape:
       return RasteriseShape(sprite);
-    case SpriteSource::Emoji:
-      return FitInto(GetFonts().RenderEmoji(sprite.text, float(px.y)), px.x, px.y);
-    case SpriteSource::Text:
-      return FitInto(GetFonts().RenderText(sprite.text, sprite.textPixelHeight, sprite.textColor), px.x, px.y);
+    case SpriteSource::Emoji: {
+      RasterImage glyph;
+      {
+        std::lock_guard lock(m_libraryMutex);
+        glyph = GetFonts().RenderEmoji(sprite.text, float(px.y));
+      }
+      return FitInto(glyph, px.x, px.y);
+    }
+    case SpriteSource::Text: {
+      RasterImage line;
+      {
+        std::lock_guard lock(m_libraryMutex);
+        line = GetFonts().RenderText(sprite.text, sprite.textPixelHeight, sprite.textColor);
+      }
+      return FitInto(line, px.x, px.y);
+    }
     case SpriteSource::File: {
-      const RasterImage img = LoadPicture(sprite.file, m_source + ": sprite '" + sprite.name + "'");
+      RasterImage img;
+      {
+        std::lock_guard lock(m_libraryMutex);
+        img = LoadPicture(sprite.file, m_source + ": sprite '" + sprite.name + "'");
+      }
       if (img.width <= 0) return RasteriseShape(*m_placeholder);
       return img.width == px.x && img.height == px.y ? img : ResizeImage(img, px.x, px.y);
     }
@@ -430,6 +447,10 @@ RasterImage SpriteTable::RasteriseSprite(const Sprite& sprite, int depth) const 
       for (const SpritePart& part : sprite.parts) {
         const Sprite* child = Find(part.sprite);
         if (!child) continue;
+        // An upright shape is drawn straight into the composition's pixels.
+        if (child->source == SpriteSource::Shape &&
+            PaintShape(out, *child, pixelsFromLocal * PartTransform(part), part.tint))
+          continue;
         // Shapes and compositions are drawn straight at the density they end up at, which is
         // sharper and far cheaper than drawing at their own density and resampling.
         RasterImage img;
@@ -497,6 +518,11 @@ void SpriteTable::BeginFrame() {
   // Now and then, the sizes not drawn for a while (a room left behind) give their memory back.
   if (m_frame % kSweepFrames != 0) return;
   const auto sweep = [this](const Sprite& s) {
+    if (s.texture && s.source != SpriteSource::Pixels && s.lastDrawn + kSweepFrames < m_frame) {
+      SDL_DestroyTexture(s.texture);
+      s.texture = nullptr;
+      s.textureTried = false;
+    }
     auto& sizes = s.sized;
     for (auto it = sizes.begin(); it != sizes.end();) {
       if (it->lastFrame + kSweepFrames < m_frame) {
@@ -512,12 +538,48 @@ void SpriteTable::BeginFrame() {
   if (m_placeholder) sweep(*m_placeholder);
 }
 
+void SpriteTable::PrepareTextures(const std::vector<const Sprite*>& sprites) const {
+  if (!m_renderer) return;
+  struct Job {
+    const Sprite* sprite;
+    RasterImage image;
+  };
+  std::vector<Job> jobs;
+  for (const Sprite* s : sprites)
+    if (s && !s->texture && !s->textureTried && s->source != SpriteSource::Pixels && s->size.x > 0.0f &&
+        s->size.y > 0.0f && std::none_of(jobs.begin(), jobs.end(), [s](const Job& j) { return j.sprite == s; }))
+      jobs.push_back({s, {}});
+  if (jobs.empty()) return;
+  // The largest first, so no worker is left with a big picture at the end.
+  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+    const glm::ivec2 pa = PixelSize(*a.sprite), pb = PixelSize(*b.sprite);
+    return int64_t(pa.x) * pa.y > int64_t(pb.x) * pb.y;
+  });
+  GetFonts();  // made here, not by a worker
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < jobs.size(); i = next++) jobs[i].image = RasteriseSprite(*jobs[i].sprite, 0);
+  };
+  const size_t workers = std::min<size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
+  std::vector<std::thread> threads;
+  threads.reserve(workers);
+  for (size_t i = 0; i < workers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (Job& job : jobs) {
+    job.sprite->textureTried = true;
+    job.sprite->texture = UploadTexture(job.image, job.sprite->name);
+    job.sprite->lastDrawn = m_frame;
+  }
+}
+
 SDL_Texture* SpriteTable::TextureAt(const Sprite& sprite, int width, int height, bool flipX, bool flipY,
                                     uint32_t tint, bool* opaque) const {
   if (opaque) *opaque = false;
   if (!m_renderer || sprite.source == SpriteSource::Pixels || width <= 0 || height <= 0 || width > kMaxRasterSide ||
       height > kMaxRasterSide)
     return nullptr;
+  sprite.lastDrawn = m_frame;
   auto& sizes = sprite.sized;
   auto it = std::find_if(sizes.begin(), sizes.end(), [&](const Sprite::SizedTexture& s) {
     return s.width == width && s.height == height && s.flipX == flipX && s.flipY == flipY && s.tint == tint;
@@ -579,6 +641,7 @@ void SpriteTable::SetRenderer(SDL_Renderer* renderer) {
 
 SDL_Texture* SpriteTable::TextureOf(const Sprite& sprite) const {
   // Pixel sprites (writable textures) bring their own texture; the others are made once.
+  sprite.lastDrawn = m_frame;
   if (sprite.texture || sprite.textureTried || !m_renderer || sprite.source == SpriteSource::Pixels)
     return sprite.texture;
   sprite.textureTried = true;
