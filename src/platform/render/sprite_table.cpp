@@ -414,9 +414,9 @@ RasterImage SpriteTable::RasteriseSprite(const Sprite& sprite, int depth) const 
       RasterImage glyph;
       {
         std::lock_guard lock(m_libraryMutex);
-        glyph = GetFonts().RenderEmoji(sprite.text, float(px.y));
+        glyph = GetFonts().EmojiGlyph(sprite.text);
       }
-      return FitInto(glyph, px.x, px.y);
+      return FitInto(Fonts::ScaleEmoji(glyph, float(px.y)), px.x, px.y);
     }
     case SpriteSource::Text: {
       RasterImage line;
@@ -478,19 +478,32 @@ RasterImage SpriteTable::RasteriseSprite(const Sprite& sprite, int depth) const 
   return {};
 }
 
+namespace {
+// `img`'s pixels in the frame's own format (ARGB8888), so drawing blends without converting
+// every pixel; this touches nothing shared.
+std::vector<uint8_t> TexturePixels(const RasterImage& img) {
+  std::vector<uint8_t> argb(img.rgba.size());
+  if (img.width > 0 && img.height > 0)
+    SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width * 4);
+  return argb;
+}
+}  // namespace
+
 SDL_Texture* SpriteTable::UploadTexture(const RasterImage& img, const std::string& name, bool opaque) const {
   if (img.width <= 0 || img.height <= 0) return nullptr;
-  // In the frame's own format, so drawing blends without converting every pixel.
-  SDL_Texture* texture =
-      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+  return UploadPixels(img.width, img.height, TexturePixels(img), name, opaque);
+}
+
+SDL_Texture* SpriteTable::UploadPixels(int width, int height, const std::vector<uint8_t>& argb, const std::string& name,
+                                       bool opaque) const {
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!texture) {
     log::Error("sprite '" + name + "': cannot make a texture: " + SDL_GetError());
     return nullptr;
   }
-  std::vector<uint8_t> argb(img.rgba.size());
-  SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4,
-                    SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width * 4);
-  SDL_UpdateTexture(texture, nullptr, argb.data(), img.width * 4);
+  SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4);
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
@@ -542,13 +555,14 @@ void SpriteTable::PrepareTextures(const std::vector<const Sprite*>& sprites) con
   if (!m_renderer) return;
   struct Job {
     const Sprite* sprite;
-    RasterImage image;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // in the textures' format
   };
   std::vector<Job> jobs;
   for (const Sprite* s : sprites)
     if (s && !s->texture && !s->textureTried && s->source != SpriteSource::Pixels && s->size.x > 0.0f &&
         s->size.y > 0.0f && std::none_of(jobs.begin(), jobs.end(), [s](const Job& j) { return j.sprite == s; }))
-      jobs.push_back({s, {}});
+      jobs.emplace_back().sprite = s;
   if (jobs.empty()) return;
   // The largest first, so no worker is left with a big picture at the end.
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
@@ -558,7 +572,12 @@ void SpriteTable::PrepareTextures(const std::vector<const Sprite*>& sprites) con
   GetFonts();  // made here, not by a worker
   std::atomic<size_t> next{0};
   const auto work = [&] {
-    for (size_t i = next++; i < jobs.size(); i = next++) jobs[i].image = RasteriseSprite(*jobs[i].sprite, 0);
+    for (size_t i = next++; i < jobs.size(); i = next++) {
+      const RasterImage image = RasteriseSprite(*jobs[i].sprite, 0);
+      jobs[i].width = image.width;
+      jobs[i].height = image.height;
+      jobs[i].pixels = TexturePixels(image);
+    }
   };
   const size_t workers = std::min<size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
   std::vector<std::thread> threads;
@@ -568,8 +587,9 @@ void SpriteTable::PrepareTextures(const std::vector<const Sprite*>& sprites) con
   for (std::thread& t : threads) t.join();
   for (Job& job : jobs) {
     job.sprite->textureTried = true;
-    job.sprite->texture = UploadTexture(job.image, job.sprite->name);
+    job.sprite->texture = UploadPixels(job.width, job.height, job.pixels, job.sprite->name);
     job.sprite->lastDrawn = m_frame;
+    std::vector<uint8_t>().swap(job.pixels);
   }
 }
 

@@ -181,6 +181,8 @@ class SpriteTable {
   RasterImage RasteriseSprite(const Sprite& sprite, int depth) const;
   SDL_Texture* MakeTexture(const Sprite& sprite) const;
   SDL_Texture* UploadTexture(const RasterImage& img, const std::string& name, bool opaque = false) const;
+  SDL_Texture* UploadPixels(int width, int height, const std::vector<uint8_t>& argb, const std::string& name,
+                            bool opaque = false) const;
 
   struct NameHash {
     using is_transparent = void;
