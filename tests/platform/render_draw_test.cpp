@@ -1003,6 +1003,24 @@ TEST_F(Offscreen, SizesNotDrawnForAWhileAreLetGo) {
   EXPECT_EQ(MadeSizes(*red).size(), 1u);
 }
 
+// Two rooms' pictures are never held at once: the next room's first frame lets go of the last's.
+TEST_F(Offscreen, ANewRoomsFirstFrameLetsGoOfWhatOnlyTheRoomLeftBehindDrew) {
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(R"({"name": "F", "components": [{"type": "SpriteRenderer", "sprite": "Flag"}]},
+                          {"name": "R", "components": [{"type": "SpriteRenderer", "sprite": "Red"}]})"));
+  Frames(10);
+  const Sprite* flag = render.Sprites().Find("Flag");
+  const Sprite* red = render.Sprites().Find("Red");
+  ASSERT_NE(flag->texture, nullptr);
+  ASSERT_EQ(MadeSizes(*flag).size(), 1u);
+  ASSERT_TRUE(LoadRoom(R"({"name": "R", "components": [{"type": "SpriteRenderer", "sprite": "Red"}]})"));
+  Frames(1);
+  EXPECT_EQ(flag->texture, nullptr);
+  EXPECT_TRUE(flag->sized.empty());
+  EXPECT_NE(red->texture, nullptr);
+  EXPECT_EQ(MadeSizes(*red).size(), 1u) << "what the new room draws too is kept, its sizes with it";
+}
+
 // What lies under an opaque picture covering the whole frame is not drawn ------------------------
 
 struct CoverCase {

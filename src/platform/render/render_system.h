@@ -138,6 +138,7 @@ class RenderSystem : public EngineSystem {
   SDL_Texture* m_frame = nullptr;  // the reference-resolution frame every draw goes into
   uint64_t m_framesDrawn = 0;
   bool m_reportedNoCamera = false;
+  bool m_sceneChanged = false;  // the next frame is a new scene's first
   bool m_reportedDrawError = false;
   std::vector<WritableTexture*> m_writables;
   std::unique_ptr<FrameRecorder> m_recorder;  // the frame's draws, buffers kept between frames

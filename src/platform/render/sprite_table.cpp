@@ -528,17 +528,21 @@ constexpr int64_t kSizedPixelsPerFrame = 1280 * 720;
 void SpriteTable::BeginFrame() {
   ++m_frame;
   m_sizedPixelsLeft = kSizedPixelsPerFrame;
-  // Now and then, the sizes not drawn for a while (a room left behind) give their memory back.
-  if (m_frame % kSweepFrames != 0) return;
-  const auto sweep = [this](const Sprite& s) {
-    if (s.texture && s.source != SpriteSource::Pixels && s.lastDrawn + kSweepFrames < m_frame) {
+  // Now and then, the textures not drawn for a while (a room left behind) give their memory back.
+  if (m_frame % kSweepFrames == 0) LetGo(m_frame - kSweepFrames, false);
+}
+
+void SpriteTable::LetGo(uint64_t since, bool wholeSprites) const {
+  const auto sweep = [since, wholeSprites](const Sprite& s) {
+    if (wholeSprites && s.lastDrawn >= since) return;
+    if (s.texture && s.source != SpriteSource::Pixels && s.lastDrawn < since) {
       SDL_DestroyTexture(s.texture);
       s.texture = nullptr;
       s.textureTried = false;
     }
     auto& sizes = s.sized;
     for (auto it = sizes.begin(); it != sizes.end();) {
-      if (it->lastFrame + kSweepFrames < m_frame) {
+      if (wholeSprites || it->lastFrame < since) {
         if (it->texture) SDL_DestroyTexture(it->texture);
         it = sizes.erase(it);
       } else {
@@ -549,6 +553,11 @@ void SpriteTable::BeginFrame() {
   for (const auto& [name, sprite] : m_sprites) sweep(*sprite);
   for (const auto& [key, sprite] : m_textSprites) sweep(*sprite);
   if (m_placeholder) sweep(*m_placeholder);
+}
+
+void SpriteTable::KeepOnly(const std::vector<const Sprite*>& drawn) const {
+  for (const Sprite* s : drawn) s->lastDrawn = m_frame;
+  LetGo(m_frame, true);
 }
 
 void SpriteTable::PrepareTextures(const std::vector<const Sprite*>& sprites) const {

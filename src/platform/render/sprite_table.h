@@ -131,6 +131,9 @@ class SpriteTable {
   // rasterised on worker threads and only uploaded here, so a room's first frame does not
   // rasterise its shapes one after another. Call it on the thread that draws.
   void PrepareTextures(const std::vector<const Sprite*>& sprites) const;
+  // Lets go of the textures of every sprite but `drawn` (the first frame of a new scene: what
+  // only the room left behind drew), so two rooms' pictures are never held at once.
+  void KeepOnly(const std::vector<const Sprite*>& drawn) const;
   // The texture of `sprite` made at exactly width x height pixels, mirrored by the flips and with
   // `tint` (0xRRGGBBAA) multiplied in, so it is drawn with a plain copy (no stretching, no
   // colouring; an opaque one with no blending either). A size is made once it has been asked for in a few
@@ -178,6 +181,9 @@ class SpriteTable {
   void Clear();
   void FreeTextures();
   void ResolveCompositions();
+  // Frees the textures of every sprite not asked for since frame `since`, and the sizes not
+  // drawn since then (with `wholeSprites`, every size of those sprites, and none of the others).
+  void LetGo(uint64_t since, bool wholeSprites) const;
   RasterImage RasteriseSprite(const Sprite& sprite, int depth) const;
   SDL_Texture* MakeTexture(const Sprite& sprite) const;
   SDL_Texture* UploadTexture(const RasterImage& img, const std::string& name, bool opaque = false) const;
