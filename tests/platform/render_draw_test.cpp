@@ -704,17 +704,33 @@ TEST_F(Offscreen, PreparedTexturesAreTheOnesAskedForEveryKindOfPicture) {
   EXPECT_EQ(table.Find("Unused")->texture, nullptr);
 }
 
-// The pictures drawn side by side are those drawn one by one: the same frame either way.
+// The pictures drawn side by side are those drawn one by one, a wall painted in bands too: the
+// same frame either way.
 TEST_F(Offscreen, AFirstFrameLooksTheSameWhicheverWayItsTexturesAreMade) {
   RenderSystem& render = StartRendering();
-  ASSERT_TRUE(LoadRoom(R"({"name": "R", "position": [-2, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Red"}]},
+  WriteFile("sprites/sprites.json", R"({
+    "Red": {"shape": "box", "size": [3, 3], "fill": "#FF0000"},
+    "Dot": {"shape": "circle", "size": [1, 1], "fill": "#FFFFFF"},
+    "Flag": {"shape": "box", "size": [2, 1], "pivot": [0, 0.5], "fill": "#00FF00"},
+    "Paper": {"shape": "box", "size": [14, 9], "fill": "#FFE8B0"},
+    "Stripe": {"shape": "box", "size": [0.35, 9], "fill": "#FCDC9880"},
+    "Tile": {"shape": "roundbox", "size": [0.6, 0.6], "radius": 0.1, "fill": "#7090C0", "outline": "#203040",
+             "outlineWidth": 0.05},
+    "Lamp": {"shape": "circle", "size": [1.3, 1.3], "fill": "#FFFFFF", "outline": "#806020", "outlineWidth": 0.1},
+    "Wall": {"parts": [{"sprite": "Paper"}, {"sprite": "Stripe", "offset": [-3.13, 0]},
+                       {"sprite": "Stripe", "offset": [2.71, 0], "scale": [-1, 1]}, {"sprite": "Tile", "offset": [-5.05, -3.3]},
+                       {"sprite": "Tile", "offset": [4.4, 2.95], "tint": "#FFC0C0"}, {"sprite": "Lamp", "offset": [0.37, 3.1]}]}
+  })");
+  ASSERT_TRUE(render.ReloadSprites());
+  ASSERT_TRUE(LoadRoom(R"({"name": "W", "components": [{"type": "SpriteRenderer", "sprite": "Wall"}]},
+                          {"name": "R", "position": [-2, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Red"}]},
                           {"name": "D", "position": [2, 1, 0], "components": [{"type": "SpriteRenderer", "sprite": "Dot"}]},
                           {"name": "F", "position": [0, -3, 0], "components": [{"type": "SpriteRenderer", "sprite": "Flag"}]})"));
   Frames(1);
   const std::string first = (Dir() / "shots" / "together.png").string();
   ASSERT_TRUE(render.SaveScreenshot(first));
   ASSERT_TRUE(render.ReloadSprites());
-  for (const char* name : {"Red", "Dot", "Flag"}) render.Sprites().TextureOf(*render.Sprites().Find(name));
+  for (const char* name : {"Wall", "Red", "Dot", "Flag"}) render.Sprites().TextureOf(*render.Sprites().Find(name));
   Frames(1);
   ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
   const Picture together(first), alone(ShotPath());

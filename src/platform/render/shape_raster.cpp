@@ -357,7 +357,8 @@ void PaintImage(RasterImage& dst, const RasterImage& srcIn, const glm::mat3& dst
     }
 }
 
-bool PaintShape(RasterImage& dst, const Sprite& shape, const glm::mat3& dstFromLocal, const glm::vec4& tint) {
+bool PaintShape(RasterImage& dst, const Sprite& shape, const glm::mat3& dstFromLocal, const glm::vec4& tint,
+                int rowFrom, int rowTo) {
   const glm::mat3& m = dstFromLocal;
   if (m[0][1] != 0.0f || m[1][0] != 0.0f) return false;
   const glm::vec2 scale(std::abs(m[0][0]), std::abs(m[1][1]));
@@ -368,8 +369,8 @@ bool PaintShape(RasterImage& dst, const Sprite& shape, const glm::mat3& dstFromL
   // The one-pixel edge reaches half a pixel past the shape.
   const int x0 = std::max(0, int(std::floor(centre.x - halfPx.x)) - 1);
   const int x1 = std::min(dst.width, int(std::ceil(centre.x + halfPx.x)) + 1);
-  const int y0 = std::max(0, int(std::floor(centre.y - halfPx.y)) - 1);
-  const int y1 = std::min(dst.height, int(std::ceil(centre.y + halfPx.y)) + 1);
+  const int y0 = std::max({0, rowFrom, int(std::floor(centre.y - halfPx.y)) - 1});
+  const int y1 = std::min({dst.height, rowTo, int(std::ceil(centre.y + halfPx.y)) + 1});
   if (x0 >= x1 || y0 >= y1) return true;
   const glm::vec4 tintPm(glm::vec3(tint) * tint.a, tint.a);
   const bool white = tint == glm::vec4(1.0f);

@@ -35,8 +35,10 @@ RasterImage BlankImage(int width, int height);
 // mapping its local world units to destination pixel coordinates (x right, y down), each colour
 // multiplied by `tint`: its edges are smoothed where they fall, with no picture in between to
 // resample. Only for a mapping without rotation (mirrors and unequal axes are fine); false, with
-// nothing painted, for any other.
-bool PaintShape(RasterImage& dst, const Sprite& shape, const glm::mat3& dstFromLocal, const glm::vec4& tint);
+// nothing painted, for any other. Only the rows [rowFrom, rowTo) are touched, so several threads
+// may paint one picture band by band.
+bool PaintShape(RasterImage& dst, const Sprite& shape, const glm::mat3& dstFromLocal, const glm::vec4& tint,
+                int rowFrom = 0, int rowTo = kMaxRasterSide);
 
 // An SDL surface's pixels as straight-alpha RGBA rows from the top; empty when it cannot be
 // converted.

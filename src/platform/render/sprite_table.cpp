@@ -140,6 +140,35 @@ glm::mat3 PartTransform(const SpritePart& part) {
   return m;
 }
 
+// A composition's local world units to its picture's pixels (y down).
+glm::mat3 PixelsFromLocal(const Sprite& sprite) {
+  const glm::ivec2 px = PixelSize(sprite);
+  const glm::vec2 scale(float(px.x) / sprite.size.x, float(px.y) / sprite.size.y);
+  glm::mat3 m(1.0f);
+  m[0][0] = scale.x;
+  m[1][1] = -scale.y;
+  m[2] = glm::vec3(-sprite.LocalMin().x * scale.x, sprite.LocalMax().y * scale.y, 1.0f);
+  return m;
+}
+
+// Whether every part of the composition is an upright shape, painted straight into its pixels
+// row by row: such a picture can be painted in bands, side by side.
+bool AllUprightShapes(const SpriteTable& table, const Sprite& sprite) {
+  if (sprite.source != SpriteSource::Composition || sprite.parts.empty()) return false;
+  for (const SpritePart& part : sprite.parts) {
+    const Sprite* child = table.Find(part.sprite);
+    if (!child || child->source != SpriteSource::Shape || part.rotation != 0.0f) return false;
+  }
+  return true;
+}
+
+// The rows [rowFrom, rowTo) of such a composition, painted into `out` (its whole picture).
+void PaintShapeBand(const SpriteTable& table, const Sprite& sprite, RasterImage& out, int rowFrom, int rowTo) {
+  const glm::mat3 pixelsFromLocal = PixelsFromLocal(sprite);
+  for (const SpritePart& part : sprite.parts)
+    PaintShape(out, *table.Find(part.sprite), pixelsFromLocal * PartTransform(part), part.tint, rowFrom, rowTo);
+}
+
 // Builds the sprite from its entry; nullptr (logged) when it cannot be drawn at all. `fonts`
 // measures text; `assetsDir` roots picture files.
 std::unique_ptr<Sprite> MakeSprite(const std::string& name, const json& node, LoadContext& ctx, Fonts& fonts,
@@ -438,12 +467,8 @@ RasterImage SpriteTable::RasteriseSprite(const Sprite& sprite, int depth) const 
     case SpriteSource::Composition: {
       RasterImage out = BlankImage(px.x, px.y);
       if (depth >= kMaxCompositionDepth) return out;
-      // Composition-local world units to its pixels (y down).
       const glm::vec2 scale(float(px.x) / sprite.size.x, float(px.y) / sprite.size.y);
-      glm::mat3 pixelsFromLocal(1.0f);
-      pixelsFromLocal[0][0] = scale.x;
-      pixelsFromLocal[1][1] = -scale.y;
-      pixelsFromLocal[2] = glm::vec3(-sprite.LocalMin().x * scale.x, sprite.LocalMax().y * scale.y, 1.0f);
+      const glm::mat3 pixelsFromLocal = PixelsFromLocal(sprite);
       for (const SpritePart& part : sprite.parts) {
         const Sprite* child = Find(part.sprite);
         if (!child) continue;
@@ -566,6 +591,7 @@ void SpriteTable::PrepareTextures(const std::vector<const Sprite*>& sprites) con
     const Sprite* sprite;
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // in the textures' format
+    RasterImage banded;           // the picture painted band by band
   };
   std::vector<Job> jobs;
   for (const Sprite* s : sprites)
@@ -578,17 +604,48 @@ void SpriteTable::PrepareTextures(const std::vector<const Sprite*>& sprites) con
     const glm::ivec2 pa = PixelSize(*a.sprite), pb = PixelSize(*b.sprite);
     return int64_t(pa.x) * pa.y > int64_t(pb.x) * pb.y;
   });
+  const size_t threadCount = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  // A big picture of upright shapes only (a room's wall) is painted in bands of rows, side by side.
+  struct Task {
+    size_t job;
+    int rowFrom = 0, rowTo = 0;  // a band; none: the whole picture
+  };
+  std::vector<Task> tasks;
+  constexpr int64_t kBandedPixels = 512 * 512;
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    Job& job = jobs[j];
+    const glm::ivec2 px = PixelSize(*job.sprite);
+    if (threadCount < 2 || int64_t(px.x) * px.y < kBandedPixels || !AllUprightShapes(*this, *job.sprite)) {
+      tasks.push_back({j});
+      continue;
+    }
+    job.width = px.x;
+    job.height = px.y;
+    job.banded = BlankImage(px.x, px.y);
+    job.pixels.resize(job.banded.rgba.size());
+    const int rows = (px.y + int(threadCount) * 2 - 1) / (int(threadCount) * 2);
+    for (int from = 0; from < px.y; from += rows) tasks.push_back({j, from, std::min(px.y, from + rows)});
+  }
   GetFonts();  // made here, not by a worker
   std::atomic<size_t> next{0};
   const auto work = [&] {
-    for (size_t i = next++; i < jobs.size(); i = next++) {
-      const RasterImage image = RasteriseSprite(*jobs[i].sprite, 0);
-      jobs[i].width = image.width;
-      jobs[i].height = image.height;
-      jobs[i].pixels = TexturePixels(image);
+    for (size_t i = next++; i < tasks.size(); i = next++) {
+      const Task& task = tasks[i];
+      Job& job = jobs[task.job];
+      if (task.rowTo > task.rowFrom) {
+        PaintShapeBand(*this, *job.sprite, job.banded, task.rowFrom, task.rowTo);
+        const size_t at = size_t(task.rowFrom) * size_t(job.width) * 4;
+        SDL_ConvertPixels(job.width, task.rowTo - task.rowFrom, SDL_PIXELFORMAT_RGBA32, job.banded.rgba.data() + at,
+                          job.width * 4, SDL_PIXELFORMAT_ARGB8888, job.pixels.data() + at, job.width * 4);
+        continue;
+      }
+      const RasterImage image = RasteriseSprite(*job.sprite, 0);
+      job.width = image.width;
+      job.height = image.height;
+      job.pixels = TexturePixels(image);
     }
   };
-  const size_t workers = std::min<size_t>(jobs.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) - 1;
+  const size_t workers = std::min(tasks.size(), threadCount) - 1;
   std::vector<std::thread> threads;
   threads.reserve(workers);
   for (size_t i = 0; i < workers; ++i) threads.emplace_back(work);
@@ -599,6 +656,7 @@ void SpriteTable::PrepareTextures(const std::vector<const Sprite*>& sprites) con
     job.sprite->texture = UploadPixels(job.width, job.height, job.pixels, job.sprite->name);
     job.sprite->lastDrawn = m_frame;
     std::vector<uint8_t>().swap(job.pixels);
+    job.banded = RasterImage{};
   }
 }
 
