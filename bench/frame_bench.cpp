@@ -7,6 +7,10 @@
 // "copied" those copied pixel for pixel, "hidden" those left out under the card.
 // BM_ColdStart/<room> is the program's start to the room's first frame, BM_Switch/<room> the map
 // to the room's first frame on its first visit.
+// A room's first frame rasterises the pictures it shows on worker threads and uploads them on the
+// main thread; pictures written as PNG files by the asset tools were measured against it and kept
+// out: decoding Room1's wall from its PNG took about as long as painting it (88 against 112 ms,
+// one thread), and painting splits into bands across the workers, which a PNG's rows do not.
 // BM_EveryRoom goes from the map through every room and back, a second in each; "peakMB" is the
 // program's peak resident memory and "endMB" what it holds back on the map (run it alone,
 // --benchmark_filter=BM_EveryRoom, for the peak to be its own).
