@@ -143,7 +143,7 @@ class RenderSystem : public EngineSystem {
   std::vector<WritableTexture*> m_writables;
   std::unique_ptr<FrameRecorder> m_recorder;  // the frame's draws, buffers kept between frames
   DrawStats m_lastStats;
-  std::vector<const Sprite*> m_unmade;  // the frame's sprites without a texture yet
+  std::vector<const Sprite*> m_unmade;  // the frame's sprites to make textures for (to keep, after a scene change)
   std::string m_rendererName = "none";
   bool m_showFrameTime = false;
   std::chrono::steady_clock::time_point m_lastStarted, m_lastShown;
