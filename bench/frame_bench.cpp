@@ -7,8 +7,16 @@
 // "copied" those copied pixel for pixel, "hidden" those left out under the card.
 // BM_ColdStart/<room> is the program's start to the room's first frame, BM_Switch/<room> the map
 // to the room's first frame on its first visit.
+// A room's first frame rasterises the pictures it shows on worker threads and uploads them on the
+// main thread; pictures written as PNG files by the asset tools were measured against it and kept
+// out: decoding Room1's wall from its PNG took about as long as painting it (88 against 112 ms,
+// one thread), and painting splits into bands across the workers, which a PNG's rows do not.
+// BM_EveryRoom goes from the map through every room and back, a second in each; "peakMB" is the
+// program's peak resident memory and "endMB" what it holds back on the map (run it alone,
+// --benchmark_filter=BM_EveryRoom, for the peak to be its own).
 // Goals, in one run: the busiest room's frame, with and without the card, at most 2 ms (median)
-// and at most 3x BM_Floor; every BM_Switch at most 100 ms and every BM_ColdStart at most 300 ms.
+// and at most 3x BM_Floor; every BM_Switch at most 100 ms and every BM_ColdStart at most 300 ms;
+// BM_EveryRoom's peakMB at most 200.
 #include "app/game_components.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/tween.h"
@@ -29,6 +37,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -175,6 +185,29 @@ void Switch(benchmark::State& state, const std::string& scene) {
     state.ResumeTiming();
   }
 }
+
+// The line "<key>: N kB" of /proc/self/status, in megabytes.
+double StatusMegabytes(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key) + 1) / 1024.0;
+  return 0.0;
+}
+
+void BM_EveryRoom(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game("Map", 10);
+    for (const char* room : {"Room1", "Room2", "Room3", "Room4", "Room5", "Room6", "Room7", "Room8", "Map"}) {
+      game.engine->LoadScene(room);
+      game.Play(60);
+    }
+    game.Play(240);
+    state.counters["endMB"] = StatusMegabytes("VmRSS:");
+  }
+  state.counters["peakMB"] = StatusMegabytes("VmHWM:");
+}
+BENCHMARK(BM_EveryRoom)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 #define PT_ROOM(NAME)                                                                       \
   BENCHMARK_CAPTURE(RoomFrame, NAME, #NAME, false)->Name("BM_Room/" #NAME)->Unit(benchmark::kMillisecond); \

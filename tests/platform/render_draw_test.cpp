@@ -179,6 +179,87 @@ const RasterCase kRasterCases[] = {
 INSTANTIATE_TEST_SUITE_P(Shapes, ShapeRaster, ::testing::ValuesIn(kRasterCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Boxes, rounded boxes and circles fill the run of pixels well inside them at once: every pixel
+// must still come out as its own distance to the edge says.
+struct RunCase {
+  const char* name;
+  ShapeKind kind;
+  glm::vec2 size;
+  float radius, outlineWidth, pixelsPerUnit;
+  glm::vec4 fill, outline;
+};
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class ShapeRuns : public ::testing::TestWithParam<RunCase> {};
+
+// The pixel as the signed distance to the shape's edge gives it, worked out on its own.
+uint32_t ReferencePixel(const RunCase& c, int width, int height, int x, int y) {
+  const glm::vec2 half(0.5f * float(width), 0.5f * float(height));
+  const float scale = 0.5f * (float(width) / c.size.x + float(height) / c.size.y);
+  const glm::vec2 p(float(x) + 0.5f - half.x, half.y - (float(y) + 0.5f));
+  const auto box = [](glm::vec2 q, glm::vec2 h) {
+    const glm::vec2 d = glm::abs(q) - h;
+    return glm::length(glm::max(d, glm::vec2(0.0f))) + std::min(std::max(d.x, d.y), 0.0f);
+  };
+  float d = 0.0f;
+  if (c.kind == ShapeKind::Box) d = box(p, half);
+  if (c.kind == ShapeKind::Circle) d = glm::length(p) - std::min(half.x, half.y);
+  if (c.kind == ShapeKind::RoundBox) {
+    const float r = std::clamp(c.radius * scale, 0.0f, std::min(half.x, half.y));
+    d = box(p, half - glm::vec2(r)) - r;
+  }
+  const auto cover = [](float v) { return std::clamp(0.5f - v, 0.0f, 1.0f); };
+  const float outline = c.outlineWidth * scale;
+  const float shape = cover(d), inner = outline > 0.0f ? cover(d + outline) : shape;
+  float a = c.fill.a * inner;
+  glm::vec3 rgb = glm::vec3(c.fill) * a;
+  const float band = std::max(shape - inner, 0.0f) * c.outline.a;
+  rgb += glm::vec3(c.outline) * band;
+  a += band;
+  const glm::vec3 edge = outline > 0.0f && c.outline.a > 0.0f ? glm::vec3(c.outline) : glm::vec3(c.fill);
+  const glm::vec3 straight = a > 0.0f ? rgb / a : edge;
+  const auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return byte(straight.r) << 24 | byte(straight.g) << 16 | byte(straight.b) << 8 | byte(a);
+}
+
+TEST_P(ShapeRuns, EveryPixelIsWhatItsDistanceGives) {
+  const RunCase& c = GetParam();
+  Sprite sprite;
+  sprite.size = c.size;
+  sprite.pixelsPerUnit = c.pixelsPerUnit;
+  sprite.shape.kind = c.kind;
+  sprite.shape.radius = c.radius;
+  sprite.shape.outlineWidth = c.outlineWidth;
+  sprite.shape.fill = c.fill;
+  sprite.shape.outline = c.outline;
+  const RasterImage img = RasteriseShape(sprite);
+  ASSERT_GT(img.width, 0);
+  int wrong = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const uint32_t want = ReferencePixel(c, img.width, img.height, x, y);
+      if (img.At(x, y) != want && ++wrong <= 5)
+        ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << img.At(x, y) << " not " << want;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+const glm::vec4 kRed(1.0f, 0.0f, 0.0f, 1.0f), kInk(0.1f, 0.2f, 0.3f, 1.0f), kGlass(0.2f, 0.6f, 0.9f, 0.4f);
+const RunCase kRunCases[] = {
+    {"Box", ShapeKind::Box, {1.3f, 0.7f}, 0.0f, 0.0f, 100.0f, kRed, glm::vec4(0.0f)},
+    {"BoxOutlined", ShapeKind::Box, {1.0f, 1.0f}, 0.0f, 0.08f, 100.0f, kRed, kInk},
+    {"BoxTiny", ShapeKind::Box, {0.03f, 0.02f}, 0.0f, 0.0f, 100.0f, kRed, glm::vec4(0.0f)},
+    {"BoxTranslucent", ShapeKind::Box, {0.5f, 0.5f}, 0.0f, 0.05f, 100.0f, kGlass, kGlass},
+    {"RoundBox", ShapeKind::RoundBox, {1.5f, 0.6f}, 0.2f, 0.0f, 100.0f, kRed, glm::vec4(0.0f)},
+    {"RoundBoxOutlined", ShapeKind::RoundBox, {0.8f, 1.1f}, 0.15f, 0.04f, 73.0f, kRed, kInk},
+    {"RoundBoxAllCorner", ShapeKind::RoundBox, {0.6f, 0.2f}, 5.0f, 0.03f, 100.0f, kRed, kInk},
+    {"Circle", ShapeKind::Circle, {0.9f, 0.9f}, 0.0f, 0.0f, 100.0f, kRed, glm::vec4(0.0f)},
+    {"CircleOutlinedInAWideBox", ShapeKind::Circle, {1.2f, 0.5f}, 0.0f, 0.06f, 100.0f, kGlass, kInk},
+    {"CircleThickOutline", ShapeKind::Circle, {0.4f, 0.4f}, 0.0f, 0.3f, 100.0f, kRed, kInk},
+};
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeRuns, ::testing::ValuesIn(kRunCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ShapeRasterPlaceholder, IsAMagentaBoxWithADarkCross) {
   SpriteTable table;
   const RasterImage img = RasteriseShape(table.Placeholder());
@@ -590,6 +671,96 @@ TEST_F(Offscreen, ATextureIsMadeWhenItsSpriteIsFirstDrawnAndOnlyThen) {
   EXPECT_EQ(table.Find("Red")->texture, nullptr) << "a reload frees what was made";
 }
 
+// A room's first frame rasterises what it shows side by side: every kind of picture comes out as
+// made one by one, and only those asked for.
+TEST_F(Offscreen, PreparedTexturesAreTheOnesAskedForEveryKindOfPicture) {
+  WritePng((Dir() / "sprites" / "radio.png").string(), 40, 20, 0x3366CCFF);
+  RenderSystem& render = StartRendering();
+  std::string entries = R"("Bowl": {"emoji": "🍜", "size": [1, 1]}, "Sign": {"text": "Open", "height": 0.4},
+    "Radio": {"file": "sprites/radio.png"}, "Set": {"parts": [{"sprite": "Bowl"}, {"sprite": "S0", "offset": [1, 0]},
+    {"sprite": "Radio", "offset": [0, 1]}]}, "Unused": {"shape": "box", "size": [1, 1]})";
+  for (int i = 0; i < 24; ++i)
+    entries += ", \"S" + std::to_string(i) + "\": {\"shape\": \"" + (i % 2 ? "circle" : "roundbox") +
+               "\", \"size\": [" + std::to_string(1 + i % 5) + ", 2], \"radius\": 0.2, \"fill\": \"#336699\"}";
+  WriteFile("sprites/sprites.json", "{" + entries + "}");
+  ASSERT_TRUE(render.ReloadSprites());
+  const SpriteTable& table = render.Sprites();
+  std::vector<const Sprite*> asked;
+  for (const char* name : {"Bowl", "Sign", "Radio", "Set"}) asked.push_back(table.Find(name));
+  for (int i = 0; i < 24; ++i) asked.push_back(table.Find("S" + std::to_string(i)));
+  asked.push_back(table.Find("Set"));  // twice is once
+  for (const Sprite* s : asked) ASSERT_NE(s, nullptr);
+  log::ClearCaptured();
+  table.PrepareTextures(asked);
+  EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
+  for (const Sprite* s : asked) {
+    ASSERT_NE(s->texture, nullptr) << s->name;
+    int w = 0, h = 0;
+    SDL_QueryTexture(s->texture, nullptr, nullptr, &w, &h);
+    const RasterImage alone = table.Rasterise(s->name);
+    EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(alone.width, alone.height)) << s->name;
+    EXPECT_EQ(table.TextureOf(*s), s->texture) << s->name << " is not made again";
+  }
+  EXPECT_EQ(table.Find("Unused")->texture, nullptr);
+}
+
+// The pictures drawn side by side are those drawn one by one, a wall painted in bands too: the
+// same frame either way.
+TEST_F(Offscreen, AFirstFrameLooksTheSameWhicheverWayItsTexturesAreMade) {
+  RenderSystem& render = StartRendering();
+  WriteFile("sprites/sprites.json", R"({
+    "Red": {"shape": "box", "size": [3, 3], "fill": "#FF0000"},
+    "Dot": {"shape": "circle", "size": [1, 1], "fill": "#FFFFFF"},
+    "Flag": {"shape": "box", "size": [2, 1], "pivot": [0, 0.5], "fill": "#00FF00"},
+    "Paper": {"shape": "box", "size": [14, 9], "fill": "#FFE8B0"},
+    "Stripe": {"shape": "box", "size": [0.35, 9], "fill": "#FCDC9880"},
+    "Tile": {"shape": "roundbox", "size": [0.6, 0.6], "radius": 0.1, "fill": "#7090C0", "outline": "#203040",
+             "outlineWidth": 0.05},
+    "Lamp": {"shape": "circle", "size": [1.3, 1.3], "fill": "#FFFFFF", "outline": "#806020", "outlineWidth": 0.1},
+    "Wall": {"parts": [{"sprite": "Paper"}, {"sprite": "Stripe", "offset": [-3.13, 0]},
+                       {"sprite": "Stripe", "offset": [2.71, 0], "scale": [-1, 1]}, {"sprite": "Tile", "offset": [-5.05, -3.3]},
+                       {"sprite": "Tile", "offset": [4.4, 2.95], "tint": "#FFC0C0"}, {"sprite": "Lamp", "offset": [0.37, 3.1]}]}
+  })");
+  ASSERT_TRUE(render.ReloadSprites());
+  ASSERT_TRUE(LoadRoom(R"({"name": "W", "components": [{"type": "SpriteRenderer", "sprite": "Wall"}]},
+                          {"name": "R", "position": [-2, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Red"}]},
+                          {"name": "D", "position": [2, 1, 0], "components": [{"type": "SpriteRenderer", "sprite": "Dot"}]},
+                          {"name": "F", "position": [0, -3, 0], "components": [{"type": "SpriteRenderer", "sprite": "Flag"}]})"));
+  Frames(1);
+  const std::string first = (Dir() / "shots" / "together.png").string();
+  ASSERT_TRUE(render.SaveScreenshot(first));
+  ASSERT_TRUE(render.ReloadSprites());
+  for (const char* name : {"Wall", "Red", "Dot", "Flag"}) render.Sprites().TextureOf(*render.Sprites().Find(name));
+  Frames(1);
+  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
+  const Picture together(first), alone(ShotPath());
+  ASSERT_TRUE(together.Loaded() && alone.Loaded());
+  int differ = 0;
+  for (int y = 0; y < alone.Height(); ++y)
+    for (int x = 0; x < alone.Width(); ++x) differ += together.AtScreen(x, y) != alone.AtScreen(x, y);
+  EXPECT_EQ(differ, 0);
+}
+
+// A room left behind gives back its pictures' textures too; drawn again, they are made again.
+TEST_F(Offscreen, TexturesNotDrawnForAWhileAreLetGoAndMadeAgainWhenDrawn) {
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(R"({"name": "D", "components": [{"type": "SpriteRenderer", "sprite": "Dot"}]},
+                          {"name": "R", "components": [{"type": "SpriteRenderer", "sprite": "Red"}]})"));
+  Frames(2);
+  const Sprite* dot = render.Sprites().Find("Dot");
+  const Sprite* red = render.Sprites().Find("Red");
+  ASSERT_NE(dot->texture, nullptr);
+  ASSERT_NE(red->texture, nullptr);
+  GameObject* d = GetEngine().Find("D");
+  d->SetActive(false);
+  Frames(300);
+  EXPECT_EQ(dot->texture, nullptr);
+  EXPECT_NE(red->texture, nullptr) << "what is still drawn keeps its texture";
+  d->SetActive(true);
+  Frames(1);
+  EXPECT_NE(dot->texture, nullptr);
+}
+
 // Writable textures ---------------------------------------------------------------------------------
 
 TEST(WritableTextureMemory, PixelsRoundTripFromTheBottomLeftAndClip) {
@@ -846,6 +1017,24 @@ TEST_F(Offscreen, SizesNotDrawnForAWhileAreLetGo) {
   Frames(300);
   EXPECT_TRUE(flag->sized.empty());
   EXPECT_EQ(MadeSizes(*red).size(), 1u);
+}
+
+// Two rooms' pictures are never held at once: the next room's first frame lets go of the last's.
+TEST_F(Offscreen, ANewRoomsFirstFrameLetsGoOfWhatOnlyTheRoomLeftBehindDrew) {
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(R"({"name": "F", "components": [{"type": "SpriteRenderer", "sprite": "Flag"}]},
+                          {"name": "R", "components": [{"type": "SpriteRenderer", "sprite": "Red"}]})"));
+  Frames(10);
+  const Sprite* flag = render.Sprites().Find("Flag");
+  const Sprite* red = render.Sprites().Find("Red");
+  ASSERT_NE(flag->texture, nullptr);
+  ASSERT_EQ(MadeSizes(*flag).size(), 1u);
+  ASSERT_TRUE(LoadRoom(R"({"name": "R", "components": [{"type": "SpriteRenderer", "sprite": "Red"}]})"));
+  Frames(1);
+  EXPECT_EQ(flag->texture, nullptr);
+  EXPECT_TRUE(flag->sized.empty());
+  EXPECT_NE(red->texture, nullptr);
+  EXPECT_EQ(MadeSizes(*red).size(), 1u) << "what the new room draws too is kept, its sizes with it";
 }
 
 // What lies under an opaque picture covering the whole frame is not drawn ------------------------

@@ -246,6 +246,10 @@ RasterImage Fonts::RenderText(std::string_view utf8, float pixelHeight, const gl
 RasterImage Fonts::RenderEmoji(std::string_view utf8, float pixelHeight) {
   const int height = int(std::lround(pixelHeight));
   if (height <= 0 || height > kMaxRasterSide) return {};
+  return ScaleEmoji(EmojiGlyph(utf8), pixelHeight);
+}
+
+RasterImage Fonts::EmojiGlyph(std::string_view utf8) {
   TTF_Font* emoji = EmojiFont();
   if (!emoji) return {};
   uint32_t cp = 0;
@@ -258,7 +262,12 @@ RasterImage Fonts::RenderEmoji(std::string_view utf8, float pixelHeight) {
   SDL_Surface* surface = TTF_RenderGlyph32_Blended(emoji, cp, SDL_Color{255, 255, 255, 255});
   RasterImage glyph = ImageFromSurface(surface);
   if (surface) SDL_FreeSurface(surface);
-  if (glyph.width <= 0 || glyph.height <= 0) return {};
+  return glyph;
+}
+
+RasterImage Fonts::ScaleEmoji(const RasterImage& glyph, float pixelHeight) {
+  const int height = int(std::lround(pixelHeight));
+  if (height <= 0 || height > kMaxRasterSide || glyph.width <= 0 || glyph.height <= 0) return {};
   const int width = std::max(1, int(std::lround(float(glyph.width) * float(height) / float(glyph.height))));
   return ResizeImage(glyph, width, height);
 }

@@ -34,6 +34,10 @@ class Fonts {
   // The colour glyph of the first code point of `utf8` from the emoji font, scaled to
   // `pixelHeight` high (keeping its shape); empty when the font or the glyph is missing.
   RasterImage RenderEmoji(std::string_view utf8, float pixelHeight);
+  // RenderEmoji in two steps: the glyph at the font's own size, then scaled to `pixelHeight` high.
+  // Only the first uses the font; the second touches nothing shared and may run on any thread.
+  RasterImage EmojiGlyph(std::string_view utf8);
+  static RasterImage ScaleEmoji(const RasterImage& glyph, float pixelHeight);
 
   // Whether the text font (DejaVu Sans) and the emoji font could be opened.
   bool HasTextFont();

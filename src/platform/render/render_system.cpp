@@ -409,6 +409,7 @@ DrawList RenderSystem::BuildDrawList() const {
 void RenderSystem::SceneActivated() {
   Camera::ForgetMain();
   m_reportedNoCamera = false;
+  m_sceneChanged = true;
 }
 
 void RenderSystem::Draw() {
@@ -444,8 +445,18 @@ void RenderSystem::Draw() {
     if (m_showFrameTime) DrawFrameTime(ctx);
   }
 
-  SDL_SetRenderTarget(m_renderer, m_frame);
   const size_t first = rec.FirstShown();
+  // A new scene's first frame lets go of what only the scene left behind drew, then makes its
+  // own textures all at once, rasterised side by side.
+  m_unmade.clear();
+  for (size_t i = m_sceneChanged ? 0 : first; i < rec.commands.size(); ++i)
+    if (const Sprite* s = rec.commands[i].sprite; s && (m_sceneChanged || (!s->texture && !s->textureTried)))
+      m_unmade.push_back(s);
+  if (m_sceneChanged) m_sprites.KeepOnly(m_unmade);
+  m_sceneChanged = false;
+  if (!m_unmade.empty()) m_sprites.PrepareTextures(m_unmade);
+
+  SDL_SetRenderTarget(m_renderer, m_frame);
   if (first == 0 && (rec.commands.empty() || !rec.commands[0].coversFrame)) {
     const glm::vec4 bg = camera ? camera->BackgroundColor() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     SDL_SetRenderDrawColor(m_renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);

@@ -138,10 +138,12 @@ class RenderSystem : public EngineSystem {
   SDL_Texture* m_frame = nullptr;  // the reference-resolution frame every draw goes into
   uint64_t m_framesDrawn = 0;
   bool m_reportedNoCamera = false;
+  bool m_sceneChanged = false;  // the next frame is a new scene's first
   bool m_reportedDrawError = false;
   std::vector<WritableTexture*> m_writables;
   std::unique_ptr<FrameRecorder> m_recorder;  // the frame's draws, buffers kept between frames
   DrawStats m_lastStats;
+  std::vector<const Sprite*> m_unmade;  // the frame's sprites to make textures for (to keep, after a scene change)
   std::string m_rendererName = "none";
   bool m_showFrameTime = false;
   std::chrono::steady_clock::time_point m_lastStarted, m_lastShown;

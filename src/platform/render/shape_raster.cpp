@@ -73,8 +73,123 @@ uint32_t RasterImage::At(int x, int y) const {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-RasterImage RasteriseShape(const Sprite& sprite) {
+namespace {
+
+// Shades `sprite`'s shape over the pixel rectangle [x0, x1) x [y0, y1), `scale` pixels a world
+// unit on each axis, its centre at pixel `centre` (x right, y down), mirrored by the flips; `put`
+// gets each pixel's straight RGBA bytes and `run` a row's run of pixels that all get the same.
+template <class Put, class Run>
+void ShadeShape(const Sprite& sprite, glm::vec2 scale, glm::vec2 centre, bool flipX, bool flipY, int x0, int x1,
+                int y0, int y1, Put&& put, Run&& run) {
   const ShapeStyle& style = sprite.shape;
+  const glm::vec2 size = glm::max(sprite.size, glm::vec2(1e-4f));
+  const float lengthScale = 0.5f * (scale.x + scale.y);
+  const glm::vec2 localMin = sprite.LocalMin();
+  const glm::vec2 halfPx = 0.5f * size * scale;
+  const float outlinePx = std::max(style.outlineWidth, 0.0f) * lengthScale;
+
+  std::vector<glm::vec2> pointsPx;
+  pointsPx.reserve(style.points.size());
+  for (const glm::vec2& q : style.points) pointsPx.push_back((q - localMin) * scale - halfPx);
+
+  const bool isLine = style.kind == ShapeKind::Line;
+  const bool polyShape = style.kind == ShapeKind::Polygon || isLine;
+  if (polyShape && (pointsPx.empty() || (style.kind == ShapeKind::Polygon && pointsPx.size() < 3))) return;
+
+  const glm::vec4 strokeColour = style.outline.a > 0.0f ? style.outline : style.fill;
+  const glm::vec4 edgeColour = isLine ? strokeColour : (outlinePx > 0.0f && style.outline.a > 0.0f ? style.outline : style.fill);
+  const float crossHalfPx = 0.06f * std::min(halfPx.x, halfPx.y) * 2.0f;
+  const float radiusPx = std::clamp(style.radius * lengthScale, 0.0f, std::min(halfPx.x, halfPx.y));
+
+  // Pixel centre, origin at the shape's centre, y up.
+  const auto at = [&](int x, int y) {
+    const float px = float(x) + 0.5f - centre.x, py = centre.y - (float(y) + 0.5f);
+    return glm::vec2(flipX ? -px : px, flipY ? -py : py);
+  };
+  const auto distanceAt = [&](glm::vec2 p) {
+    switch (style.kind) {
+      case ShapeKind::Box: return BoxDistance(p, halfPx);
+      case ShapeKind::RoundBox: return RoundBoxDistance(p, halfPx, radiusPx);
+      case ShapeKind::Circle: return glm::length(p) - std::min(halfPx.x, halfPx.y);
+      case ShapeKind::Ellipse: return EllipseDistance(p, halfPx);
+      case ShapeKind::Polygon: return PolygonDistance(p, pointsPx);
+      case ShapeKind::Line: return PolylineDistance(p, pointsPx) - 0.5f * outlinePx;
+    }
+    return 0.0f;
+  };
+  const auto shade = [&](glm::vec2 p, float d, uint8_t* out) {
+    // Premultiplied colour of this pixel.
+    glm::vec3 rgb(0.0f);
+    float a = 0.0f;
+    const float shapeCov = Coverage(d);
+    if (isLine) {
+      a = strokeColour.a * shapeCov;
+      rgb = glm::vec3(strokeColour) * a;
+    } else {
+      const float innerCov = outlinePx > 0.0f ? Coverage(d + outlinePx) : shapeCov;
+      a = style.fill.a * innerCov;
+      rgb = glm::vec3(style.fill) * a;
+      if (style.placeholderCross) {
+        const glm::vec2 c0(-halfPx.x, -halfPx.y), c1(halfPx.x, halfPx.y);
+        const float dc = std::min(SegmentDistance(p, c0, c1), SegmentDistance(p, {c0.x, c1.y}, {c1.x, c0.y}));
+        const float crossCov = Coverage(dc - crossHalfPx) * innerCov;
+        rgb *= 1.0f - crossCov;  // the cross is opaque black
+        a = a * (1.0f - crossCov) + crossCov;
+      }
+      const float band = std::max(shapeCov - innerCov, 0.0f) * style.outline.a;
+      rgb += glm::vec3(style.outline) * band;
+      a += band;
+    }
+    // Fully clear pixels keep the edge colour so filtering never darkens the rim.
+    const glm::vec3 straight = a > 0.0f ? rgb / a : glm::vec3(edgeColour);
+    out[0] = ToByte(straight.r);
+    out[1] = ToByte(straight.g);
+    out[2] = ToByte(straight.b);
+    out[3] = ToByte(a);
+  };
+
+  // A box, rounded box or circle is convex, so along a row the pixels lying well inside its
+  // outline (where every coverage is whole) are one run: only its ends are worked out pixel by
+  // pixel, the run between gets the one colour they all have.
+  const bool runs = !style.placeholderCross && (style.kind == ShapeKind::Box || style.kind == ShapeKind::RoundBox ||
+                                                style.kind == ShapeKind::Circle);
+  const float deep = -1.0f - outlinePx;
+  uint8_t inside[4];
+  shade(glm::vec2(0.0f), -1e6f, inside);
+  uint8_t px[4];
+  for (int y = y0; y < y1; ++y) {
+    if (!runs) {
+      for (int x = x0; x < x1; ++x) {
+        const glm::vec2 p = at(x, y);
+        shade(p, distanceAt(p), px);
+        put(x, y, px);
+      }
+      continue;
+    }
+    int left = x0;
+    for (; left < x1; ++left) {
+      const glm::vec2 p = at(left, y);
+      const float d = distanceAt(p);
+      if (d < deep) break;
+      shade(p, d, px);
+      put(left, y, px);
+    }
+    if (left == x1) continue;
+    int right = x1 - 1;
+    for (; right > left; --right) {
+      const glm::vec2 p = at(right, y);
+      const float d = distanceAt(p);
+      if (d < deep) break;
+      shade(p, d, px);
+      put(right, y, px);
+    }
+    run(left, right + 1, y, inside);
+  }
+}
+
+}  // namespace
+
+RasterImage RasteriseShape(const Sprite& sprite) {
   const glm::vec2 size = glm::max(sprite.size, glm::vec2(1e-4f));
   float ppu = std::max(sprite.pixelsPerUnit, 1e-3f);
   const float longest = std::max(size.x, size.y) * ppu;
@@ -87,73 +202,14 @@ RasterImage RasteriseShape(const Sprite& sprite) {
 
   // Work in pixels; the rounding of the image size may stretch the axes a hair apart.
   const glm::vec2 scale(float(img.width) / size.x, float(img.height) / size.y);
-  const float lengthScale = 0.5f * (scale.x + scale.y);
-  const glm::vec2 localMin = sprite.LocalMin();
-  const glm::vec2 halfPx = 0.5f * size * scale;
-  const float outlinePx = std::max(style.outlineWidth, 0.0f) * lengthScale;
-
-  std::vector<glm::vec2> pointsPx;
-  pointsPx.reserve(style.points.size());
-  for (const glm::vec2& q : style.points) pointsPx.push_back((q - localMin) * scale - halfPx);
-
-  const bool isLine = style.kind == ShapeKind::Line;
-  const bool polyShape = style.kind == ShapeKind::Polygon || isLine;
-  if (polyShape && (pointsPx.empty() || (style.kind == ShapeKind::Polygon && pointsPx.size() < 3))) return img;
-
-  const glm::vec4 strokeColour = style.outline.a > 0.0f ? style.outline : style.fill;
-  const glm::vec4 edgeColour = isLine ? strokeColour : (outlinePx > 0.0f && style.outline.a > 0.0f ? style.outline : style.fill);
-  const float crossHalfPx = 0.06f * std::min(halfPx.x, halfPx.y) * 2.0f;
-
-  for (int y = 0; y < img.height; ++y) {
-    for (int x = 0; x < img.width; ++x) {
-      // Pixel centre, origin at the image centre, y up.
-      const glm::vec2 p(float(x) + 0.5f - halfPx.x, halfPx.y - (float(y) + 0.5f));
-      float d = 0.0f;
-      switch (style.kind) {
-        case ShapeKind::Box: d = BoxDistance(p, halfPx); break;
-        case ShapeKind::RoundBox: {
-          const float r = std::clamp(style.radius * lengthScale, 0.0f, std::min(halfPx.x, halfPx.y));
-          d = RoundBoxDistance(p, halfPx, r);
-          break;
-        }
-        case ShapeKind::Circle: d = glm::length(p) - std::min(halfPx.x, halfPx.y); break;
-        case ShapeKind::Ellipse: d = EllipseDistance(p, halfPx); break;
-        case ShapeKind::Polygon: d = PolygonDistance(p, pointsPx); break;
-        case ShapeKind::Line: d = PolylineDistance(p, pointsPx) - 0.5f * outlinePx; break;
-      }
-
-      // Premultiplied colour of this pixel.
-      glm::vec3 rgb(0.0f);
-      float a = 0.0f;
-      const float shapeCov = Coverage(d);
-      if (isLine) {
-        a = strokeColour.a * shapeCov;
-        rgb = glm::vec3(strokeColour) * a;
-      } else {
-        const float innerCov = outlinePx > 0.0f ? Coverage(d + outlinePx) : shapeCov;
-        a = style.fill.a * innerCov;
-        rgb = glm::vec3(style.fill) * a;
-        if (style.placeholderCross) {
-          const glm::vec2 c0(-halfPx.x, -halfPx.y), c1(halfPx.x, halfPx.y);
-          const float dc = std::min(SegmentDistance(p, c0, c1), SegmentDistance(p, {c0.x, c1.y}, {c1.x, c0.y}));
-          const float crossCov = Coverage(dc - crossHalfPx) * innerCov;
-          rgb *= 1.0f - crossCov;  // the cross is opaque black
-          a = a * (1.0f - crossCov) + crossCov;
-        }
-        const float band = std::max(shapeCov - innerCov, 0.0f) * style.outline.a;
-        rgb += glm::vec3(style.outline) * band;
-        a += band;
-      }
-
-      uint8_t* out = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
-      // Fully clear pixels keep the edge colour so filtering never darkens the rim.
-      const glm::vec3 straight = a > 0.0f ? rgb / a : glm::vec3(edgeColour);
-      out[0] = ToByte(straight.r);
-      out[1] = ToByte(straight.g);
-      out[2] = ToByte(straight.b);
-      out[3] = ToByte(a);
-    }
-  }
+  const glm::vec2 centre = 0.5f * size * scale;
+  const auto pixel = [&](int x, int y) { return &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4]; };
+  ShadeShape(
+      sprite, scale, centre, false, false, 0, img.width, 0, img.height,
+      [&](int x, int y, const uint8_t* px) { std::memcpy(pixel(x, y), px, 4); },
+      [&](int from, int to, int y, const uint8_t* px) {
+        for (int x = from; x < to; ++x) std::memcpy(pixel(x, y), px, 4);
+      });
   return img;
 }
 
@@ -244,12 +300,18 @@ void PaintImage(RasterImage& dst, const RasterImage& srcIn, const glm::mat3& dst
       oy == std::round(oy)) {
     const int dx = int(ox), dy = int(oy);
     const glm::vec4 tintPm(glm::vec3(tint) * tint.a, tint.a);
+    const bool white = tint == glm::vec4(1.0f);
     for (int y = std::max(0, dy); y < std::min(dst.height, dy + srcIn.height); ++y)
       for (int x = std::max(0, dx); x < std::min(dst.width, dx + srcIn.width); ++x) {
         const uint8_t* in = &srcIn.rgba[(size_t(y - dy) * size_t(srcIn.width) + size_t(x - dx)) * 4];
         if (in[3] == 0) continue;
-        const glm::vec4 sp = Premultiplied(in) * tintPm;
         uint8_t* out = &dst.rgba[(size_t(y) * size_t(dst.width) + size_t(x)) * 4];
+        // An opaque pixel untinted lands as it is (what the blend below gives it, without the sums).
+        if (in[3] == 255 && white) {
+          std::memcpy(out, in, 4);
+          continue;
+        }
+        const glm::vec4 sp = Premultiplied(in) * tintPm;
         if (sp.a >= 1.0f || out[3] == 0) StoreStraight(out, sp);
         else StoreStraight(out, sp + Premultiplied(out) * (1.0f - sp.a));
       }
@@ -293,6 +355,42 @@ void PaintImage(RasterImage& dst, const RasterImage& srcIn, const glm::mat3& dst
       const glm::vec4 dp = Premultiplied(out);
       StoreStraight(out, sp + dp * (1.0f - sp.a));
     }
+}
+
+bool PaintShape(RasterImage& dst, const Sprite& shape, const glm::mat3& dstFromLocal, const glm::vec4& tint,
+                int rowFrom, int rowTo) {
+  const glm::mat3& m = dstFromLocal;
+  if (m[0][1] != 0.0f || m[1][0] != 0.0f) return false;
+  const glm::vec2 scale(std::abs(m[0][0]), std::abs(m[1][1]));
+  if (dst.width <= 0 || dst.height <= 0 || scale.x < 1e-6f || scale.y < 1e-6f) return true;
+  const glm::vec2 size = glm::max(shape.size, glm::vec2(1e-4f));
+  const glm::vec2 centre(m * glm::vec3(shape.LocalMin() + 0.5f * size, 1.0f));
+  const glm::vec2 halfPx = 0.5f * size * scale;
+  // The one-pixel edge reaches half a pixel past the shape.
+  const int x0 = std::max(0, int(std::floor(centre.x - halfPx.x)) - 1);
+  const int x1 = std::min(dst.width, int(std::ceil(centre.x + halfPx.x)) + 1);
+  const int y0 = std::max({0, rowFrom, int(std::floor(centre.y - halfPx.y)) - 1});
+  const int y1 = std::min({dst.height, rowTo, int(std::ceil(centre.y + halfPx.y)) + 1});
+  if (x0 >= x1 || y0 >= y1) return true;
+  const glm::vec4 tintPm(glm::vec3(tint) * tint.a, tint.a);
+  const bool white = tint == glm::vec4(1.0f);
+  const auto put = [&](int x, int y, const uint8_t* in) {
+    if (in[3] == 0) return;
+    uint8_t* out = &dst.rgba[(size_t(y) * size_t(dst.width) + size_t(x)) * 4];
+    if (in[3] == 255 && white) {
+      std::memcpy(out, in, 4);
+      return;
+    }
+    const glm::vec4 sp = Premultiplied(in) * tintPm;
+    if (sp.a <= 0.0f) return;
+    if (sp.a >= 1.0f || out[3] == 0) StoreStraight(out, sp);
+    else StoreStraight(out, sp + Premultiplied(out) * (1.0f - sp.a));
+  };
+  ShadeShape(shape, scale, centre, m[0][0] < 0.0f, m[1][1] > 0.0f, x0, x1, y0, y1, put,
+             [&](int from, int to, int y, const uint8_t* in) {
+               for (int x = from; x < to; ++x) put(x, y, in);
+             });
+  return true;
 }
 
 RasterImage ImageFromSurface(SDL_Surface* surface) {

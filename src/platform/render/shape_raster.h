@@ -31,6 +31,15 @@ constexpr int kMaxRasterSide = 4096;
 // A transparent width x height image (sides clamped to 0..kMaxRasterSide).
 RasterImage BlankImage(int width, int height);
 
+// Paints the shape sprite `shape` over `dst` straight at the pixels it lands on, `dstFromLocal`
+// mapping its local world units to destination pixel coordinates (x right, y down), each colour
+// multiplied by `tint`: its edges are smoothed where they fall, with no picture in between to
+// resample. Only for a mapping without rotation (mirrors and unequal axes are fine); false, with
+// nothing painted, for any other. Only the rows [rowFrom, rowTo) are touched, so several threads
+// may paint one picture band by band.
+bool PaintShape(RasterImage& dst, const Sprite& shape, const glm::mat3& dstFromLocal, const glm::vec4& tint,
+                int rowFrom = 0, int rowTo = kMaxRasterSide);
+
 // An SDL surface's pixels as straight-alpha RGBA rows from the top; empty when it cannot be
 // converted.
 RasterImage ImageFromSurface(SDL_Surface* surface);

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 namespace pt {
 namespace {
@@ -137,6 +138,35 @@ glm::mat3 PartTransform(const SpritePart& part) {
   m[1] = glm::vec3(-s * part.scale.y, c * part.scale.y, 0.0f);
   m[2] = glm::vec3(part.offset, 1.0f);
   return m;
+}
+
+// A composition's local world units to its picture's pixels (y down).
+glm::mat3 PixelsFromLocal(const Sprite& sprite) {
+  const glm::ivec2 px = PixelSize(sprite);
+  const glm::vec2 scale(float(px.x) / sprite.size.x, float(px.y) / sprite.size.y);
+  glm::mat3 m(1.0f);
+  m[0][0] = scale.x;
+  m[1][1] = -scale.y;
+  m[2] = glm::vec3(-sprite.LocalMin().x * scale.x, sprite.LocalMax().y * scale.y, 1.0f);
+  return m;
+}
+
+// Whether every part of the composition is an upright shape, painted straight into its pixels
+// row by row: such a picture can be painted in bands, side by side.
+bool AllUprightShapes(const SpriteTable& table, const Sprite& sprite) {
+  if (sprite.source != SpriteSource::Composition || sprite.parts.empty()) return false;
+  for (const SpritePart& part : sprite.parts) {
+    const Sprite* child = table.Find(part.sprite);
+    if (!child || child->source != SpriteSource::Shape || part.rotation != 0.0f) return false;
+  }
+  return true;
+}
+
+// The rows [rowFrom, rowTo) of such a composition, painted into `out` (its whole picture).
+void PaintShapeBand(const SpriteTable& table, const Sprite& sprite, RasterImage& out, int rowFrom, int rowTo) {
+  const glm::mat3 pixelsFromLocal = PixelsFromLocal(sprite);
+  for (const SpritePart& part : sprite.parts)
+    PaintShape(out, *table.Find(part.sprite), pixelsFromLocal * PartTransform(part), part.tint, rowFrom, rowTo);
 }
 
 // Builds the sprite from its entry; nullptr (logged) when it cannot be drawn at all. `fonts`
@@ -409,27 +439,43 @@ RasterImage SpriteTable::RasteriseSprite(const Sprite& sprite, int depth) const 
   switch (sprite.source) {
     case SpriteSource::Shape:
       return RasteriseShape(sprite);
-    case SpriteSource::Emoji:
-      return FitInto(GetFonts().RenderEmoji(sprite.text, float(px.y)), px.x, px.y);
-    case SpriteSource::Text:
-      return FitInto(GetFonts().RenderText(sprite.text, sprite.textPixelHeight, sprite.textColor), px.x, px.y);
+    case SpriteSource::Emoji: {
+      RasterImage glyph;
+      {
+        std::lock_guard lock(m_libraryMutex);
+        glyph = GetFonts().EmojiGlyph(sprite.text);
+      }
+      return FitInto(Fonts::ScaleEmoji(glyph, float(px.y)), px.x, px.y);
+    }
+    case SpriteSource::Text: {
+      RasterImage line;
+      {
+        std::lock_guard lock(m_libraryMutex);
+        line = GetFonts().RenderText(sprite.text, sprite.textPixelHeight, sprite.textColor);
+      }
+      return FitInto(line, px.x, px.y);
+    }
     case SpriteSource::File: {
-      const RasterImage img = LoadPicture(sprite.file, m_source + ": sprite '" + sprite.name + "'");
+      RasterImage img;
+      {
+        std::lock_guard lock(m_libraryMutex);
+        img = LoadPicture(sprite.file, m_source + ": sprite '" + sprite.name + "'");
+      }
       if (img.width <= 0) return RasteriseShape(*m_placeholder);
       return img.width == px.x && img.height == px.y ? img : ResizeImage(img, px.x, px.y);
     }
     case SpriteSource::Composition: {
       RasterImage out = BlankImage(px.x, px.y);
       if (depth >= kMaxCompositionDepth) return out;
-      // Composition-local world units to its pixels (y down).
       const glm::vec2 scale(float(px.x) / sprite.size.x, float(px.y) / sprite.size.y);
-      glm::mat3 pixelsFromLocal(1.0f);
-      pixelsFromLocal[0][0] = scale.x;
-      pixelsFromLocal[1][1] = -scale.y;
-      pixelsFromLocal[2] = glm::vec3(-sprite.LocalMin().x * scale.x, sprite.LocalMax().y * scale.y, 1.0f);
+      const glm::mat3 pixelsFromLocal = PixelsFromLocal(sprite);
       for (const SpritePart& part : sprite.parts) {
         const Sprite* child = Find(part.sprite);
         if (!child) continue;
+        // An upright shape is drawn straight into the composition's pixels.
+        if (child->source == SpriteSource::Shape &&
+            PaintShape(out, *child, pixelsFromLocal * PartTransform(part), part.tint))
+          continue;
         // Shapes and compositions are drawn straight at the density they end up at, which is
         // sharper and far cheaper than drawing at their own density and resampling.
         RasterImage img;
@@ -457,19 +503,32 @@ RasterImage SpriteTable::RasteriseSprite(const Sprite& sprite, int depth) const 
   return {};
 }
 
+namespace {
+// `img`'s pixels in the frame's own format (ARGB8888), so drawing blends without converting
+// every pixel; this touches nothing shared.
+std::vector<uint8_t> TexturePixels(const RasterImage& img) {
+  std::vector<uint8_t> argb(img.rgba.size());
+  if (img.width > 0 && img.height > 0)
+    SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width * 4);
+  return argb;
+}
+}  // namespace
+
 SDL_Texture* SpriteTable::UploadTexture(const RasterImage& img, const std::string& name, bool opaque) const {
   if (img.width <= 0 || img.height <= 0) return nullptr;
-  // In the frame's own format, so drawing blends without converting every pixel.
-  SDL_Texture* texture =
-      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+  return UploadPixels(img.width, img.height, TexturePixels(img), name, opaque);
+}
+
+SDL_Texture* SpriteTable::UploadPixels(int width, int height, const std::vector<uint8_t>& argb, const std::string& name,
+                                       bool opaque) const {
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!texture) {
     log::Error("sprite '" + name + "': cannot make a texture: " + SDL_GetError());
     return nullptr;
   }
-  std::vector<uint8_t> argb(img.rgba.size());
-  SDL_ConvertPixels(img.width, img.height, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.width * 4,
-                    SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width * 4);
-  SDL_UpdateTexture(texture, nullptr, argb.data(), img.width * 4);
+  SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4);
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
@@ -494,12 +553,21 @@ constexpr int64_t kSizedPixelsPerFrame = 1280 * 720;
 void SpriteTable::BeginFrame() {
   ++m_frame;
   m_sizedPixelsLeft = kSizedPixelsPerFrame;
-  // Now and then, the sizes not drawn for a while (a room left behind) give their memory back.
-  if (m_frame % kSweepFrames != 0) return;
-  const auto sweep = [this](const Sprite& s) {
+  // Now and then, the textures not drawn for a while (a room left behind) give their memory back.
+  if (m_frame % kSweepFrames == 0) LetGo(m_frame - kSweepFrames, false);
+}
+
+void SpriteTable::LetGo(uint64_t since, bool wholeSprites) const {
+  const auto sweep = [since, wholeSprites](const Sprite& s) {
+    if (wholeSprites && s.lastDrawn >= since) return;
+    if (s.texture && s.source != SpriteSource::Pixels && s.lastDrawn < since) {
+      SDL_DestroyTexture(s.texture);
+      s.texture = nullptr;
+      s.textureTried = false;
+    }
     auto& sizes = s.sized;
     for (auto it = sizes.begin(); it != sizes.end();) {
-      if (it->lastFrame + kSweepFrames < m_frame) {
+      if (wholeSprites || it->lastFrame < since) {
         if (it->texture) SDL_DestroyTexture(it->texture);
         it = sizes.erase(it);
       } else {
@@ -512,12 +580,93 @@ void SpriteTable::BeginFrame() {
   if (m_placeholder) sweep(*m_placeholder);
 }
 
+void SpriteTable::KeepOnly(const std::vector<const Sprite*>& drawn) const {
+  for (const Sprite* s : drawn) s->lastDrawn = m_frame;
+  LetGo(m_frame, true);
+}
+
+void SpriteTable::PrepareTextures(const std::vector<const Sprite*>& sprites) const {
+  if (!m_renderer) return;
+  struct Job {
+    const Sprite* sprite;
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // in the textures' format
+    RasterImage banded;           // the picture painted band by band
+  };
+  std::vector<Job> jobs;
+  for (const Sprite* s : sprites)
+    if (s && !s->texture && !s->textureTried && s->source != SpriteSource::Pixels && s->size.x > 0.0f &&
+        s->size.y > 0.0f && std::none_of(jobs.begin(), jobs.end(), [s](const Job& j) { return j.sprite == s; }))
+      jobs.emplace_back().sprite = s;
+  if (jobs.empty()) return;
+  // The largest first, so no worker is left with a big picture at the end.
+  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+    const glm::ivec2 pa = PixelSize(*a.sprite), pb = PixelSize(*b.sprite);
+    return int64_t(pa.x) * pa.y > int64_t(pb.x) * pb.y;
+  });
+  const size_t threadCount = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  // A big picture of upright shapes only (a room's wall) is painted in bands of rows, side by side.
+  struct Task {
+    size_t job;
+    int rowFrom = 0, rowTo = 0;  // a band; none: the whole picture
+  };
+  std::vector<Task> tasks;
+  constexpr int64_t kBandedPixels = 512 * 512;
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    Job& job = jobs[j];
+    const glm::ivec2 px = PixelSize(*job.sprite);
+    if (threadCount < 2 || int64_t(px.x) * px.y < kBandedPixels || !AllUprightShapes(*this, *job.sprite)) {
+      tasks.push_back({j});
+      continue;
+    }
+    job.width = px.x;
+    job.height = px.y;
+    job.banded = BlankImage(px.x, px.y);
+    job.pixels.resize(job.banded.rgba.size());
+    const int rows = (px.y + int(threadCount) * 2 - 1) / (int(threadCount) * 2);
+    for (int from = 0; from < px.y; from += rows) tasks.push_back({j, from, std::min(px.y, from + rows)});
+  }
+  GetFonts();  // made here, not by a worker
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < tasks.size(); i = next++) {
+      const Task& task = tasks[i];
+      Job& job = jobs[task.job];
+      if (task.rowTo > task.rowFrom) {
+        PaintShapeBand(*this, *job.sprite, job.banded, task.rowFrom, task.rowTo);
+        const size_t at = size_t(task.rowFrom) * size_t(job.width) * 4;
+        SDL_ConvertPixels(job.width, task.rowTo - task.rowFrom, SDL_PIXELFORMAT_RGBA32, job.banded.rgba.data() + at,
+                          job.width * 4, SDL_PIXELFORMAT_ARGB8888, job.pixels.data() + at, job.width * 4);
+        continue;
+      }
+      const RasterImage image = RasteriseSprite(*job.sprite, 0);
+      job.width = image.width;
+      job.height = image.height;
+      job.pixels = TexturePixels(image);
+    }
+  };
+  const size_t workers = std::min(tasks.size(), threadCount) - 1;
+  std::vector<std::thread> threads;
+  threads.reserve(workers);
+  for (size_t i = 0; i < workers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (Job& job : jobs) {
+    job.sprite->textureTried = true;
+    job.sprite->texture = UploadPixels(job.width, job.height, job.pixels, job.sprite->name);
+    job.sprite->lastDrawn = m_frame;
+    std::vector<uint8_t>().swap(job.pixels);
+    job.banded = RasterImage{};
+  }
+}
+
 SDL_Texture* SpriteTable::TextureAt(const Sprite& sprite, int width, int height, bool flipX, bool flipY,
                                     uint32_t tint, bool* opaque) const {
   if (opaque) *opaque = false;
   if (!m_renderer || sprite.source == SpriteSource::Pixels || width <= 0 || height <= 0 || width > kMaxRasterSide ||
       height > kMaxRasterSide)
     return nullptr;
+  sprite.lastDrawn = m_frame;
   auto& sizes = sprite.sized;
   auto it = std::find_if(sizes.begin(), sizes.end(), [&](const Sprite::SizedTexture& s) {
     return s.width == width && s.height == height && s.flipX == flipX && s.flipY == flipY && s.tint == tint;
@@ -579,6 +728,7 @@ void SpriteTable::SetRenderer(SDL_Renderer* renderer) {
 
 SDL_Texture* SpriteTable::TextureOf(const Sprite& sprite) const {
   // Pixel sprites (writable textures) bring their own texture; the others are made once.
+  sprite.lastDrawn = m_frame;
   if (sprite.texture || sprite.textureTried || !m_renderer || sprite.source == SpriteSource::Pixels)
     return sprite.texture;
   sprite.textureTried = true;

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -83,6 +84,8 @@ struct Sprite {
   mutable SDL_Texture* texture = nullptr;
   // Whether making the texture was tried since the renderer was set (a failure is not retried).
   mutable bool textureTried = false;
+  // The last frame (SpriteTable::BeginFrame's count) any texture of it was asked for.
+  mutable uint64_t lastDrawn = 0;
   // The picture made again at a size it is drawn at, mirrored as drawn (SpriteTable::TextureAt).
   struct SizedTexture {
     int width = 0;
@@ -124,6 +127,13 @@ class SpriteTable {
   // The texture of `sprite` (one of this table's, or any sprite carrying its own texture), made
   // now if it has none yet and there is a renderer; nullptr when it cannot be made.
   SDL_Texture* TextureOf(const Sprite& sprite) const;
+  // Makes the textures TextureOf would make for `sprites` (those without one yet), their pictures
+  // rasterised on worker threads and only uploaded here, so a room's first frame does not
+  // rasterise its shapes one after another. Call it on the thread that draws.
+  void PrepareTextures(const std::vector<const Sprite*>& sprites) const;
+  // Lets go of the textures of every sprite but `drawn` (the first frame of a new scene: what
+  // only the room left behind drew), so two rooms' pictures are never held at once.
+  void KeepOnly(const std::vector<const Sprite*>& drawn) const;
   // The texture of `sprite` made at exactly width x height pixels, mirrored by the flips and with
   // `tint` (0xRRGGBBAA) multiplied in, so it is drawn with a plain copy (no stretching, no
   // colouring; an opaque one with no blending either). A size is made once it has been asked for in a few
@@ -133,6 +143,8 @@ class SpriteTable {
   SDL_Texture* TextureAt(const Sprite& sprite, int width, int height, bool flipX, bool flipY,
                          uint32_t tint = 0xFFFFFFFF, bool* opaque = nullptr) const;
   // Starts a new frame for TextureAt's counting; the render system calls it before each draw.
+  // Now and then the textures not drawn for a while (a room left behind) are let go, to be made
+  // again when drawn again.
   void BeginFrame();
 
   // The sprite of that name, or nullptr.
@@ -169,9 +181,14 @@ class SpriteTable {
   void Clear();
   void FreeTextures();
   void ResolveCompositions();
+  // Frees the textures of every sprite not asked for since frame `since`, and the sizes not
+  // drawn since then (with `wholeSprites`, every size of those sprites, and none of the others).
+  void LetGo(uint64_t since, bool wholeSprites) const;
   RasterImage RasteriseSprite(const Sprite& sprite, int depth) const;
   SDL_Texture* MakeTexture(const Sprite& sprite) const;
   SDL_Texture* UploadTexture(const RasterImage& img, const std::string& name, bool opaque = false) const;
+  SDL_Texture* UploadPixels(int width, int height, const std::vector<uint8_t>& argb, const std::string& name,
+                            bool opaque = false) const;
 
   struct NameHash {
     using is_transparent = void;
@@ -187,6 +204,8 @@ class SpriteTable {
   mutable std::set<std::string, std::less<>> m_reportedMissing;
   std::string m_assetsDir;
   mutable std::unique_ptr<Fonts> m_fonts;
+  // Held while fonts or picture files are used, which may happen on PrepareTextures' workers.
+  mutable std::mutex m_libraryMutex;
   // Run-time text sprites by (text, height, colour) key.
   std::unordered_map<std::string, std::unique_ptr<Sprite>> m_textSprites;
 };
