@@ -162,6 +162,13 @@ TEST_F(NamedWorld, BoundsAreExactWithoutSkin) {
   EXPECT_EQ(unit.Size(), glm::vec2(2, 2));
 }
 
+// The y axis leaning by `x` along x: a turned child under a parent scaled unevenly.
+glm::mat4 Sheared(float x) {
+  glm::mat4 m(1.0f);
+  m[1][0] = x;
+  return m;
+}
+
 struct ContainsCase {
   const char* name;
   ColliderShape shape;
@@ -193,6 +200,10 @@ TEST_F(NamedWorld, ShapesContainPointsUnderAnyTransform) {
        {{3, 0}, {1, 1.9f}, {-1, 0}}, {{3.1f, 0}, {1, 2.1f}}},
       {"hexagon with offset", ColliderShape::Polygon({{1, 0}, {0.5f, 0.87f}, {-0.5f, 0.87f}, {-1, 0}, {-0.5f, -0.87f}, {0.5f, -0.87f}}, {5, 0}),
        glm::mat4(1.0f), {{5.9f, 0}, {5, 0.86f}, {4, 0}}, {{3.9f, 0}, {5.9f, 0.8f}}},
+      {"upright box mirrored, moved and offset, edges inside", ColliderShape::Box({2, 1}, {1, 0}),
+       Trs({3, 2, 0}, 0, kAxisZ, {-1, 2, 1}), {{2, 2}, {1, 1}, {3, 3}, {1, 3}}, {{0.99f, 2}, {3.01f, 2}, {2, 3.01f}, {2, 0.99f}}},
+      {"box leaning by a shear", ColliderShape::Box({2, 2}), Sheared(0.5f), {{1.2f, 0.9f}, {-1.2f, -0.9f}},
+       {{1.2f, -0.9f}, {-1.2f, 0.9f}}},
       {"box with a zero x scale is empty", ColliderShape::Box({2, 2}), Trs({0, 0, 0}, 0, kAxisZ, {0, 1, 1}),
        {}, {{0, 0}, {0, 0.5f}}},
   };

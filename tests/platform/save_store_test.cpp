@@ -3,6 +3,7 @@
 // files atomically while the game keeps writing.
 #include "platform/save/save_store.h"
 
+#include "fixtures/case_name.h"
 #include "fixtures/engine_fixture.h"
 #include "platform/engine/log.h"
 
@@ -16,6 +17,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -693,6 +695,110 @@ INSTANTIATE_TEST_SUITE_P(
                       WriterState{"LookingAWhileAfterAWrite", true, SaveStore::kWatchEvery * 3},
                       WriterState{"AsleepAgainAfterLooking", true, SaveStore::kWatchFor + std::chrono::milliseconds(200)}),
     [](const ::testing::TestParamInfo<WriterState>& info) { return std::string(info.param.label); });
+
+// A Save is only recorded until the hand-off, and the writer applies it later: whatever runs in
+// between (a read, a deletion, another hand-off, a file forgotten) sees and keeps the changes in
+// the order they were made, in memory, on disk and after a restart.
+struct Interleaving {
+  const char* label;
+  std::function<void(SaveStore&)> steps;
+  std::optional<json> cup;    // what "Cup" in "Room.save" reads afterwards
+  std::optional<json> plate;  // and "Plate" in "Other/Room.save"
+};
+class SaveStoreInterleaving : public SaveStoreTest, public ::testing::WithParamInterface<Interleaving> {};
+
+TEST_P(SaveStoreInterleaving, KeepsTheChangesInTheirOrder) {
+  // A file on disk before, as a room's file is at the start of a run.
+  Store().Save("Cup", 1, "Room.save");
+  Store().Save("Plate", 1, "Other/Room.save");
+  ASSERT_TRUE(Store().Flush());
+  GetParam().steps(Store());
+  auto expect = [&](SaveStore& store, const char* when) {
+    EXPECT_EQ(store.TryLoad<json>("Cup", "Room.save"), GetParam().cup) << when;
+    EXPECT_EQ(store.TryLoad<json>("Plate", "Other/Room.save"), GetParam().plate) << when;
+  };
+  expect(Store(), "at once");
+  ASSERT_TRUE(Store().Flush());
+  if (fs::exists(DataDir() / "Room.save")) {
+    const json file = FileJson("Room.save");
+    EXPECT_EQ(file.contains("Cup") ? std::optional<json>(file.at("Cup")) : std::nullopt, GetParam().cup);
+  }
+  expect(Restart(), "after a restart");
+}
+
+TransformRecord CupOn(const std::string& parent, float x) {
+  TransformRecord r;
+  r.localPosition = {x, 2.0f, 0.0f};
+  r.parent = parent;
+  return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SaveStoreInterleaving,
+    ::testing::Values(
+        Interleaving{"saved twice across a hand-off",
+                     [](SaveStore& s) {
+                       s.Save("Cup", 2, "Room.save");
+                       s.FlushAsync();
+                       s.Save("Cup", 3, "Room.save");
+                     },
+                     json(3), json(1)},
+        Interleaving{"saved over two hand-offs the writer has not taken",
+                     [](SaveStore& s) {
+                       for (int i = 2; i <= 6; ++i) {
+                         s.Save("Cup", CupOn("Table", float(i)), "Room.save");
+                         s.Save("Plate", i, "Other/Room.save");
+                         s.FlushAsync();
+                       }
+                     },
+                     json(CupOn("Table", 6.0f)), json(6)},
+        Interleaving{"a record saved over a number then read back",
+                     [](SaveStore& s) {
+                       s.Save("Cup", CupOn("", 4.0f), "Room.save");
+                       EXPECT_TRUE(s.TryLoad<TransformRecord>("Cup", "Room.save"));
+                       s.Save("Cup", CupOn("Tray", 5.0f), "Room.save");
+                     },
+                     json(CupOn("Tray", 5.0f)), json(1)},
+        Interleaving{"saved then deleted after the hand-off",
+                     [](SaveStore& s) {
+                       s.Save("Cup", 2, "Room.save");
+                       s.FlushAsync();
+                       s.DeleteKey("Cup", "Room.save");
+                     },
+                     std::nullopt, json(1)},
+        Interleaving{"deleted then saved again before the hand-off",
+                     [](SaveStore& s) {
+                       s.DeleteKey("Cup", "Room.save");
+                       s.Save("Cup", 7, "Room.save");
+                       s.FlushAsync();
+                     },
+                     json(7), json(1)},
+        Interleaving{"saved into a folder then removed with it",
+                     [](SaveStore& s) {
+                       s.Save("Plate", 2, "Other/Room.save");
+                       s.Save("Cup", 2, "Room.save");
+                       EXPECT_TRUE(s.DeleteDirectory("Other"));
+                       s.FlushAsync();
+                     },
+                     json(2), std::nullopt},
+        Interleaving{"saved then forgotten before the hand-off",
+                     [](SaveStore& s) {
+                       s.Save("Cup", 2, "Room.save");
+                       s.Save("Plate", 2, "Other/Room.save");
+                       s.Forget("Room.save");
+                       s.Save("Plate", 3, "Other/Room.save");
+                       s.FlushAsync();
+                     },
+                     json(1), json(3)},
+        Interleaving{"saved to a new file and asked whether it exists",
+                     [](SaveStore& s) {
+                       s.Save("Spoon", 1, "New.save");
+                       EXPECT_TRUE(s.FileExists("New.save"));
+                       EXPECT_TRUE(s.KeyExists("Spoon", "New.save"));
+                       s.Save("Cup", 8, "Room.save");
+                     },
+                     json(8), json(1)}),
+    [](const ::testing::TestParamInfo<Interleaving>& info) { return CaseName(info.param.label); });
 
 // --- the system ------------------------------------------------------------------------------------
 

@@ -134,29 +134,34 @@ std::string ShapeProblem(const ColliderShape& shape) {
   return "unknown shape type";
 }
 
-struct Collider {
+// What a point query reads of a collider comes first, in one cache line: a pick among thousands
+// of upright boxes reads nothing else of the ones it meets.
+struct alignas(64) Collider {
   ColliderId id;
   bool alive = false;
   bool enabled = true;
   bool trigger = false;
-  int layer = 0;
-  uint64_t owner = 0;
-  void* userData = nullptr;
-  ColliderShape shape;
-  glm::mat4 transform{1.0f};
-
   // The world shape, rebuilt whenever the local shape or the transform changes. Vertices are in
   // world space, so every Box2D call uses the identity transform.
   bool isCircle = false;
   bool empty = false;
-  b2AABB aabb{};
-  int32 proxy = b2_nullNode;
-  b2PolygonShape polygon;
-  b2CircleShape circle;
+  // An upright box: the shape is its bounds.
+  bool upright = false;
   // Changed in a way that can open or close a trigger pair since the last StepTriggers (moved,
   // reshaped, enabled or disabled, made or unmade a trigger, given another owner, created or
   // destroyed); only such colliders are paired afresh.
   bool moved = false;
+  int layer = 0;
+  float z = 0.0f;  // the transform's world z
+  b2AABB aabb{};
+  int32 proxy = b2_nullNode;
+  uint64_t owner = 0;
+  void* userData = nullptr;
+
+  b2PolygonShape polygon;
+  b2CircleShape circle;
+  ColliderShape shape;
+  glm::mat4 transform{1.0f};
 
   const b2Shape& WorldShape() const {
     if (isCircle) return circle;
@@ -171,6 +176,8 @@ void BuildWorldShape(Collider& c) {
     return b2Vec2(w.x, w.y);
   };
   const ColliderShape& shape = c.shape;
+  c.z = m[3].z;
+  c.upright = false;
 
   if (shape.type == ShapeType::Circle) {
     // The circle stays round: it takes the larger of the two projected axis scales.
@@ -202,6 +209,8 @@ void BuildWorldShape(Collider& c) {
   b2Vec2 hull[b2_maxPolygonVertices];
   const int hullCount = ConvexHull(points, count, hull);
   c.empty = hullCount == 0;
+  // Neither turned nor sheared, a box's four corners are its bounds.
+  c.upright = shape.type == ShapeType::Box && m[0][1] == 0.0f && m[1][0] == 0.0f;
   if (!c.empty) {
     c.polygon.Set(hull, hullCount);
     // No skin: touching is decided with kTouchTolerance, not Box2D's 0.01 radius.
@@ -211,6 +220,7 @@ void BuildWorldShape(Collider& c) {
 
 bool Contains(const Collider& c, b2Vec2 p) {
   if (c.empty || !AabbsTouch(c.aabb, b2AABB{p, p})) return false;
+  if (c.upright) return true;
   if (c.isCircle) {
     const float reach = c.circle.m_radius + kTouchTolerance;
     return b2DistanceSquared(p, c.circle.m_p) <= reach * reach;
@@ -561,7 +571,7 @@ uint32_t PhysicsWorld::GetCreationOrder(ColliderId id) const {
 
 float PhysicsWorld::GetWorldZ(ColliderId id) const {
   const Collider* c = m_impl->FindOrLog(id, "GetWorldZ");
-  return c ? c->transform[3].z : 0.0f;
+  return c ? c->z : 0.0f;
 }
 
 Bounds PhysicsWorld::GetBounds(ColliderId id) const {
@@ -594,7 +604,7 @@ void PhysicsWorld::PointAll(glm::vec2 point, std::vector<ColliderId>& out) const
   std::sort(out.begin(), out.end(), [&w](ColliderId x, ColliderId y) {
     const Collider& a = w.colliders[x.value];
     const Collider& b = w.colliders[y.value];
-    const float za = a.transform[3].z, zb = b.transform[3].z;
+    const float za = a.z, zb = b.z;
     return za < zb || (za == zb && a.id < b.id);
   });
   for (ColliderId& id : out) id = w.colliders[id.value].id;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace pt {
@@ -162,11 +163,11 @@ void SaveStore::Changed(const std::string& file, const std::string& key, const j
   if (m_observer) m_observer(file, key, value);
 }
 
-void SaveStore::QueueLocked(const std::string& file, std::shared_ptr<const json> content) {
+void SaveStore::QueueLocked(const std::string& file, std::shared_ptr<const json> content, uint64_t changes) {
   auto [it, added] = m_pending.try_emplace(file);
   if (added) it->second.place = ++m_places;
   it->second.content = std::move(content);
-  it->second.changes = m_changes;
+  it->second.changes = changes;
 }
 
 namespace {
@@ -246,7 +247,8 @@ SaveStore::FileData& SaveStore::Entry(const std::string& normalised) {
       PruneAsideLocked(normalised);
     }
   }
-  return m_files.emplace(normalised, std::move(data)).first->second;
+  m_lastEntry = m_files.emplace(normalised, std::move(data)).first;
+  return m_lastEntry->second;
 }
 
 std::vector<int> SaveStore::AsideNumbersLocked(const std::string& normalised) const {
@@ -296,23 +298,8 @@ const std::string* SaveStore::Normalised(const std::string& file, std::string& s
   return nullptr;
 }
 
-json& SaveStore::SlotLocked(const std::string& name, const std::string& key) {
-  FileData& data = Entry(name);
-  json& slot = Writable(data)[key];
-  data.exists = true;
-  data.dirty = true;
-  return slot;
-}
-
 bool SaveStore::Put(const std::string& key, const std::string& file, json value) {
-  std::string storage;
-  const std::string* name = Normalised(file, storage, true);
-  if (!name) return false;
-  std::lock_guard lock(m_mutex);
-  json& slot = SlotLocked(*name, key);
-  slot = std::move(value);
-  Changed(*name, key, &slot);
-  return true;
+  return Record(key, file, std::move(value));
 }
 
 namespace {
@@ -346,14 +333,76 @@ bool OverwriteTransform(json& slot, const TransformRecord& r) {
 }  // namespace
 
 bool SaveStore::Save(const std::string& key, const TransformRecord& value, const std::string& file) {
+  return Record(key, file, value);
+}
+
+SaveStore::Files::iterator SaveStore::EntryForSave(const std::string& normalised) {
+  // Changes come in runs to one file (a room's transforms): the last file asked for is at hand.
+  if (m_lastEntry != m_files.end() && m_lastEntry->first == normalised) return m_lastEntry;
+  const size_t hash = std::hash<std::string>{}(normalised);
+  for (size_t i = 0; i < m_recentCount; ++i)
+    if (m_recent[i].hash == hash && m_recent[i].file->first == normalised) return m_lastEntry = m_recent[i].file;
+  Entry(normalised);
+  m_recent[m_recentNext] = Recent{hash, m_lastEntry};
+  m_recentNext = (m_recentNext + 1) % kRecent;
+  m_recentCount = std::max(m_recentCount, m_recentNext == 0 ? kRecent : m_recentNext);
+  return m_lastEntry;
+}
+
+bool SaveStore::Record(const std::string& key, const std::string& file, std::variant<json, TransformRecord> value) {
   std::string storage;
   const std::string* name = Normalised(file, storage, true);
   if (!name) return false;
   std::lock_guard lock(m_mutex);
-  json& slot = SlotLocked(*name, key);
-  if (!OverwriteTransform(slot, value)) slot = value;
-  Changed(*name, key, &slot);
+  const Files::iterator it = EntryForSave(*name);
+  if (!m_observer) {
+    ++m_changes;
+    m_log.push_back(Change{it, key, std::move(value)});
+    return true;
+  }
+  // The observer is told the value as stored: this change is applied now, after every earlier one.
+  ApplyAllLocked();
+  Change change{it, key, std::move(value)};
+  ApplyLocked(change);
+  it->second.dirty = true;
+  m_anyDirty = true;
+  Changed(*name, key, &(*it->second.values)[key]);
   return true;
+}
+
+void SaveStore::ApplyLocked(Change& change) {
+  FileData& data = change.file->second;
+  json& slot = Writable(data)[change.key];
+  data.exists = true;
+  if (const TransformRecord* r = std::get_if<TransformRecord>(&change.value)) {
+    if (!OverwriteTransform(slot, *r)) slot = *r;
+  } else {
+    slot = std::move(std::get<json>(change.value));
+  }
+}
+
+void SaveStore::ApplyHandedLocked() {
+  if (m_handed.empty()) return;
+  for (Change& c : m_handed) ApplyLocked(c);
+  // Each file once, after all its changes, so no change copies values the writer holds.
+  Files::iterator queued = m_files.end();
+  for (const Change& c : m_handed) {
+    if (c.file == queued) continue;
+    queued = c.file;
+    QueueLocked(c.file->first, c.file->second.values, m_handedChanges);
+  }
+  m_handed.clear();
+}
+
+void SaveStore::ApplyAllLocked() {
+  ApplyHandedLocked();
+  if (m_log.empty()) return;
+  for (Change& c : m_log) {
+    ApplyLocked(c);
+    c.file->second.dirty = true;
+  }
+  m_anyDirty = true;
+  m_log.clear();
 }
 
 std::optional<json> SaveStore::Get(const std::string& key, const std::string& file) {
@@ -361,6 +410,7 @@ std::optional<json> SaveStore::Get(const std::string& key, const std::string& fi
   const std::string* name = Normalised(file, storage, true);
   if (!name) return std::nullopt;
   std::lock_guard lock(m_mutex);
+  ApplyAllLocked();
   FileData& data = Entry(*name);
   auto it = data.values->find(key);
   if (it == data.values->end()) return std::nullopt;
@@ -377,16 +427,18 @@ void SaveStore::WrongType(const std::string& key, const std::string& file, const
   if (!NormaliseName(file, &name)) return;
   {
     std::lock_guard lock(m_mutex);
+    ApplyAllLocked();
     FileData& data = Entry(name);
     // The copy aside keeps the file whole, bad value and all, under a name of its own (a second
     // bad value makes a second copy); the file itself drops it so it is reported once.
     const std::string aside = NextAsideLocked(name);
     log::Error("save: \"" + key + "\" in \"" + name + "\" has the wrong type (" + what + "); kept aside as \"" +
                aside + "\", the default is used");
-    QueueLocked(aside, data.values);
+    QueueLocked(aside, data.values, m_changes);
     PruneAsideLocked(name);
     Writable(data).erase(key);
     data.dirty = true;
+    m_anyDirty = true;
     Changed(name, key, nullptr);
   }
   m_wake.notify_all();
@@ -402,6 +454,7 @@ bool SaveStore::KeyExists(const std::string& key, const std::string& file) {
   std::string name;
   if (!NormaliseName(file, &name)) return false;
   std::lock_guard lock(m_mutex);
+  ApplyAllLocked();
   return Entry(name).values->contains(key);
 }
 
@@ -412,10 +465,12 @@ void SaveStore::DeleteKey(const std::string& key, const std::string& file) {
     return;
   }
   std::lock_guard lock(m_mutex);
+  ApplyAllLocked();
   FileData& data = Entry(name);
   if (data.exists && data.values->contains(key)) {
     Writable(data).erase(key);
     data.dirty = true;
+    m_anyDirty = true;
     Changed(name, key, nullptr);
   }
 }
@@ -424,6 +479,7 @@ bool SaveStore::FileExists(const std::string& file) {
   std::string name;
   if (!NormaliseName(file, &name)) return false;
   std::lock_guard lock(m_mutex);
+  ApplyAllLocked();
   auto it = m_files.find(name);
   if (it != m_files.end()) return it->second.exists;
   std::error_code ec;
@@ -441,6 +497,7 @@ bool SaveStore::DeleteDirectory(const std::string& directory) {
   std::lock_guard io(m_ioMutex);
   {
     std::lock_guard lock(m_mutex);
+    ApplyAllLocked();
     for (auto& [name, data] : m_files)
       if (IsUnder(name, dir)) data = FileData{};
     for (auto it = m_pending.begin(); it != m_pending.end();)
@@ -461,7 +518,9 @@ void SaveStore::Forget(const std::string& file) {
   if (!NormaliseName(file, &name)) return;
   std::lock_guard io(m_ioMutex);
   std::lock_guard lock(m_mutex);
-  if (m_lastEntry != m_files.end() && m_lastEntry->first == name) m_lastEntry = m_files.end();
+  ApplyAllLocked();
+  m_lastEntry = m_files.end();
+  m_recentCount = m_recentNext = 0;
   m_files.erase(name);
   m_pending.erase(name);
 }
@@ -479,12 +538,15 @@ bool SaveStore::Reload(const std::string& file) {
 }
 
 bool SaveStore::HandOffLocked() {
+  ApplyAllLocked();
+  if (!m_anyDirty) return false;
+  m_anyDirty = false;
   bool any = false;
   for (auto& [name, data] : m_files) {
     if (!data.dirty) continue;
     data.dirty = false;
     if (!data.exists) continue;
-    QueueLocked(name, data.values);
+    QueueLocked(name, data.values, m_changes);
     any = true;
   }
   return any;
@@ -494,8 +556,22 @@ void SaveStore::FlushAsync() {
   bool any = false;
   {
     std::lock_guard lock(m_mutex);
+    if (m_anyDirty) {
+      // A change made outside the log (rare): everything goes the plain way.
+      any = HandOffLocked();
+    } else if (!m_log.empty()) {
+      // The frame's changes go to the writer as they are; it applies them to the values.
+      if (m_handed.empty()) {
+        m_handed.swap(m_log);
+      } else {
+        std::move(m_log.begin(), m_log.end(), std::back_inserter(m_handed));
+        m_log.clear();
+      }
+      m_handedChanges = m_changes;
+      any = true;
+    }
     // A writer still looking for work finds it within kWatchEvery without being woken.
-    any = HandOffLocked() && !m_watching;
+    any = any && !m_watching;
   }
   // Woken after the unlock, the writer does not run straight into the lock still held here.
   if (any) m_wake.notify_one();
@@ -521,11 +597,12 @@ void SaveStore::WriterLoop() {
       if (wrote) {
         m_watching = true;
         const auto watchUntil = std::chrono::steady_clock::now() + kWatchFor;
-        while (!m_stop && m_pending.empty() && std::chrono::steady_clock::now() < watchUntil)
+        while (!m_stop && m_pending.empty() && m_handed.empty() && std::chrono::steady_clock::now() < watchUntil)
           m_wake.wait_for(lock, kWatchEvery);
         m_watching = false;
       }
-      m_wake.wait(lock, [this] { return m_stop || !m_pending.empty(); });
+      m_wake.wait(lock, [this] { return m_stop || !m_pending.empty() || !m_handed.empty(); });
+      ApplyHandedLocked();
       if (m_pending.empty() && m_stop) return;
     }
     // The io lock first (the order every caller keeps), then the job: a deletion that ran in
@@ -536,6 +613,7 @@ void SaveStore::WriterLoop() {
     uint64_t changes = 0;
     {
       std::lock_guard lock(m_mutex);
+      ApplyHandedLocked();
       if (m_pending.empty()) {
         m_idle.notify_all();
         continue;
@@ -571,7 +649,10 @@ void SaveStore::WriterLoop() {
       if (!ok) {
         ++m_failures;
         // Written again at the next hand-off, unless it changed or went away meanwhile.
-        if (it != m_files.end() && it->second.exists && !m_pending.contains(name)) it->second.dirty = true;
+        if (it != m_files.end() && it->second.exists && !m_pending.contains(name)) {
+          it->second.dirty = true;
+          m_anyDirty = true;
+        }
       }
       if (it != m_files.end()) it->second.failed = !ok;
       if (m_pending.empty()) m_idle.notify_all();

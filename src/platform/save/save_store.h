@@ -1,8 +1,9 @@
 #pragma once
-// The save store: typed values by key in named JSON files under the data folder. Writes land in
-// memory at once; at the end of each frame the changed files go to one writer thread that
-// replaces each file atomically, so the main thread never waits for the disk and a kill leaves
-// every file either as it was or as it became. The writer takes files in the order they were
+// The save store: typed values by key in named JSON files under the data folder. A Save is
+// recorded at once (every read on any thread sees it); at the end of each frame the recorded
+// changes go to one writer thread that writes them into the files' values and replaces each file
+// atomically, so the main thread neither waits for the disk nor walks the stored values, and a
+// kill leaves every file either as it was or as it became. The writer takes files in the order they were
 // handed to it: a file changed every frame keeps its place in the queue and holds no other back.
 // Unreadable files (torn, not an object, larger than kMaxFileBytes or nested deeper than
 // kMaxDepth) and values of the wrong type (a transform out of any room's range among them) are
@@ -33,6 +34,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace pt {
@@ -227,11 +229,31 @@ class SaveStore {
   }
 
   bool Put(const std::string& key, const std::string& file, nlohmann::json value);
+
+  using Files = std::map<std::string, FileData>;
+  // A change not yet written into its file's values: a Save records it here and returns, and the
+  // writer applies it with the hand-off, so the main thread touches none of the values. Anything
+  // that reads or changes the values otherwise applies every recorded change first.
+  struct Change {
+    Files::iterator file;
+    std::string key;
+    std::variant<nlohmann::json, TransformRecord> value;
+  };
+  // Records `value` under `key` for `file` (applied at once when an observer wants the stored
+  // value); false when the name is refused.
+  bool Record(const std::string& key, const std::string& file, std::variant<nlohmann::json, TransformRecord> value);
+  // The cached file of a normalised name, for a Save: the files saved to lately are found by
+  // their hash without a search; m_mutex held.
+  Files::iterator EntryForSave(const std::string& normalised);
+  // Writes `change` into its file's values, the file then exists; m_mutex held.
+  void ApplyLocked(Change& change);
+  // Applies the changes handed off, queueing their files for the writer; m_mutex held.
+  void ApplyHandedLocked();
+  // Applies every recorded change (those handed off queued, the others marked changed); m_mutex held.
+  void ApplyAllLocked();
   // The normalised name of `file`: `file` itself when it is normal already, else `storage` made
   // so; nullptr (logged when `log`) when the name is refused.
   static const std::string* Normalised(const std::string& file, std::string& storage, bool log);
-  // The slot of `key` in `name`'s values, ready to change, with the file marked changed; m_mutex held.
-  nlohmann::json& SlotLocked(const std::string& name, const std::string& key);
   std::optional<nlohmann::json> Get(const std::string& key, const std::string& file);
   bool EncodeFailed(const std::string& key, const std::string& file, const char* what);
   void WrongType(const std::string& key, const std::string& file, const char* what);
@@ -263,9 +285,24 @@ class SaveStore {
   std::mutex m_mutex;
   std::condition_variable m_wake;  // work for the writer
   std::condition_variable m_idle;  // the writer ran out of work
-  std::map<std::string, FileData> m_files;
+  Files m_files;
   // The file Entry last found, or end.
-  std::map<std::string, FileData>::iterator m_lastEntry = m_files.end();
+  Files::iterator m_lastEntry = m_files.end();
+  // The files saved to lately, by the hash of their name (a small ring).
+  struct Recent {
+    size_t hash = 0;
+    Files::iterator file;
+  };
+  static constexpr size_t kRecent = 16;
+  Recent m_recent[kRecent];
+  size_t m_recentCount = 0, m_recentNext = 0;
+  // Changes recorded since the last hand-off, and those handed off that the writer has not
+  // applied yet (the older ones), with the number of changes made by their hand-off.
+  std::vector<Change> m_log;
+  std::vector<Change> m_handed;
+  uint64_t m_handedChanges = 0;
+  // Some file is marked changed outside the log (the hand-off need not look otherwise).
+  bool m_anyDirty = false;
   // A file waiting for the writer: its content as handed off, the changes counted by then, and its
   // place in the queue (kept when a newer content replaces it).
   struct Pending {
@@ -274,8 +311,9 @@ class SaveStore {
     uint64_t place = 0;
   };
   std::map<std::string, Pending> m_pending;
-  // Queues `content` for `file`, keeping the file's place when it is already waiting; m_mutex held.
-  void QueueLocked(const std::string& file, std::shared_ptr<const nlohmann::json> content);
+  // Queues `content` for `file` as of the first `changes` changes, keeping the file's place when it
+  // is already waiting; m_mutex held.
+  void QueueLocked(const std::string& file, std::shared_ptr<const nlohmann::json> content, uint64_t changes);
   uint64_t m_changes = 0;                           // changes made so far
   uint64_t m_places = 0;                            // places handed out in the queue so far
   bool m_busy = false;                              // a write is in progress
