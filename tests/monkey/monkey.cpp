@@ -4,7 +4,8 @@
 //  - hearts are never below 0 (the heart bar and the stored balance);
 //  - no two things a child moves share a name, and the room is the same after leaving and coming
 //    back, and after a restart: the same names, each as many times (its characters and what they
-//    hold or wear included), and each DragStuff thing within 0.01 of where it rested;
+//    hold or wear included; a character left in the character bar is back in its own room after a
+//    restart, as the bar is not kept), and each DragStuff thing within 0.01 of where it rested;
 //  - every file of the data folder is a whole JSON object.
 //
 // A scene is played in segments, each a fresh start of the game on the same data folder: the
@@ -194,7 +195,7 @@ bool Has(const json& object, const char* component) {
 
 // The objects of the room: those of its scene, and the characters whose place it is (they live
 // among the objects that survive scene changes) with everything under them.
-std::vector<const json*> RoomObjects(const json& dump) {
+std::vector<const json*> RoomObjects(const json& dump, const std::set<std::string>& skipped) {
   std::vector<const json*> out;
   const json* scene = ActiveScene(dump);
   if (!scene) return out;
@@ -203,7 +204,7 @@ std::vector<const json*> RoomObjects(const json& dump) {
   std::vector<std::string> residents;
   for (const json& o : dump["scenes"][0]["objects"])
     if (Has(o, "CharacterObj") && o.contains("state") && o["state"].contains("CharacterObj") &&
-        o["state"]["CharacterObj"].value("place", std::string()) == room)
+        o["state"]["CharacterObj"].value("place", std::string()) == room && !skipped.count(o["name"].get<std::string>()))
       residents.push_back(o["path"].get<std::string>());
   for (const json& o : dump["scenes"][0]["objects"]) {
     const std::string path = o["path"].get<std::string>();
@@ -216,9 +217,10 @@ std::vector<const json*> RoomObjects(const json& dump) {
   return out;
 }
 
-RoomState RoomOf(const json& dump) {
+// The room's state, without the characters named in `skipped` and what is under them.
+RoomState RoomOf(const json& dump, const std::set<std::string>& skipped = {}) {
   RoomState r;
-  const std::vector<const json*> objects = RoomObjects(dump);
+  const std::vector<const json*> objects = RoomObjects(dump, skipped);
   // A thing a character holds or wears moves with the character's breathing: it does not rest.
   std::vector<std::string> characters;
   for (const json* o : objects)
@@ -233,6 +235,18 @@ RoomState RoomOf(const json& dump) {
     if (Has(o, "DragStuff") && !carried) r.things[path] = {o["position"][0].get<float>(), o["position"][1].get<float>()};
   }
   return r;
+}
+
+// The characters waiting in the character bar: the bar is not kept, so at the next start each is
+// back in its own room.
+std::set<std::string> InTheBar(const json& dump) {
+  std::set<std::string> out;
+  if (!dump.contains("scenes") || dump["scenes"].empty()) return out;
+  for (const json& o : dump["scenes"][0]["objects"])
+    if (Has(o, "CharacterObj") && o.contains("state") && o["state"].contains("CharacterObj") &&
+        o["state"]["CharacterObj"].value("place", std::string()) == "Inventory")
+      out.insert(o["name"].get<std::string>());
+  return out;
 }
 
 // What differs between the room as it was and as it is; empty when nothing does.
@@ -345,8 +359,11 @@ class Monkey {
     return ok;
   }
 
-  bool Same(const std::string& scene, int segment, const json& was, const json& is, const std::string& when) {
-    const std::vector<std::string> diff = Differences(RoomOf(was), RoomOf(is));
+  // `restarted`: characters left in the character bar may be back in the room.
+  bool Same(const std::string& scene, int segment, const json& was, const json& is, const std::string& when,
+            bool restarted = false) {
+    const std::vector<std::string> diff =
+        Differences(RoomOf(was), RoomOf(is, restarted ? InTheBar(was) : std::set<std::string>{}));
     if (diff.empty()) return true;
     std::string what = "the room differs " + when + ":";
     for (size_t i = 0; i < diff.size() && i < 20; ++i) what += "\n    " + diff[i];
@@ -404,7 +421,7 @@ class Monkey {
       const json back = ReadJson(dir / "back.json");
       if (!ActiveScene(start) || !ActiveScene(left) || !ActiveScene(back))
         return Fail(scene, segment, "a dump is missing or torn in " + dir.string());
-      bool ok = Same(scene, segment, last, start, "after a restart");
+      bool ok = Same(scene, segment, last, start, "after a restart", true);
       ok = Same(scene, segment, left, back, "after leaving and coming back") && ok;
       ok = CheckUnique(scene, segment, back) && ok;
       ok = CheckHearts(scene, segment, back, root / "data") && ok;
