@@ -4,7 +4,10 @@
 // texture into the frame, flushed: no renderer draws a frame for less. BM_Room/Room1/ad is the
 // busiest room (the noodle eatery) under the game's own full-screen card.
 // BM_Draw is the drawing alone (RenderSystem::Draw) of the same rooms; "drawn" counts its draws,
-// "copied" those copied pixel for pixel, "hidden" those left out under the card.
+// "copied" those copied pixel for pixel, "hidden" those left out under the card, "still" those
+// that came from the still background composed once. "allocs" is the heap allocations per
+// iteration (operator new and malloc through it, SDL's own mallocs not counted).
+// BM_Room/Room1/nostill and BM_Draw/Room1/nostill are the same without the still background.
 // BM_ColdStart/<room> is the program's start to the room's first frame, BM_Switch/<room> the map
 // to the room's first frame on its first visit.
 // A room's first frame rasterises the pictures it shows on worker threads and uploads them on the
@@ -36,13 +39,30 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <filesystem>
+#include <new>
 #include <memory>
 #include <optional>
 #include <string>
+
+// Every allocation through operator new is counted.
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}  // namespace
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace pt {
 namespace {
@@ -56,7 +76,7 @@ struct Game {
   RenderSystem* render = nullptr;
   std::shared_ptr<LocalAdProvider> ads;
 
-  explicit Game(const std::string& scene, int warmUpFrames = 60) {
+  explicit Game(const std::string& scene, int warmUpFrames = 60, bool still = true) {
     spdlog::set_level(spdlog::level::off);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     static int counter = 0;
@@ -72,6 +92,7 @@ struct Game {
     engine->AddSystem(std::make_unique<AnimationSystem>());
     RenderOptions options;
     options.mode = RenderMode::Offscreen;
+    options.stillBackground = still;
     auto renderSystem = std::make_unique<RenderSystem>(options);
     render = renderSystem.get();
     engine->AddSystem(std::move(renderSystem));
@@ -137,26 +158,35 @@ void BM_Floor(benchmark::State& state) {
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 
 // A whole frame of `scene`, with the card up when `card` is set.
-void RoomFrame(benchmark::State& state, const std::string& scene, bool card) {
-  Game game(scene);
+// The last draw's counts, and the allocations per iteration since `allocationsBefore`.
+void Count(benchmark::State& state, const Game& game, uint64_t allocationsBefore) {
+  const RenderSystem::DrawStats& stats = game.render->LastDrawStats();
+  state.counters["drawn"] = stats.drawn;
+  state.counters["copied"] = stats.copied;
+  state.counters["hidden"] = stats.hidden;
+  state.counters["still"] = stats.still;
+  state.counters["allocs"] = benchmark::Counter(double(g_allocations.load() - allocationsBefore),
+                                                benchmark::Counter::kAvgIterations);
+}
+
+void RoomFrame(benchmark::State& state, const std::string& scene, bool card, bool still = true) {
+  Game game(scene, 60, still);
   std::shared_ptr<Ad> ad = card ? game.ShowCard() : nullptr;
+  const uint64_t before = g_allocations.load();
   for (auto _ : state) {
     game.engine->GetClock().Advance(kFrame);
     game.engine->Frame(kFrame);
   }
-  state.counters["drawn"] = game.render->LastDrawStats().drawn;
-  state.counters["copied"] = game.render->LastDrawStats().copied;
-  state.counters["hidden"] = game.render->LastDrawStats().hidden;
+  Count(state, game, before);
 }
 
 // The drawing alone of `scene`.
-void RoomDraw(benchmark::State& state, const std::string& scene, bool card) {
-  Game game(scene);
+void RoomDraw(benchmark::State& state, const std::string& scene, bool card, bool still = true) {
+  Game game(scene, 60, still);
   std::shared_ptr<Ad> ad = card ? game.ShowCard() : nullptr;
+  const uint64_t before = g_allocations.load();
   for (auto _ : state) game.render->Draw();
-  state.counters["drawn"] = game.render->LastDrawStats().drawn;
-  state.counters["copied"] = game.render->LastDrawStats().copied;
-  state.counters["hidden"] = game.render->LastDrawStats().hidden;
+  Count(state, game, before);
 }
 
 // From nothing to the room's first frame drawn: the program's start, its sprite table read, the
@@ -226,6 +256,9 @@ PT_ROOM(Room7)
 PT_ROOM(Room8)
 BENCHMARK_CAPTURE(RoomFrame, Room1_ad, "Room1", true)->Name("BM_Room/Room1/ad")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RoomDraw, Room1_ad, "Room1", true)->Name("BM_Draw/Room1/ad")->Unit(benchmark::kMillisecond);
+// The busiest room with every draw made every frame, to see what the still background saves.
+BENCHMARK_CAPTURE(RoomFrame, Room1_full, "Room1", false, false)->Name("BM_Room/Room1/nostill")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RoomDraw, Room1_full, "Room1", false, false)->Name("BM_Draw/Room1/nostill")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pt

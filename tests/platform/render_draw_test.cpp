@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 #include <memory>
 #include <string>
@@ -1036,6 +1037,114 @@ TEST_F(Offscreen, ANewRoomsFirstFrameLetsGoOfWhatOnlyTheRoomLeftBehindDrew) {
   EXPECT_NE(red->texture, nullptr);
   EXPECT_EQ(MadeSizes(*red).size(), 1u) << "what the new room draws too is kept, its sizes with it";
 }
+
+
+// What stays still is drawn once --------------------------------------------------------------
+
+struct StillCase {
+  const char* name;
+  // Changes the room, given a way to find its objects (active or not) by name.
+  std::function<void(const std::function<GameObject*(const char*)>&, WritableTexture&)> change;
+  std::vector<Look> looks;  // after the change
+};
+void PrintTo(const StillCase& c, std::ostream* os) { *os << c.name; }
+
+class StillBackground : public Offscreen, public ::testing::WithParamInterface<StillCase> {
+ protected:
+  // Every pixel of two screenshots is the same.
+  static bool SamePixels(const Picture& a, const Picture& b, std::string& where) {
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x)
+        if (a.AtScreen(x, y) != b.AtScreen(x, y)) {
+          where = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+          return false;
+        }
+    return true;
+  }
+};
+
+// Still things under one that keeps moving: they are composed once and copied as one, and any
+// change to one of them shows in the very next frame, exactly as drawn without the still background.
+TEST_P(StillBackground, IsDrawnOnceAndRedrawnOnAnyChange) {
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(R"({"name": "Board", "position": [0, 3, 0], "components": [{"type": "SpriteRenderer", "sortingOrder": -5}]},
+      {"name": "R", "position": [-3, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Red"}]},
+      {"name": "B", "position": [3, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Blue", "sortingOrder": 1}]},
+      {"name": "Hidden", "active": false, "position": [0, -3, 0], "components": [{"type": "SpriteRenderer", "sprite": "Red", "sortingOrder": 2}]},
+      {"name": "Bar", "position": [0, -1.5, 0], "components": [{"type": "SpriteRenderer", "sprite": "Bar", "sortingOrder": 3}]},
+      {"name": "L", "components": [{"type": "LineRenderer", "width": 0.3, "color": "#00FF00", "sortingOrder": 4,
+          "points": [[-6, -4], [6, -4]]}]},
+      {"name": "Mover", "components": [{"type": "SpriteRenderer", "sprite": "Square", "sortingOrder": 9}]})"));
+  // 4 x 2 pixels at one a world unit: covers x -2..2, y 2..4.
+  WritableTexture board(4, 2, glm::vec4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
+  Named("Board")->GetComponent<SpriteRenderer>()->SetSpriteData(&board.AsSprite());
+  GameObject* mover = Named("Mover");
+  for (int i = 0; i < 60; ++i) {
+    mover->GetTransform().SetLocalPosition(glm::vec3(-4.0f + 0.1f * float(i), 2.0f, 0.0f));
+    Frames(1);
+  }
+  EXPECT_EQ(render.LastDrawStats().still, 5) << "the board, R, B, Bar and the line; not the moving square";
+  // A board painted on every frame is not still, and nothing above it is.
+  for (int i = 0; i < 60; ++i) {
+    const uint32_t grey = 0x808080FFu;
+    board.SetPixels(i % 4, 0, 1, 1, &grey);
+    Frames(1);
+  }
+  EXPECT_EQ(render.LastDrawStats().still, 0);
+  const uint32_t white[8] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  board.SetPixels(0, 0, 4, 2, white);
+  for (int i = 0; i < 60; ++i) Frames(1);
+  ASSERT_EQ(render.LastDrawStats().still, 6) << "everything, once the square stays too";
+
+  GetParam().change([this](const char* name) { return Named(name); }, board);
+  Frames(1);
+  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
+  const Picture withStill(ShotPath());
+  for (const Look& look : GetParam().looks) {
+    char got[16];
+    std::snprintf(got, sizeof got, "%08X", At(withStill, look.world));
+    EXPECT_TRUE(CloseColour(At(withStill, look.world), look.colour))
+        << "at (" << look.world.x << ", " << look.world.y << "): " << got;
+  }
+  render.SetStillBackground(false);
+  Frames(1);
+  EXPECT_EQ(render.LastDrawStats().still, 0);
+  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
+  const Picture without(ShotPath());
+  std::string where;
+  EXPECT_TRUE(SamePixels(withStill, without, where)) << "first differs at " << where;
+  EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
+}
+
+std::vector<StillCase> StillCases() {
+  using F = std::function<GameObject*(const char*)>;
+  return {
+      {"NothingChanges", [](const F&, WritableTexture&) {}, {{{-3, 0}, 0xFF0000FF}, {{3, 0}, 0x0000FFFF}}},
+      {"AThingMoves", [](const F& f, WritableTexture&) { f("R")->GetTransform().SetLocalPosition(glm::vec3(-3, 2.5f, 0)); },
+       {{{-3, 2.5f}, 0xFF0000FF}, {{-3, 0}, kBackground}}},
+      {"AThingShowsAnotherPicture", [](const F& f, WritableTexture&) { f("R")->GetComponent<SpriteRenderer>()->SetSprite("Blue"); },
+       {{{-3, 0}, 0x0000FFFF}}},
+      {"AThingIsRecoloured",
+       [](const F& f, WritableTexture&) { f("B")->GetComponent<SpriteRenderer>()->SetColor(glm::vec4(0.5f, 0.5f, 0.5f, 1)); },
+       {{{3, 0}, 0x000080FF}}},
+      {"AThingIsHidden", [](const F& f, WritableTexture&) { f("R")->SetActive(false); }, {{{-3, 0}, kBackground}}},
+      {"ARendererIsTurnedOff", [](const F& f, WritableTexture&) { f("B")->GetComponent<SpriteRenderer>()->SetEnabled(false); },
+       {{{3, 0}, kBackground}}},
+      {"AHiddenThingIsShown", [](const F& f, WritableTexture&) { f("Hidden")->SetActive(true); }, {{{0, -3}, 0xFF0000FF}}},
+      {"ALineIsRedrawn", [](const F& f, WritableTexture&) { f("L")->GetComponent<LineRenderer>()->SetWidth(1.0f); },
+       {{{0, -3.6f}, 0x00FF00FF}}},
+      {"TheBoardIsPaintedOn",
+       [](const F&, WritableTexture& board) {
+         const uint32_t red = 0xFF0000FFu;
+         board.SetPixels(3, 1, 1, 1, &red);  // the top-right pixel
+       },
+       {{{1.6f, 3.6f}, 0xFF0000FF}, {{-1.6f, 3.6f}, 0xFFFFFFFF}}},
+      {"TheBoardIsHidden", [](const F& f, WritableTexture&) { f("Board")->SetActive(false); }, {{{-1.6f, 3.6f}, kBackground}}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StillBackground, ::testing::ValuesIn(StillCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What lies under an opaque picture covering the whole frame is not drawn ------------------------
 

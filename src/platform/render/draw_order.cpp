@@ -16,12 +16,20 @@ struct Child {
   int index;
 };
 
+// The rule over a tree; its buffers are kept from one run to the next.
 class Sorter {
  public:
-  explicit Sorter(const SortTree& tree) : m_tree(tree) {
+  void Run(const SortTree& tree, std::vector<DrawEntry>& out) {
+    m_tree = &tree;
+    m_out = &out;
+    out.clear();
     const size_t levels = tree.groups.size() + 1;  // slot 0 is the top level
-    m_children.resize(levels);
-    m_masks.resize(levels);
+    if (m_children.size() < levels) m_children.resize(levels);
+    if (m_masks.size() < levels) m_masks.resize(levels);
+    for (size_t l = 0; l < levels; ++l) {
+      m_children[l].clear();
+      m_masks[l].clear();
+    }
     for (size_t g = 0; g < tree.groups.size(); ++g) {
       int parent = tree.groups[g].parent;
       if (parent < -1 || parent >= int(g)) parent = -1;  // only earlier groups can enclose: no cycles
@@ -32,58 +40,67 @@ class Sorter {
       m_children[size_t(g + 1)].push_back({tree.items[i].order, tree.items[i].position, false, int(i)});
     }
     for (size_t m = 0; m < tree.masks.size(); ++m) m_masks[size_t(Level(tree.masks[m].group) + 1)].push_back(int(m));
-    for (auto& list : m_children)
-      std::sort(list.begin(), list.end(), [](const Child& a, const Child& b) {
+    for (size_t l = 0; l < levels; ++l)
+      std::sort(m_children[l].begin(), m_children[l].end(), [](const Child& a, const Child& b) {
         return std::tie(a.order, a.position, a.isGroup, a.index) < std::tie(b.order, b.position, b.isGroup, b.index);
       });
-  }
-
-  std::vector<DrawEntry> Run() {
-    std::vector<int> none;
-    Emit(-1, none);
-    return std::move(m_out);
+    m_active.clear();
+    Emit(-1, 0, 0);
   }
 
  private:
-  int Level(int group) const { return group >= 0 && group < int(m_tree.groups.size()) ? group : -1; }
+  int Level(int group) const { return group >= 0 && group < int(m_tree->groups.size()) ? group : -1; }
 
-  void Emit(int group, const std::vector<int>& inherited) {
+  // Emits the group's children; the masks clipping the whole group are m_active[from, to).
+  void Emit(int group, size_t from, size_t to) {
     const std::vector<int>& levelMasks = m_masks[size_t(group + 1)];
-    std::vector<int> masks;
     for (const Child& c : m_children[size_t(group + 1)]) {
-      const std::vector<int>* active = &inherited;
+      // This child's masks: the inherited ones, then those of its level whose range holds it.
+      size_t first = from, last = to;
       if (!levelMasks.empty()) {
-        masks = inherited;
-        for (int m : levelMasks) {
-          const SortTree::Mask& mask = m_tree.masks[size_t(m)];
-          if (c.order > mask.backOrder && c.order <= mask.frontOrder) masks.push_back(m);
+        first = m_active.size();
+        for (size_t k = from; k < to; ++k) {
+          const int inherited = m_active[k];
+          m_active.push_back(inherited);
         }
-        active = &masks;
+        for (int m : levelMasks) {
+          const SortTree::Mask& mask = m_tree->masks[size_t(m)];
+          if (c.order > mask.backOrder && c.order <= mask.frontOrder) m_active.push_back(m);
+        }
+        last = m_active.size();
       }
       if (c.isGroup) {
-        Emit(c.index, *active);
-      } else if (active->empty()) {
-        m_out.push_back({c.index, -1});
+        Emit(c.index, first, last);
+      } else if (first == last) {
+        m_out->push_back({c.index, -1});
       } else {
-        for (int m : *active) m_out.push_back({c.index, m});
+        for (size_t k = first; k < last; ++k) m_out->push_back({c.index, m_active[k]});
       }
+      if (!levelMasks.empty()) m_active.resize(first);
     }
   }
 
-  const SortTree& m_tree;
+  const SortTree* m_tree = nullptr;
+  std::vector<DrawEntry>* m_out = nullptr;
   std::vector<std::vector<Child>> m_children;
   std::vector<std::vector<int>> m_masks;
-  std::vector<DrawEntry> m_out;
+  std::vector<int> m_active;  // a stack of the masks in force, a range per level
 };
 
 class Collector {
  public:
-  DrawList Run(const Engine& engine) {
+  void Run(const Engine& engine, DrawList& list) {
+    m_tree.groups.clear();
+    m_tree.items.clear();
+    m_tree.masks.clear();
+    list.renderers.clear();
+    list.masks.clear();
+    m_list = &list;
+    m_position = 0;
     for (Scene* scene : {engine.PersistentScene(), engine.ActiveScene()})
       if (scene)
         for (GameObject* root : scene->RootObjects()) Visit(root, -1);
-    m_list.entries = SortDrawOrder(m_tree);
-    return std::move(m_list);
+    m_sorter.Run(m_tree, list.entries);
   }
 
  private:
@@ -106,25 +123,47 @@ class Collector {
       if (!c->IsActiveAndEnabled()) continue;
       if (auto* r = dynamic_cast<Renderer*>(c)) {
         m_tree.items.push_back({group, r->SortingOrder(), base + i});
-        m_list.renderers.push_back(r);
+        m_list->renderers.push_back(r);
       } else if (auto* m = dynamic_cast<SpriteMask*>(c)) {
         if (!m->IsCustomRangeActive()) continue;
         m_tree.masks.push_back({group, m->BackOrder(), m->FrontOrder()});
-        m_list.masks.push_back(m);
+        m_list->masks.push_back(m);
       }
     }
     for (Transform* child : go->GetTransform().Children()) Visit(child->GetGameObject(), group);
   }
 
   SortTree m_tree;
-  DrawList m_list;
+  DrawList* m_list = nullptr;
   uint64_t m_position = 0;
+  Sorter m_sorter;
 };
 
 }  // namespace
 
-std::vector<DrawEntry> SortDrawOrder(const SortTree& tree) { return Sorter(tree).Run(); }
+std::vector<DrawEntry> SortDrawOrder(const SortTree& tree) {
+  std::vector<DrawEntry> out;
+  Sorter().Run(tree, out);
+  return out;
+}
 
-DrawList CollectDrawList(const Engine& engine) { return Collector().Run(engine); }
+DrawList CollectDrawList(const Engine& engine) {
+  DrawList list;
+  Collector().Run(engine, list);
+  return list;
+}
+
+struct DrawListBuilder::Buffers {
+  Collector collector;
+  DrawList list;
+};
+
+DrawListBuilder::DrawListBuilder() : m_buffers(std::make_unique<Buffers>()) {}
+DrawListBuilder::~DrawListBuilder() = default;
+
+const DrawList& DrawListBuilder::Build(const Engine& engine) {
+  m_buffers->collector.Run(engine, m_buffers->list);
+  return m_buffers->list;
+}
 
 }  // namespace pt

@@ -13,6 +13,7 @@
 // SortDrawOrder is the rule on its own, over a small description of the tree; CollectDrawList
 // describes the engine's objects and applies it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pt {
@@ -64,5 +65,20 @@ struct DrawList {
 // The draw list of the engine's live, active objects: enabled renderers, grouped by enabled
 // sorting groups, clipped by enabled masks with a custom range.
 DrawList CollectDrawList(const Engine& engine);
+
+// CollectDrawList frame after frame into the same buffers, so a steady frame allocates nothing.
+class DrawListBuilder {
+ public:
+  DrawListBuilder();
+  ~DrawListBuilder();
+  DrawListBuilder(const DrawListBuilder&) = delete;
+  DrawListBuilder& operator=(const DrawListBuilder&) = delete;
+  // The engine's draw list now; valid until the next Build.
+  const DrawList& Build(const Engine& engine);
+
+ private:
+  struct Buffers;
+  std::unique_ptr<Buffers> m_buffers;
+};
 
 }  // namespace pt

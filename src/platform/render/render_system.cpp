@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -34,6 +35,9 @@ struct FrameRecorder {
     SDL_Color tint{255, 255, 255, 255};
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     int clip = -1;             // into `clips`; -1: not clipped
+    SDL_Texture* texture = nullptr;  // what it is drawn from, looked up once it is known to show
+    bool copy = false;               // `texture` is the sized one, copied to `dst`
+    uint64_t pixelsVersion = 0;      // of a writable picture, when recorded
   };
   std::vector<Command> commands;
   std::vector<SDL_Vertex> vertices;
@@ -53,6 +57,76 @@ struct FrameRecorder {
     for (size_t i = commands.size(); i-- > 0;)
       if (commands[i].coversFrame) return i;
     return 0;
+  }
+  // Whether command `i` draws exactly what `other`'s command `j` draws: the same texture at the same
+  // place, the same clip; a writable picture with no change to its pixels in between.
+  bool SameDraw(size_t i, const FrameRecorder& other, size_t j) const {
+    const Command& a = commands[i];
+    const Command& b = other.commands[j];
+    if (a.sprite != b.sprite || a.texture != b.texture || a.copy != b.copy || a.vertexCount != b.vertexCount ||
+        a.indexCount != b.indexCount || (a.clip < 0) != (b.clip < 0))
+      return false;
+    if (a.pixelsVersion != b.pixelsVersion) return false;
+    if (a.clip >= 0 && !SameRect(clips[size_t(a.clip)], other.clips[size_t(b.clip)])) return false;
+    if (a.copy) return SameRect(a.dst, b.dst);
+    return std::memcmp(vertices.data() + a.firstVertex, other.vertices.data() + b.firstVertex,
+                       sizeof(SDL_Vertex) * size_t(a.vertexCount)) == 0 &&
+           std::memcmp(indices.data() + a.firstIndex, other.indices.data() + b.firstIndex,
+                       sizeof(int) * size_t(a.indexCount)) == 0;
+  }
+  // How many commands from the first draw the same as `other`'s.
+  size_t SamePrefix(const FrameRecorder& other) const { return SamePrefixWith(other, commands.size()); }
+  // Whether the first `count` commands draw the same as `other`'s.
+  size_t SamePrefixWith(const FrameRecorder& other, size_t count) const {
+    size_t i = 0;
+    while (i < count && i < commands.size() && i < other.commands.size() && SameDraw(i, other, i)) ++i;
+    return i;
+  }
+  // Becomes a copy of `other`'s first `count` commands (and the buffers they use).
+  void CopyPrefix(const FrameRecorder& other, size_t count) {
+    Clear();
+    commands.assign(other.commands.begin(), other.commands.begin() + std::ptrdiff_t(count));
+    size_t vertexEnd = 0, indexEnd = 0;
+    for (const Command& c : commands) {
+      vertexEnd = std::max(vertexEnd, size_t(c.firstVertex + c.vertexCount));
+      indexEnd = std::max(indexEnd, size_t(c.firstIndex + c.indexCount));
+    }
+    vertices.assign(other.vertices.begin(), other.vertices.begin() + std::ptrdiff_t(vertexEnd));
+    indices.assign(other.indices.begin(), other.indices.begin() + std::ptrdiff_t(indexEnd));
+    clips.assign(other.clips.begin(), other.clips.end());
+  }
+  static bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+  }
+};
+
+// The still background: the longest run of draws from the bottom of the frame that has drawn the
+// same for a while, composed into one frame-sized texture and then copied as one. Any change to
+// one of them (a move, another picture, shown or hidden, a texture made at a new size) differs
+// from the draws it was composed from, and the frame is drawn in full until a run has stayed
+// still again.
+struct StillBackground {
+  // Frames a run must stay the same before it is composed, and the fewest draws worth a texture.
+  static constexpr int kFramesStill = 30;
+  static constexpr size_t kFewestDraws = 4;
+
+  SDL_Texture* texture = nullptr;
+  FrameRecorder composed;        // the draws in `texture` (valid when `count` > 0)
+  size_t count = 0;
+  uint32_t background = 0;       // the colour it was cleared to
+  uint64_t serial = 0;           // of the sprite table it was drawn from
+  std::array<size_t, kFramesStill> stillRuns{};  // the last frames' runs drawn as in the frame before
+  size_t frames = 0;
+
+  // The run that has drawn the same in each of the last kFramesStill frames, given this frame's.
+  size_t Still(size_t run) {
+    stillRuns[frames++ % kFramesStill] = run;
+    if (frames < size_t(kFramesStill)) return 0;
+    return *std::min_element(stillRuns.begin(), stillRuns.end());
+  }
+  void Forget() {
+    count = 0;
+    frames = 0;
   }
 };
 
@@ -207,6 +281,7 @@ class SdlDrawContext : public DrawContext {
   FrameRecorder::Command Geometry(const Sprite* sprite) const {
     FrameRecorder::Command c;
     c.sprite = sprite;
+    if (sprite) c.pixelsVersion = sprite->pixelsVersion;
     c.firstVertex = int(m_out.vertices.size());
     c.firstIndex = int(m_out.indices.size());
     c.clip = m_clip;
@@ -252,7 +327,9 @@ class SdlDrawContext : public DrawContext {
 RenderSystem::RenderSystem(RenderOptions options)
     : m_spriteFile(std::move(options.spriteFile)),
       m_recorder(std::make_unique<FrameRecorder>()),
-      m_showFrameTime(options.showFrameTime) {
+      m_lastRecorder(std::make_unique<FrameRecorder>()),
+      m_showFrameTime(options.showFrameTime),
+      m_useStill(options.stillBackground) {
   if (m_spriteFile.empty()) {
     const Engine* engine = Engine::Current();
     m_spriteFile = (std::filesystem::path(engine ? engine->AssetsDir() : std::string()) / "sprites" / "sprites.json").string();
@@ -349,12 +426,19 @@ bool RenderSystem::StartSdl(const RenderOptions& options) {
   SDL_SetTextureScaleMode(m_frame, SDL_ScaleModeLinear);
   // The frame is opaque: shown as it is, not blended over the window.
   SDL_SetTextureBlendMode(m_frame, SDL_BLENDMODE_NONE);
+  // The still background, copied over the whole frame as its first draw.
+  m_still = std::make_unique<StillBackground>();
+  m_still->texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       kReferenceWidth, kReferenceHeight);
+  if (m_still->texture) SDL_SetTextureBlendMode(m_still->texture, SDL_BLENDMODE_NONE);
   return true;
 }
 
 void RenderSystem::StopSdl() {
   m_sprites.SetRenderer(nullptr);
   if (m_frame) SDL_DestroyTexture(m_frame);
+  if (m_still && m_still->texture) SDL_DestroyTexture(m_still->texture);
+  m_still.reset();
   if (m_renderer) SDL_DestroyRenderer(m_renderer);
   if (m_window) SDL_DestroyWindow(m_window);
   if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -406,6 +490,11 @@ DrawList RenderSystem::BuildDrawList() const {
   return engine ? CollectDrawList(*engine) : DrawList{};
 }
 
+void RenderSystem::SetStillBackground(bool on) {
+  m_useStill = on;
+  if (m_still) m_still->Forget();
+}
+
 void RenderSystem::SceneActivated() {
   Camera::ForgetMain();
   m_reportedNoCamera = false;
@@ -421,8 +510,9 @@ void RenderSystem::Draw() {
   rec.Clear();
   {
     SdlDrawContext ctx(rec, m_sprites, camera);
-    if (camera) {
-      const DrawList list = BuildDrawList();
+    const Engine* engine = Engine::Current();
+    if (camera && engine) {
+      const DrawList& list = m_drawList.Build(*engine);
       int clippedTo = -1;
       for (const DrawEntry& e : list.entries) {
         if (e.mask != clippedTo) {
@@ -456,39 +546,67 @@ void RenderSystem::Draw() {
   m_sceneChanged = false;
   if (!m_unmade.empty()) m_sprites.PrepareTextures(m_unmade);
 
+  // What each shown command is drawn from. A sized texture is asked for every frame, even when the
+  // still background holds it, so it stays made.
+  int copied = 0;
+  for (size_t i = first; i < rec.commands.size(); ++i) {
+    FrameRecorder::Command& c = rec.commands[i];
+    c.texture = nullptr;
+    c.copy = false;
+    // The tint is in the sized texture's pixels: copied as they are.
+    if (c.sized) c.texture = m_sprites.TextureAt(*c.sprite, c.dst.w, c.dst.h, c.flipX, c.flipY, Packed(c.tint));
+    if (c.texture) {
+      c.copy = true;
+      ++copied;
+    } else if (c.sprite) {
+      c.texture = m_sprites.TextureOf(*c.sprite);
+    }
+  }
+  const bool cleared = first == 0 && (rec.commands.empty() || !rec.commands[0].coversFrame);
+  const glm::vec4 bg = camera ? camera->BackgroundColor() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  const SDL_Color bgColour{ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255};
+  bool failed = false;
+  size_t from = first;
+  size_t still = 0;
+  // Under a card nothing below it shows: the count starts again once it is gone.
+  if (first > 0 && m_still) m_still->frames = 0;
+  if (first == 0 && m_useStill && m_still && m_still->texture) {
+    StillBackground& sb = *m_still;
+    // The draws that drew the same as last frame's, from the bottom.
+    const size_t run = m_lastRecorder->commands.empty() ? 0 : rec.SamePrefix(*m_lastRecorder);
+    const size_t stillRun = sb.Still(run);
+    const bool sameBase = Packed(bgColour) == sb.background && m_sprites.Serial() == sb.serial;
+    if (sb.count > 0 && (!sameBase || rec.commands.size() < sb.count || rec.SamePrefixWith(sb.composed, sb.count) < sb.count))
+      sb.count = 0;  // something in it changed
+    if (stillRun > sb.count && stillRun >= StillBackground::kFewestDraws) {
+      // Compose the longer still run.
+      SDL_SetRenderTarget(m_renderer, sb.texture);
+      SDL_SetRenderDrawColor(m_renderer, bgColour.r, bgColour.g, bgColour.b, 255);
+      SDL_RenderClear(m_renderer);
+      failed |= !DrawCommands(rec, 0, stillRun);
+      sb.composed.CopyPrefix(rec, stillRun);
+      sb.count = stillRun;
+      sb.background = Packed(bgColour);
+      sb.serial = m_sprites.Serial();
+    }
+    still = sb.count;
+  }
   SDL_SetRenderTarget(m_renderer, m_frame);
-  if (first == 0 && (rec.commands.empty() || !rec.commands[0].coversFrame)) {
-    const glm::vec4 bg = camera ? camera->BackgroundColor() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    SDL_SetRenderDrawColor(m_renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+  if (still > 0) {
+    SDL_RenderCopy(m_renderer, m_still->texture, nullptr, nullptr);
+    from = still;
+  } else if (cleared) {
+    SDL_SetRenderDrawColor(m_renderer, bgColour.r, bgColour.g, bgColour.b, 255);
     SDL_RenderClear(m_renderer);
   }
-  int clip = -1, copied = 0;
-  bool failed = false;
-  for (size_t i = first; i < rec.commands.size(); ++i) {
-    const FrameRecorder::Command& c = rec.commands[i];
-    if (c.clip != clip) {
-      clip = c.clip;
-      SDL_RenderSetClipRect(m_renderer, clip < 0 ? nullptr : &rec.clips[size_t(clip)]);
-    }
-    if (c.sized) {
-      // The tint is in the texture's pixels: copied as they are.
-      if (SDL_Texture* sized = m_sprites.TextureAt(*c.sprite, c.dst.w, c.dst.h, c.flipX, c.flipY, Packed(c.tint))) {
-        failed |= SDL_RenderCopy(m_renderer, sized, nullptr, &c.dst) != 0;
-        ++copied;
-        continue;
-      }
-    }
-    SDL_Texture* texture = c.sprite ? m_sprites.TextureOf(*c.sprite) : nullptr;
-    if (c.sprite && !texture) continue;
-    failed |= SDL_RenderGeometry(m_renderer, texture, rec.vertices.data() + c.firstVertex, c.vertexCount,
-                                 c.indexCount ? rec.indices.data() + c.firstIndex : nullptr, c.indexCount) != 0;
-  }
-  if (clip >= 0) SDL_RenderSetClipRect(m_renderer, nullptr);
+  failed |= !DrawCommands(rec, from, rec.commands.size());
   if (failed && !m_reportedDrawError) {
     m_reportedDrawError = true;
     log::Error(std::string("drawing failed: ") + SDL_GetError());
   }
-  m_lastStats = {int(rec.commands.size() - first), copied, int(first)};
+  m_lastStats = {int(rec.commands.size() - first), copied, int(first), int(still)};
+  // This frame's draws are the next one's to compare with; the buffers swap, so neither is made again.
+  std::swap(m_recorder, m_lastRecorder);
 
   // Show the frame letterboxed in the window.
   SDL_SetRenderTarget(m_renderer, nullptr);
@@ -512,6 +630,27 @@ void RenderSystem::Draw() {
   SDL_RenderPresent(m_renderer);
   m_lastShown = std::chrono::steady_clock::now();
   ++m_framesDrawn;
+}
+
+bool RenderSystem::DrawCommands(const FrameRecorder& rec, size_t from, size_t to) {
+  int clip = -1;
+  bool ok = true;
+  for (size_t i = from; i < to; ++i) {
+    const FrameRecorder::Command& c = rec.commands[i];
+    if (c.clip != clip) {
+      clip = c.clip;
+      SDL_RenderSetClipRect(m_renderer, clip < 0 ? nullptr : &rec.clips[size_t(clip)]);
+    }
+    if (c.copy) {
+      ok &= SDL_RenderCopy(m_renderer, c.texture, nullptr, &c.dst) == 0;
+      continue;
+    }
+    if (c.sprite && !c.texture) continue;
+    ok &= SDL_RenderGeometry(m_renderer, c.texture, rec.vertices.data() + c.firstVertex, c.vertexCount,
+                             c.indexCount ? rec.indices.data() + c.firstIndex : nullptr, c.indexCount) == 0;
+  }
+  if (clip >= 0) SDL_RenderSetClipRect(m_renderer, nullptr);
+  return ok;
 }
 
 void RenderSystem::DrawFrameTime(DrawContext& ctx) {

@@ -30,6 +30,7 @@ namespace pt {
 class DrawContext;
 class WritableTexture;
 struct FrameRecorder;
+struct StillBackground;
 
 enum class RenderMode { Window, Offscreen, Headless };
 
@@ -45,6 +46,8 @@ struct RenderOptions {
   bool fullscreen = false;
   // Draws the frame time in the top-left corner, over everything.
   bool showFrameTime = false;
+  // Composes what stays still into one texture drawn as one (see RenderSystem::Draw).
+  bool stillBackground = true;
 };
 
 class RenderSystem : public EngineSystem {
@@ -103,14 +106,24 @@ class RenderSystem : public EngineSystem {
   // picture covering the whole frame (a full-screen card) is left out. Upright sprites are
   // copied pixel for pixel from textures made at the size they are drawn at (SpriteTable::TextureAt).
   void Draw() override;
-  // What the last Draw did: the draws it made, those of them copied pixel for pixel from a
-  // texture of their size, and those it left out under a picture covering the frame.
+  // What does not change is drawn once: the longest run of draws from the bottom of the frame
+  // (walls, floors, fixed furniture) that has drawn exactly the same for half a second is composed
+  // into one texture, copied as one while none of it changes (moves, shows another picture, is
+  // shown or hidden, is painted on).
+  // What the last Draw did: the draws it showed, those of them copied pixel for pixel from a
+  // texture of their size, those it left out under a picture covering the frame, and those of the
+  // shown ones that came from the still background.
   struct DrawStats {
     int drawn = 0;
     int copied = 0;
     int hidden = 0;
+    int still = 0;
   };
   const DrawStats& LastDrawStats() const { return m_lastStats; }
+  // Turns the still background on or off (off: every draw is made every frame; the frames look
+  // the same).
+  void SetStillBackground(bool on);
+  bool UsesStillBackground() const { return m_useStill; }
   // Draws the frame time (the frame's own work, before waiting for the screen, and the frames a
   // second) in the top-left corner from the next frame on.
   void SetShowFrameTime(bool show) { m_showFrameTime = show; }
@@ -128,6 +141,8 @@ class RenderSystem : public EngineSystem {
   bool StartSdl(const RenderOptions& options);
   void StopSdl();
   void DrawFrameTime(DrawContext& ctx);
+  // Draws the recorded commands [from, to) into the current target; false when SDL refused one.
+  bool DrawCommands(const FrameRecorder& rec, size_t from, size_t to);
 
   RenderMode m_mode = RenderMode::Headless;
   std::string m_spriteFile;
@@ -142,10 +157,14 @@ class RenderSystem : public EngineSystem {
   bool m_reportedDrawError = false;
   std::vector<WritableTexture*> m_writables;
   std::unique_ptr<FrameRecorder> m_recorder;  // the frame's draws, buffers kept between frames
+  std::unique_ptr<FrameRecorder> m_lastRecorder;  // the last frame's
+  std::unique_ptr<StillBackground> m_still;       // nullptr headless
+  DrawListBuilder m_drawList;                     // the frame's draw list, buffers kept
   DrawStats m_lastStats;
   std::vector<const Sprite*> m_unmade;  // the frame's sprites to make textures for (to keep, after a scene change)
   std::string m_rendererName = "none";
   bool m_showFrameTime = false;
+  bool m_useStill = true;
   std::chrono::steady_clock::time_point m_lastStarted, m_lastShown;
   float m_workMs = 0.0f, m_intervalMs = 0.0f;
   char m_frameTimeText[48] = "";

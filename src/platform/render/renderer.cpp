@@ -84,8 +84,14 @@ void SpriteRenderer::ReadFields(FieldReader& r) {
 
 std::vector<glm::vec2> LineRenderer::WorldTriangles() const {
   std::vector<glm::vec2> out;
+  WorldTriangles(out);
+  return out;
+}
+
+void LineRenderer::WorldTriangles(std::vector<glm::vec2>& out) const {
+  out.clear();
   const size_t n = m_points.size();
-  if (n < 2 || m_width <= 0.0f) return out;
+  if (n < 2 || m_width <= 0.0f) return;
   const glm::mat4 world = GetTransform().LocalToWorldMatrix();
   const auto toWorld = [&](glm::vec2 p) { return glm::vec2(world * glm::vec4(p, 0.0f, 1.0f)); };
   const float half = 0.5f * m_width;
@@ -110,13 +116,12 @@ std::vector<glm::vec2> LineRenderer::WorldTriangles() const {
                              toWorld(c + half * glm::vec2(std::cos(t1), std::sin(t1)))});
     }
   }
-  return out;
 }
 
 void LineRenderer::Draw(DrawContext& ctx) const {
   if (m_color.a <= 0.0f) return;
-  const std::vector<glm::vec2> triangles = WorldTriangles();
-  if (!triangles.empty()) ctx.DrawTriangles(triangles, m_color);
+  WorldTriangles(m_triangles);
+  if (!m_triangles.empty()) ctx.DrawTriangles(m_triangles, m_color);
 }
 
 void LineRenderer::ReadFields(FieldReader& r) {

@@ -183,6 +183,8 @@ class LineRenderer : public Renderer {
   // The triangles of the stroke in world space, three points each; empty when there is nothing
   // to draw (fewer than two points, or no width).
   std::vector<glm::vec2> WorldTriangles() const;
+  // The same into `out`, reusing its memory.
+  void WorldTriangles(std::vector<glm::vec2>& out) const;
 
   void Draw(DrawContext& ctx) const override;
   // Reads "points", "width", "color", "loop", "sortingOrder".
@@ -193,6 +195,7 @@ class LineRenderer : public Renderer {
   float m_width = 0.05f;
   glm::vec4 m_color{1.0f};
   bool m_loop = false;
+  mutable std::vector<glm::vec2> m_triangles;  // scratch for Draw, kept between frames
 };
 
 // Makes its object's subtree draw as one unit at this order among its siblings: everything inside

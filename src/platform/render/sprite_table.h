@@ -100,6 +100,8 @@ struct Sprite {
     bool failed = false;             // it could not be made: it stays stretched
   };
   mutable std::vector<SizedTexture> sized;
+  // Pixels: how many times its picture has been changed, so a drawing of it can tell it is old.
+  uint64_t pixelsVersion = 0;
 
   // The sprite's rectangle relative to the object's origin, world units, before any transform.
   glm::vec2 LocalMin() const { return -pivot * size; }

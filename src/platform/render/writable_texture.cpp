@@ -81,6 +81,7 @@ void WritableTexture::SetPixels(int x, int y, int w, int h, const uint32_t* rgba
   for (int ty = y0; ty < y1; ++ty)
     std::copy_n(rgba + size_t(ty - y) * size_t(w) + size_t(x0 - x), size_t(x1 - x0),
                 m_pixels.begin() + std::ptrdiff_t(size_t(ty) * size_t(m_width) + size_t(x0)));
+  ++m_sprite.pixelsVersion;
   Upload(x0, y0, x1 - x0, y1 - y0);
 }
 

@@ -159,7 +159,9 @@ std::vector<Component*> Canvas::ElementsInOrder() const {
 }
 
 void Canvas::DrawOverlay(DrawContext& ctx) {
-  for (Component* c : ElementsInOrder())
+  m_drawn.clear();
+  Collect(GetGameObject(), *this, m_drawn);
+  for (Component* c : m_drawn)
     if (auto* g = dynamic_cast<Graphic*>(c)) g->DrawUi(ctx);
 }
 

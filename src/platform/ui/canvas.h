@@ -105,6 +105,7 @@ class Canvas : public Component, public ScreenOverlay {
   float m_pixelsPerUnit = 100.0f;
   bool m_listed = false;
   bool m_overlay = false;
+  std::vector<Component*> m_drawn;  // the elements of the frame being drawn, buffer kept
 };
 
 }  // namespace pt
