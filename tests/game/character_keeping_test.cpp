@@ -466,4 +466,63 @@ INSTANTIATE_TEST_SUITE_P(
                                  "drag 2.0 -3.8 10.0 -2.5 20\n"}),
     [](const auto& info) { return pt::test::CaseName(info.param.label); });
 
+// What a grown-up of a room wears from the start (the teacher's glasses, the mechanic's cap) is
+// kept as the child leaves it, once: lying where it was put down, or worn again after being put
+// back on, through a visit to the market and back and through restarts.
+struct OwnWorn {
+  std::string label;
+  std::string room;
+  std::string wearer;
+  std::string thing;  // the name the wearer gives it
+  std::string slot;   // its key in the wearer's state
+  float faceX, faceY; // where it sits when worn
+  float floorX;       // where it is put down, on the floor at -4.5
+};
+
+class OwnWornKept : public pt::test::GameRun, public ::testing::WithParamInterface<OwnWorn> {
+ protected:
+  std::string Trip() const { return "tap -7.94 4.1\nwait 40\nscene Room4\nwait 40\nscene " + GetParam().room + "\nwait 40\n"; }
+  std::string Drag(float x1, float y1, float x2, float y2) const {
+    return "drag " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " +
+           std::to_string(y2) + " 20\nwait 90\n";
+  }
+  const json& State(const json& d) const { return Named(d, GetParam().wearer)->at("state").at("CharacterObj"); }
+};
+
+TEST_P(OwnWornKept, TakenOffItLiesWhereItWasPut) {
+  const OwnWorn& w = GetParam();
+  const std::string off = "wait 10\n" + Drag(w.faceX, w.faceY, w.floorX, -4.5f);
+  for (const std::string& run : {off + Trip(), std::string("wait 20\n"), "wait 20\n" + Trip()}) {
+    const json d = Play(run, w.room);
+    ASSERT_FALSE(d.is_discarded());
+    const auto found = Matching(d, w.thing);
+    ASSERT_EQ(found.size(), 1u) << "on the floor once, not gone and not back on";
+    EXPECT_EQ((*found[0])["path"], w.thing);
+    EXPECT_NEAR((*found[0])["position"][0].get<float>(), w.floorX, 1e-3f);
+    EXPECT_EQ(State(d).at(w.slot), "");
+  }
+}
+
+TEST_P(OwnWornKept, PutBackOnItStaysWorn) {
+  const OwnWorn& w = GetParam();
+  const std::string played = "wait 10\n" + Drag(w.faceX, w.faceY, w.floorX, -4.5f) +
+                             Drag(w.floorX, -4.45f, w.faceX, w.faceY) + Trip();
+  for (const std::string& run : {played, std::string("wait 20\n"), "wait 20\n" + Trip(), std::string("wait 20\n")}) {
+    const json d = Play(run, w.room);
+    ASSERT_FALSE(d.is_discarded());
+    const auto found = Matching(d, w.thing);
+    ASSERT_EQ(found.size(), 1u) << "worn once, not gone";
+    EXPECT_EQ((*found[0])["path"], w.wearer + "/" + w.thing);
+    EXPECT_EQ(State(d).at(w.slot), w.thing);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, OwnWornKept,
+    ::testing::Values(OwnWorn{"the teacher's glasses", "Room3", "R3_Teacher", "R3_Teacher_Glasses_Red", "glasses",
+                              -4.2f, -1.9f, -1.0f},
+                      OwnWorn{"the mechanic's cap", "Room7", "R7_Mechanic", "R7_Mechanic_Hat_Cap", "hat", 24.59f,
+                              -1.6f, 22.0f}),
+    [](const auto& info) { return pt::test::CaseName(info.param.label); });
+
 }  // namespace

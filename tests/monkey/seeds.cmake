@@ -12,6 +12,9 @@
 #   Room4:3:900     the seller let go in the air and sent back was shown in the air again after leaving
 #                   the room, and elsewhere after a restart
 #   Room2:4:900     the salon's cape worn by the tailor was made again by the room after a visit
+#   Room3:8:1200    the teacher's glasses were gone after a visit and back after a restart
+#   Room3:9:1200    the same
+#   Room7:4:900     the mechanic's cap came back after a restart
 set(PLAYTOWN_MONKEY_SEEDS
   Room5:1:300
   Room6:1:300
@@ -24,6 +27,9 @@ set(PLAYTOWN_MONKEY_SEEDS
   Room1:4:900
   Room4:3:900
   Room2:4:900
+  Room3:8:1200
+  Room3:9:1200
+  Room7:4:900
 )
 # Runs that show faults still open, kept disabled until they are mended (then move them above and
 # enable the scene's own test in CMakeLists.txt). Each fails the same way on every build.
