@@ -14,7 +14,8 @@
 #   Room2:4:900     the salon's cape worn by the tailor was made again by the room after a visit
 #   Room3:8:1200    the teacher's glasses were gone after a visit and back after a restart
 #   Room3:9:1200    the same
-#   Room7:4:900     the mechanic's cap came back after a restart
+#   Room7:4:900     the mechanic's cap came back after a restart (as the room was before it was redrawn)
+#   Room7:10:1200   the same in the room as it is now
 set(PLAYTOWN_MONKEY_SEEDS
   Room5:1:300
   Room6:1:300
@@ -30,6 +31,7 @@ set(PLAYTOWN_MONKEY_SEEDS
   Room3:8:1200
   Room3:9:1200
   Room7:4:900
+  Room7:10:1200
 )
 # Runs that show faults still open, kept disabled until they are mended (then move them above and
 # enable the scene's own test in CMakeLists.txt). Each fails the same way on every build.
