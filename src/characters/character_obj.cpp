@@ -1048,22 +1048,17 @@ void CharacterObj::DropRoomCopiesOfHeld() {
   Engine& engine = Engine::Get();
   Scene* active = engine.ActiveScene();
   if (!active) return;
-  // The room made its own again from its scene; the one in the hand (or the cape worn) is the one
-  // the child gave, and so is everything it carries (a bread laid on the held bread): a room copy
-  // of any of them left behind would find its carrier in the hand when it rests again, and join it
-  // there.
+  // The room made its own again from its scene; what the character carries is the one the child
+  // gave: what is in its hands, the cape it wears, a plaster stuck on its arm, and everything they
+  // carry (a bread laid on the held bread). A room copy of any of them left behind would be a
+  // second one, or find its carrier in the hand when it rests again, and join it there.
   std::set<std::string> carried;
-  for (const Ref<GameObject>* hand : {&pickupObjectL, &pickupObjectR, &m_salonCloth}) {
-    const GameObject* held = hand->Get();
-    if (!held) continue;
-    carried.insert(held->Name());
-    std::vector<const Transform*> stack(held->GetTransform().Children().begin(), held->GetTransform().Children().end());
-    while (!stack.empty()) {
-      const Transform* t = stack.back();
-      stack.pop_back();
-      if (const GameObject* g = t->GetGameObject(); g && g->GetComponent<KeloGameObj>()) carried.insert(g->Name());
-      for (const Transform* c : t->Children()) stack.push_back(c);
-    }
+  std::vector<const Transform*> stack(GetTransform().Children().begin(), GetTransform().Children().end());
+  while (!stack.empty()) {
+    const Transform* t = stack.back();
+    stack.pop_back();
+    if (const GameObject* g = t->GetGameObject(); g && g->GetComponent<KeloGameObj>()) carried.insert(g->Name());
+    for (const Transform* c : t->Children()) stack.push_back(c);
   }
   if (carried.empty()) return;
   for (GameObject* go : active->Objects())
