@@ -164,26 +164,35 @@ KeloGameObj* KeloGameObj::ObjectOfCollider(Collider2D* collider) {
 }
 
 namespace {
+// Where a root's order comes from: none (it ties with the best so far) or its group's order.
+struct RootOrder {
+  bool has = false;
+  const SortingGroup* group = nullptr;
+  int Value(int best) const { return has ? (group ? group->SortingOrder() : 0) : best; }
+};
+
 // The lists a pick works in, kept from one pick to the next so a pick allocates nothing once
 // warm. Picks run on the main thread and never nest.
 struct PickLists {
   std::vector<KeloGameObj*> objs, rootOf, roots, candidates;
-  std::vector<GroupSortingOrder*> rootOrderOf, rootOrders;
+  std::vector<RootOrder> rootOrderOf, rootOrders;
 };
 PickLists& Lists() {
   static thread_local PickLists lists;
   return lists;
 }
 
-// What a pick needs of a collider: the object it stands for, that object's root and the root's
-// order component. They follow from the objects' make-up alone, so they are kept by collider id
-// for as long as the make-up stays the same, and a pick reads no components per hit.
+// What a pick needs of a collider: the object it stands for, that object's root, whether the
+// root has an order and the group it reads it from. They follow from the objects' make-up alone,
+// so they are kept by collider id for as long as the make-up stays the same, and a pick reads no
+// components per hit.
 struct PickEntry {
   const Collider2D* collider = nullptr;
   uint64_t version = 0;
   KeloGameObj* obj = nullptr;
   KeloGameObj* root = nullptr;
-  GroupSortingOrder* rootOrder = nullptr;
+  bool rootHasOrder = false;
+  const SortingGroup* rootGroup = nullptr;
 };
 // Ids only grow; colliders made past this many in one run are worked out on every pick.
 constexpr uint32_t kMaxKeptColliders = 1u << 18;
@@ -200,23 +209,26 @@ const PickEntry* KeptEntryOf(Collider2D* c) {
     e.version = version;
     e.obj = KeloGameObj::ObjectOfCollider(c);
     e.root = KeloGameObj::FindRootObj(e.obj);
-    e.rootOrder = e.root ? e.root->GetGameObject()->GetComponent<GroupSortingOrder>() : nullptr;
+    const GroupSortingOrder* order = e.root ? e.root->GetGameObject()->GetComponent<GroupSortingOrder>() : nullptr;
+    e.rootHasOrder = order != nullptr;
+    e.rootGroup = order ? order->Group() : nullptr;
   }
   return &e;
 }
 
-GroupSortingOrder* OrderOf(KeloGameObj* root) {
-  return root ? root->GetGameObject()->GetComponent<GroupSortingOrder>() : nullptr;
+RootOrder OrderOf(KeloGameObj* root) {
+  const GroupSortingOrder* order = root ? root->GetGameObject()->GetComponent<GroupSortingOrder>() : nullptr;
+  return {order != nullptr, order ? order->Group() : nullptr};
 }
 
 // The root drawn in front among `roots` (later roots win ties; one without an order ties with
 // the best so far), each with its order component beside it.
-KeloGameObj* FrontRoot(const std::vector<KeloGameObj*>& roots, const std::vector<GroupSortingOrder*>& orders) {
+KeloGameObj* FrontRoot(const std::vector<KeloGameObj*>& roots, const std::vector<RootOrder>& orders) {
   int best = k_MinOrder;
   KeloGameObj* choice = nullptr;
   for (size_t i = 0; i < roots.size(); ++i) {
     if (!roots[i]) continue;
-    const int value = orders[i] ? orders[i]->GetCurrentSortingOrder() : best;
+    const int value = orders[i].Value(best);
     if (value >= best) choice = roots[i];
     if (value > best) best = value;
   }
@@ -227,7 +239,7 @@ KeloGameObj* FrontRoot(const std::vector<KeloGameObj*>& roots, const std::vector
 KeloGameObj* PickAmong(PickLists& lists) {
   const std::vector<KeloGameObj*>& objs = lists.objs;
   std::vector<KeloGameObj*>& roots = lists.roots;
-  std::vector<GroupSortingOrder*>& rootOrders = lists.rootOrders;
+  std::vector<RootOrder>& rootOrders = lists.rootOrders;
   roots.clear();
   rootOrders.clear();
   // Roots stay in the order first seen; each keeps its hit objects in list order.
@@ -264,11 +276,11 @@ KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<RaycastHit2D>& h
     if (!hit.collider || !hit.collider->Enabled()) continue;
     KeloGameObj* obj = nullptr;
     KeloGameObj* root = nullptr;
-    GroupSortingOrder* order = nullptr;
+    RootOrder order;
     if (const PickEntry* e = KeptEntryOf(hit.collider)) {
       obj = e->obj;
       root = e->root;
-      order = e->rootOrder;
+      order = {e->rootHasOrder, e->rootGroup};
     } else if ((obj = ObjectOfCollider(hit.collider))) {
       root = FindRootObj(obj);
       order = OrderOf(root);
@@ -301,7 +313,7 @@ KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<KeloGameObj*>& o
 }
 
 KeloGameObj* KeloGameObj::FindObjWithMaxOrderInRoots(const std::vector<KeloGameObj*>& roots) {
-  std::vector<GroupSortingOrder*> orders;
+  std::vector<RootOrder> orders;
   orders.reserve(roots.size());
   for (KeloGameObj* root : roots) orders.push_back(OrderOf(root));
   return FrontRoot(roots, orders);
