@@ -5,7 +5,7 @@
 // arg 10000). A pick keeps its lists from one pick to the next and allocates nothing once warm,
 // and keeps beside each collider what the picking rule needs of it (its object, root and the
 // root's sorting group) while no object's make-up changes, so a hit reads no components: about
-// 1.4x on a busy machine, from 2.1x before (most of what is left is the tree query itself).
+// 1.4x on a busy machine, from 1.8-2.1x before (most of what is left is the tree query itself).
 #include "app/game_components.h"
 #include "core/object/kelo_game_obj.h"
 #include "platform/anim/tween.h"
