@@ -5,6 +5,8 @@
 #include "core/object/kelo_game_obj.h"
 #include "game/game_fixture.h"
 
+#include <functional>
+
 namespace pt::test {
 namespace {
 
@@ -91,6 +93,56 @@ TEST_F(PickListTest, RootOfAnObjectOnATrayOnATableIsTheTable) {
   EXPECT_TRUE(Named("Table")->GetComponent<KeloGameObj>()->ContainChild(cup));
   EXPECT_FALSE(cup->ContainChild(Named("Table")->GetComponent<KeloGameObj>()));
 }
+
+// A pick remembers what each collider stands for; a change of the objects' make-up between two
+// picks at the same point must show in the second one.
+struct ChangeCase {
+  const char* label;
+  glm::vec2 point;
+  const char* before;
+  std::function<void(GameFixture&)> change;
+  const char* after;  // nullptr: nothing is picked
+};
+
+std::vector<ChangeCase> ChangeCases() {
+  return {
+      {"a tag taken off a child collider", {2, 0}, "Lamp",
+       [](GameFixture& f) { f.Named("Handle")->SetTag("Untagged"); }, nullptr},
+      {"a child collider moved under another object", {2, 0}, "Lamp",
+       [](GameFixture& f) { f.Named("Handle")->GetTransform().SetParent(&f.Named("Box")->GetTransform(), true); },
+       "Box"},
+      {"an object's own component destroyed", {4, 3}, "Box",
+       [](GameFixture& f) { Engine::Get().Destroy(f.Named("Box")->GetComponent<KeloGameObj>()); }, nullptr},
+      {"an object given to a bare collider", {-2, 0}, nullptr,
+       [](GameFixture& f) { f.Named("Shade")->AddComponent("PlainObj"); }, "Shade"},
+  };
+}
+
+class PickAfterChangeTest : public GameFixture, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(PickAfterChangeTest, SecondPickSeesTheChange) {
+  const ChangeCase& c = GetParam();
+  const std::string lamp = R"({"name": "Lamp", "id": "Lamp", "position": [0, 0, 0],
+      "components": [{"type": "PlainObj"}, {"type": "SortingGroup"}, {"type": "SpriteRenderer"},
+                     {"type": "BoxCollider2D", "size": [1, 1]},
+                     {"type": "GroupSortingOrder", "_renderer": "Lamp", "_sortingGroup": "Lamp", "_collider": "Lamp"}],
+      "children": [{"name": "Handle", "tag": "Tap_Touch_Collider", "position": [2, 0, 0],
+                    "components": [{"type": "BoxCollider2D", "size": [1, 1]}]},
+                   {"name": "Shade", "position": [-2, 0, 0],
+                    "components": [{"type": "BoxCollider2D", "size": [1, 1]}]}]})";
+  ASSERT_TRUE(LoadScene("Room", SceneOf({lamp, Prop("Box", {4, 3}, {1, 1})})));
+  Frames(1);
+  auto pick = [&]() -> std::string {
+    KeloGameObj* k = KeloGameObj::FindObjWithMaxOrder(Physics2D::PointAll(c.point));
+    return k ? k->Name() : "(nothing)";
+  };
+  ASSERT_EQ(pick(), c.before ? c.before : "(nothing)");
+  c.change(*this);
+  EXPECT_EQ(pick(), c.after ? c.after : "(nothing)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, PickAfterChangeTest, ::testing::ValuesIn(ChangeCases()),
+                         [](const auto& info) { return CaseName(info.param.label); });
 
 }  // namespace
 }  // namespace pt::test

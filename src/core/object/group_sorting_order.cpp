@@ -14,6 +14,7 @@ void GroupSortingOrder::ReadFields(FieldReader& r) {
   r.Field("_sortingGroup", _sortingGroup);
   r.Field("_collider", _collider);
   r.Field("_AllowUpdateSortingGroup", _AllowUpdateSortingGroup);
+  StructureChanged();
 }
 
 void GroupSortingOrder::Awake() {

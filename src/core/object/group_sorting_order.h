@@ -31,6 +31,9 @@ class GroupSortingOrder : public Behaviour {
   // -(y * 1000), rounded to the nearest integer, halves to even.
   static int ComputeSpritePosition(float y);
   int GetCurrentSortingOrder() const;
+  // The group the order is read from; it changes only with the fields, which count as the
+  // object's make-up (Object::StructureVersion).
+  const SortingGroup* Group() const { return _sortingGroup.Get(); }
   bool IsForcedOrder() const { return m_forcedOrder; }
   // Forces the order (applied each frame) or lets it follow the position again. Releasing does
   // not recompute by itself: callers follow it with UpdateSortingOrder().

@@ -164,50 +164,99 @@ KeloGameObj* KeloGameObj::ObjectOfCollider(Collider2D* collider) {
 }
 
 namespace {
+// Where a root's order comes from: none (it ties with the best so far) or its group's order.
+struct RootOrder {
+  bool has = false;
+  const SortingGroup* group = nullptr;
+  int Value(int best) const { return has ? (group ? group->SortingOrder() : 0) : best; }
+};
+
 // The lists a pick works in, kept from one pick to the next so a pick allocates nothing once
 // warm. Picks run on the main thread and never nest.
 struct PickLists {
   std::vector<KeloGameObj*> objs, rootOf, roots, candidates;
+  std::vector<RootOrder> rootOrderOf, rootOrders;
 };
 PickLists& Lists() {
   static thread_local PickLists lists;
   return lists;
 }
-}  // namespace
 
-KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<RaycastHit2D>& hits) {
-  std::vector<KeloGameObj*>& objs = Lists().objs;
-  objs.clear();
-  for (const RaycastHit2D& hit : hits) {
-    if (!hit.collider || !hit.collider->Enabled()) continue;
-    if (KeloGameObj* k = ObjectOfCollider(hit.collider)) objs.push_back(k);
+// What a pick needs of a collider: the object it stands for, that object's root, whether the
+// root has an order and the group it reads it from. They follow from the objects' make-up alone,
+// so they are kept by collider id for as long as the make-up stays the same, and a pick reads no
+// components per hit.
+struct PickEntry {
+  const Collider2D* collider = nullptr;
+  uint64_t version = 0;
+  KeloGameObj* obj = nullptr;
+  KeloGameObj* root = nullptr;
+  bool rootHasOrder = false;
+  const SortingGroup* rootGroup = nullptr;
+};
+// Ids only grow; colliders made past this many in one run are worked out on every pick.
+constexpr uint32_t kMaxKeptColliders = 1u << 18;
+
+const PickEntry* KeptEntryOf(Collider2D* c) {
+  static thread_local std::vector<PickEntry> entries;
+  const uint32_t id = c->Id().value;
+  if (!id || id >= kMaxKeptColliders) return nullptr;
+  if (id >= entries.size()) entries.resize(std::max<size_t>(id + 1, entries.size() * 2));
+  PickEntry& e = entries[id];
+  const uint64_t version = Object::StructureVersion();
+  if (e.collider != c || e.version != version) {
+    e.collider = c;
+    e.version = version;
+    e.obj = KeloGameObj::ObjectOfCollider(c);
+    e.root = KeloGameObj::FindRootObj(e.obj);
+    const GroupSortingOrder* order = e.root ? e.root->GetGameObject()->GetComponent<GroupSortingOrder>() : nullptr;
+    e.rootHasOrder = order != nullptr;
+    e.rootGroup = order ? order->Group() : nullptr;
   }
-  return FindObjWithMaxOrder(objs);
+  return &e;
 }
 
-KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<KeloGameObj*>& objs) {
-  if (objs.size() == 1) return objs.front();
-  // Roots stay in the order first seen; each keeps its hit objects in list order.
-  PickLists& lists = Lists();
-  std::vector<KeloGameObj*>& rootOf = lists.rootOf;
-  std::vector<KeloGameObj*>& roots = lists.roots;
-  rootOf.assign(objs.size(), nullptr);
-  roots.clear();
-  for (size_t i = 0; i < objs.size(); ++i) {
-    if (!objs[i]) continue;
-    rootOf[i] = FindRootObj(objs[i]);
-    if (std::find(roots.begin(), roots.end(), rootOf[i]) == roots.end()) roots.push_back(rootOf[i]);
+RootOrder OrderOf(KeloGameObj* root) {
+  const GroupSortingOrder* order = root ? root->GetGameObject()->GetComponent<GroupSortingOrder>() : nullptr;
+  return {order != nullptr, order ? order->Group() : nullptr};
+}
+
+// The root drawn in front among `roots` (later roots win ties; one without an order ties with
+// the best so far), each with its order component beside it.
+KeloGameObj* FrontRoot(const std::vector<KeloGameObj*>& roots, const std::vector<RootOrder>& orders) {
+  int best = k_MinOrder;
+  KeloGameObj* choice = nullptr;
+  for (size_t i = 0; i < roots.size(); ++i) {
+    if (!roots[i]) continue;
+    const int value = orders[i].Value(best);
+    if (value >= best) choice = roots[i];
+    if (value > best) best = value;
   }
-  if (roots.empty()) return nullptr;
-  KeloGameObj* root = FindObjWithMaxOrderInRoots(roots);
+  return choice;
+}
+
+// The picking rule over `objs` (no nulls, more than one), each with its root and root order.
+KeloGameObj* PickAmong(PickLists& lists) {
+  const std::vector<KeloGameObj*>& objs = lists.objs;
+  std::vector<KeloGameObj*>& roots = lists.roots;
+  std::vector<RootOrder>& rootOrders = lists.rootOrders;
+  roots.clear();
+  rootOrders.clear();
+  // Roots stay in the order first seen; each keeps its hit objects in list order.
+  for (size_t i = 0; i < objs.size(); ++i) {
+    if (std::find(roots.begin(), roots.end(), lists.rootOf[i]) != roots.end()) continue;
+    roots.push_back(lists.rootOf[i]);
+    rootOrders.push_back(lists.rootOrderOf[i]);
+  }
+  KeloGameObj* root = FrontRoot(roots, rootOrders);
   if (!root) return nullptr;
   std::vector<KeloGameObj*>& candidates = lists.candidates;
   candidates.clear();
   for (size_t i = 0; i < objs.size(); ++i)
-    if (rootOf[i] == root) candidates.push_back(objs[i]);
+    if (lists.rootOf[i] == root) candidates.push_back(objs[i]);
   KeloGameObj* current = root;
   while (candidates.size() > 1) {
-    KeloGameObj* next = FindObjInChildWithMaxOrder(current, candidates);
+    KeloGameObj* next = KeloGameObj::FindObjInChildWithMaxOrder(current, candidates);
     // No child of the current object holds a candidate (several colliders of one object, say):
     // the current object is the answer.
     if (!next) return current;
@@ -216,18 +265,58 @@ KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<KeloGameObj*>& o
   }
   return candidates.size() == 1 ? candidates.front() : root;
 }
+}  // namespace
+
+KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<RaycastHit2D>& hits) {
+  PickLists& lists = Lists();
+  lists.objs.clear();
+  lists.rootOf.clear();
+  lists.rootOrderOf.clear();
+  for (const RaycastHit2D& hit : hits) {
+    if (!hit.collider || !hit.collider->Enabled()) continue;
+    KeloGameObj* obj = nullptr;
+    KeloGameObj* root = nullptr;
+    RootOrder order;
+    if (const PickEntry* e = KeptEntryOf(hit.collider)) {
+      obj = e->obj;
+      root = e->root;
+      order = {e->rootHasOrder, e->rootGroup};
+    } else if ((obj = ObjectOfCollider(hit.collider))) {
+      root = FindRootObj(obj);
+      order = OrderOf(root);
+    }
+    if (!obj) continue;
+    lists.objs.push_back(obj);
+    lists.rootOf.push_back(root);
+    lists.rootOrderOf.push_back(order);
+  }
+  if (lists.objs.empty()) return nullptr;
+  if (lists.objs.size() == 1) return lists.objs.front();
+  return PickAmong(lists);
+}
+
+KeloGameObj* KeloGameObj::FindObjWithMaxOrder(const std::vector<KeloGameObj*>& objs) {
+  if (objs.size() == 1) return objs.front();
+  PickLists& lists = Lists();
+  lists.objs.clear();
+  lists.rootOf.clear();
+  lists.rootOrderOf.clear();
+  for (KeloGameObj* obj : objs) {
+    if (!obj) continue;
+    KeloGameObj* root = FindRootObj(obj);
+    lists.objs.push_back(obj);
+    lists.rootOf.push_back(root);
+    lists.rootOrderOf.push_back(OrderOf(root));
+  }
+  if (lists.objs.empty()) return nullptr;
+  return PickAmong(lists);
+}
 
 KeloGameObj* KeloGameObj::FindObjWithMaxOrderInRoots(const std::vector<KeloGameObj*>& roots) {
-  int best = k_MinOrder;
-  KeloGameObj* choice = nullptr;
-  for (KeloGameObj* root : roots) {
-    if (!root) continue;
-    auto* gso = root->GetGameObject()->GetComponent<GroupSortingOrder>();
-    const int value = gso ? gso->GetCurrentSortingOrder() : best;
-    if (value >= best) choice = root;
-    if (value > best) best = value;
-  }
-  return choice;
+  std::vector<RootOrder> orders;
+  orders.reserve(roots.size());
+  for (KeloGameObj* root : roots) orders.push_back(OrderOf(root));
+  return FrontRoot(roots, orders);
 }
 
 KeloGameObj* KeloGameObj::FindObjInChildWithMaxOrder(KeloGameObj* obj, const std::vector<KeloGameObj*>& candidates) {

@@ -210,6 +210,7 @@ void Engine::DestroyObjectNow(GameObject* go, bool runHooks) {
   // Detach the root without touching a parent that may already be gone.
   if (!go->m_destroyQueued) go->GetTransform().DetachFromParentList();
   go->GetTransform().m_parent = nullptr;
+  Object::StructureChanged();
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* g = *it;
     Scene* scene = g->GetScene();
@@ -381,6 +382,7 @@ void Engine::ChangeScene(const std::string& name, std::shared_ptr<void> data) {
     o->GetTransform().m_parent = nullptr;
     o->GetTransform().m_children.clear();
   }
+  Object::StructureChanged();
   m_active = std::make_unique<Scene>(name);
 
   BuildScene(name, data);

@@ -22,7 +22,10 @@ class GameObject : public Object {
   const std::string& Name() const { return m_name; }
   void SetName(std::string name) { m_name = std::move(name); }
   const std::string& Tag() const { return m_tag; }
-  void SetTag(std::string tag) { m_tag = std::move(tag); }
+  void SetTag(std::string tag) {
+    m_tag = std::move(tag);
+    StructureChanged();
+  }
   bool CompareTag(std::string_view tag) const { return m_tag == tag; }
   int Layer() const { return m_layer; }
   void SetLayer(int layer) { m_layer = layer; }
@@ -72,7 +75,10 @@ class GameObject : public Object {
     return found;
   }
   // Forgets remembered lookups; the engine calls it whenever the component list changes.
-  void ForgetLookups() const { m_lookup.fill({}); }
+  void ForgetLookups() const {
+    m_lookup.fill({});
+    StructureChanged();
+  }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;

@@ -25,15 +25,24 @@ class Object {
   // Increases with every object made in this run; creation order everywhere falls back to it.
   uint64_t InstanceId() const { return m_instanceId; }
   const std::shared_ptr<LifeToken>& Life() const { return m_life; }
+  // Changes whenever any object's make-up changes: one dies, a component comes or goes, a parent
+  // or a tag changes. What is worked out from the make-up (which object owns a collider, its root)
+  // may be kept while this stays the same.
+  static uint64_t StructureVersion() { return s_structureVersion; }
+  static void StructureChanged() { ++s_structureVersion; }
 
  protected:
   friend class GameObject;
   friend class Engine;
-  void MarkDead() { m_life->alive = false; }
+  void MarkDead() {
+    m_life->alive = false;
+    StructureChanged();
+  }
 
  private:
   std::shared_ptr<LifeToken> m_life;
   uint64_t m_instanceId;
+  inline static uint64_t s_structureVersion = 0;
 };
 
 // A non-owning handle to an Object (or subclass). Reads as null once the target is destroyed.

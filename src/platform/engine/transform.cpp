@@ -202,6 +202,7 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::DetachFromParentList() {
   if (!m_parent) return;
+  Object::StructureChanged();
   auto& siblings = m_parent->m_children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
 }
@@ -219,6 +220,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
   DetachFromParentList();
   m_parent = parent;
+  Object::StructureChanged();
   if (parent) parent->m_children.push_back(this);
 
   if (worldPositionStays) {
