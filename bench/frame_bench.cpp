@@ -165,6 +165,7 @@ void Count(benchmark::State& state, const Game& game, uint64_t allocationsBefore
   state.counters["copied"] = stats.copied;
   state.counters["hidden"] = stats.hidden;
   state.counters["still"] = stats.still;
+  state.counters["redrawn%"] = 100.0 * double(stats.redrawn) / (1280.0 * 720.0);
   state.counters["allocs"] = benchmark::Counter(double(g_allocations.load() - allocationsBefore),
                                                 benchmark::Counter::kAvgIterations);
 }

@@ -315,6 +315,17 @@ class Offscreen : public EngineFixture {
   }
 
   std::string ShotPath() const { return (Dir() / "shots" / "frame.png").string(); }
+
+  // Every pixel of two screenshots is the same.
+  static bool SamePixels(const Picture& a, const Picture& b, std::string& where) {
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x)
+        if (a.AtScreen(x, y) != b.AtScreen(x, y)) {
+          where = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+          return false;
+        }
+    return true;
+  }
 };
 
 struct Look {
@@ -390,6 +401,14 @@ std::vector<FrameCase> FrameCases() {
        R"({"name": "L", "components": [{"type": "LineRenderer", "width": 0.3, "color": "#FF0000", "loop": true,
            "points": [[-2, -2], [2, -2], [2, 2]]}]})",
        {{{0, 0}, 0xFF0000FF}, {{-1, 1}, kBackground}}},
+      {"ATurnedThingIsCopiedTurned",
+       // The 2 x 1 flag from its left middle, turned 30 degrees anticlockwise.
+       R"({"name": "F", "rotation": [0, 0, 30], "components": [{"type": "SpriteRenderer", "sprite": "Flag"}]})",
+       {{{1.3f, 0.75f}, 0x00FF00FF}, {{0.2f, 0.35f}, 0x00FF00FF}, {{1.5f, 0}, kBackground}, {{1.8f, 1.6f}, kBackground},
+        {{-0.5f, 0}, kBackground}}},
+      {"AMirroredTurnedThingIsMirroredBeforeItTurns",
+       R"({"name": "F", "rotation": [0, 0, 30], "components": [{"type": "SpriteRenderer", "sprite": "Flag", "flipX": true}]})",
+       {{{-1.3f, -0.75f}, 0x00FF00FF}, {{1.3f, 0.75f}, kBackground}, {{-1.5f, 0}, kBackground}}},
       {"ADisabledRendererDrawsNothing",
        R"({"name": "Off", "components": [{"type": "SpriteRenderer", "sprite": "Red", "enabled": false}]})",
        {{{0, 0}, kBackground}}},
@@ -1049,19 +1068,7 @@ struct StillCase {
 };
 void PrintTo(const StillCase& c, std::ostream* os) { *os << c.name; }
 
-class StillBackground : public Offscreen, public ::testing::WithParamInterface<StillCase> {
- protected:
-  // Every pixel of two screenshots is the same.
-  static bool SamePixels(const Picture& a, const Picture& b, std::string& where) {
-    for (int y = 0; y < a.Height(); ++y)
-      for (int x = 0; x < a.Width(); ++x)
-        if (a.AtScreen(x, y) != b.AtScreen(x, y)) {
-          where = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-          return false;
-        }
-    return true;
-  }
-};
+class StillBackground : public Offscreen, public ::testing::WithParamInterface<StillCase> {};
 
 // Still things under one that keeps moving: they are composed once and copied as one, and any
 // change to one of them shows in the very next frame, exactly as drawn without the still background.
@@ -1144,6 +1151,86 @@ std::vector<StillCase> StillCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, StillBackground, ::testing::ValuesIn(StillCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only what changed is drawn again --------------------------------------------------------------
+
+struct RedrawCase {
+  const char* name;
+  // Changes the room at step `i` (1, 2, ...), given a way to find its objects by name.
+  std::function<void(const std::function<GameObject*(const char*)>&, int i)> change;
+  bool small;  // the change touches a small part of the frame
+};
+void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.name; }
+
+class RedrawChanged : public Offscreen, public ::testing::WithParamInterface<RedrawCase> {};
+
+// Frame after frame of changes drawn only where they are, then the same frame drawn whole: every
+// pixel is the same.
+TEST_P(RedrawChanged, ShowsExactlyWhatTheWholeFrameShows) {
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(render.RedrawsChangedOnly());
+  ASSERT_TRUE(LoadRoom(R"({"name": "R", "position": [-1, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Red"}]},
+      {"name": "B", "position": [1, 0, 0], "components": [{"type": "SpriteRenderer", "sprite": "Blue", "sortingOrder": 1}]},
+      {"name": "F", "position": [0, 2, 0], "rotation": [0, 0, 20], "components": [{"type": "SpriteRenderer", "sprite": "Flag", "sortingOrder": 2}]},
+      {"name": "Window", "position": [4, -2, 0], "scale": [2, 2, 1], "components": [{"type": "SpriteMask", "sprite": "Square",
+          "isCustomRangeActive": true, "backSortingOrder": 3, "frontSortingOrder": 5}]},
+      {"name": "Masked", "position": [4, -2, 0], "components": [{"type": "SpriteRenderer", "sprite": "Red", "sortingOrder": 4}]},
+      {"name": "L", "components": [{"type": "LineRenderer", "width": 0.3, "color": "#00FF00", "sortingOrder": 6,
+          "points": [[-6, -3], [6, -3]]}]},
+      {"name": "Mover", "position": [-4, 1, 0], "components": [{"type": "SpriteRenderer", "sprite": "Square", "sortingOrder": 9}]})"));
+  Frames(10);
+  Frames(1);
+  EXPECT_EQ(render.LastDrawStats().redrawn, 0) << "nothing changed";
+  const auto named = [this](const char* name) { return Named(name); };
+  for (int i = 1; i <= 6; ++i) {
+    GetParam().change(named, i);
+    Frames(1);
+    if (GetParam().small) {
+      EXPECT_GT(render.LastDrawStats().redrawn, 0) << "step " << i;
+      EXPECT_LT(render.LastDrawStats().redrawn, 1280 * 720 / 8) << "step " << i;
+    }
+  }
+  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
+  const Picture changedOnly(ShotPath());
+  render.SetRedrawChangedOnly(false);
+  Frames(1);
+  EXPECT_EQ(render.LastDrawStats().redrawn, 1280 * 720);
+  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
+  const Picture whole(ShotPath());
+  std::string where;
+  EXPECT_TRUE(SamePixels(changedOnly, whole, where)) << "first differs at " << where;
+  EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
+}
+
+std::vector<RedrawCase> RedrawCases() {
+  using F = std::function<GameObject*(const char*)>;
+  const auto move = [](GameObject* o, glm::vec2 p) { o->GetTransform().SetLocalPosition(glm::vec3(p, 0.0f)); };
+  return {
+      {"AThingMovesAcrossOthers", [=](const F& f, int i) { move(f("Mover"), {-4.0f + 0.9f * float(i), 1.0f - 0.3f * float(i)}); },
+       true},
+      {"AThingJumpsFarAway", [=](const F& f, int i) { move(f("Mover"), i % 2 ? glm::vec2(5, 3) : glm::vec2(-5, -3)); }, true},
+      {"AThingTurns", [](const F& f, int i) { f("F")->GetTransform().SetLocalEulerAngles(glm::vec3(0, 0, 20.0f + 7.3f * float(i))); },
+       true},
+      {"TwoThingsSwapOrder",
+       [](const F& f, int i) {
+         f("R")->GetComponent<SpriteRenderer>()->SetSortingOrder(i % 2 ? 1 : 0);
+         f("B")->GetComponent<SpriteRenderer>()->SetSortingOrder(i % 2 ? 0 : 1);
+       },
+       false},
+      {"AThingIsHiddenAndShown", [](const F& f, int i) { f("B")->SetActive(i % 2 == 0); }, false},
+      {"AMaskedThingMovesInsideItsWindow", [=](const F& f, int i) { move(f("Masked"), {3.0f + 0.4f * float(i), -2.0f}); }, true},
+      {"AThingIsRecoloured",
+       [](const F& f, int i) { f("Mover")->GetComponent<SpriteRenderer>()->SetColor(glm::vec4(1, 0.1f * float(i), 0, 1)); }, true},
+      {"TheBackgroundChanges",
+       [](const F& f, int i) { f("Cam")->GetComponent<Camera>()->SetBackgroundColor(glm::vec4(0.1f * float(i), 0.2f, 0.3f, 1)); },
+       false},
+      {"TheCameraPans", [=](const F& f, int i) { f("Cam")->GetTransform().SetLocalPosition(glm::vec3(0.3f * float(i), 0, -10)); },
+       false},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RedrawChanged, ::testing::ValuesIn(RedrawCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // What lies under an opaque picture covering the whole frame is not drawn ------------------------

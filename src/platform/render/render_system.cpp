@@ -38,6 +38,12 @@ struct FrameRecorder {
     SDL_Texture* texture = nullptr;  // what it is drawn from, looked up once it is known to show
     bool copy = false;               // `texture` is the sized one, copied to `dst`
     uint64_t pixelsVersion = 0;      // of a writable picture, when recorded
+    SDL_Rect bounds{0, 0, 0, 0};     // the frame's pixels it may touch, once it is known to show
+    // A sized picture (`dst`'s size) turned by `turn` steps (SpriteTable::TurnedTextureAt) about
+    // `middle`; once its texture is known, `dst` is the texture's place.
+    bool turned = false;
+    int turn = 0;
+    glm::vec2 middle{0.0f};
   };
   std::vector<Command> commands;
   std::vector<SDL_Vertex> vertices;
@@ -130,9 +136,95 @@ struct StillBackground {
   }
 };
 
+// The parts of the frame that differ from the last frame drawn: a few rectangles, overlapping ones
+// joined. Fixed in size, so working it out every frame makes nothing.
+struct Damage {
+  static constexpr size_t kMost = 16;
+  std::array<SDL_Rect, kMost> rects{};
+  size_t count = 0;
+
+  void Clear() { count = 0; }
+  void Add(const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    SDL_Rect joined = r;
+    // Whatever it overlaps (or touches) is joined into it, again until nothing more does.
+    for (bool again = true; again;) {
+      again = false;
+      for (size_t i = 0; i < count; ++i)
+        if (Touch(rects[i], joined)) {
+          SDL_UnionRect(&rects[i], &joined, &joined);
+          rects[i] = rects[--count];
+          again = true;
+          break;
+        }
+    }
+    if (count == kMost) {
+      for (size_t i = 0; i < count; ++i) SDL_UnionRect(&rects[i], &joined, &joined);
+      count = 0;
+    }
+    rects[count++] = joined;
+  }
+  long long Area() const {
+    long long a = 0;
+    for (size_t i = 0; i < count; ++i) a += (long long)rects[i].w * rects[i].h;
+    return a;
+  }
+  static bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+  }
+};
+
+// Adds to `out` what differs between the shown draws of `now` (from `nowFirst` on) and of `last`
+// (from `lastFirst` on): both places of every draw that moved, changed, came or went. The draws the
+// two frames share at their start and at their end are left out; between those, draws are compared
+// pair by pair when there are as many as before, and otherwise all of them count. A pixel outside
+// the damage is then covered by exactly the same draws, in the same order, as in the last frame.
+void FindDamage(const FrameRecorder& now, size_t nowFirst, const FrameRecorder& last, size_t lastFirst, Damage& out) {
+  const size_t n = now.commands.size() - nowFirst, m = last.commands.size() - lastFirst;
+  size_t head = 0;
+  while (head < n && head < m && now.SameDraw(nowFirst + head, last, lastFirst + head)) ++head;
+  size_t tail = 0;
+  while (tail < n - head && tail < m - head &&
+         now.SameDraw(now.commands.size() - 1 - tail, last, last.commands.size() - 1 - tail))
+    ++tail;
+  const size_t nowMid = n - head - tail, lastMid = m - head - tail;
+  for (size_t k = 0; k < std::max(nowMid, lastMid); ++k) {
+    const size_t i = nowFirst + head + k, j = lastFirst + head + k;
+    if (nowMid == lastMid && now.SameDraw(i, last, j)) continue;
+    if (k < nowMid) out.Add(now.commands[i].bounds);
+    if (k < lastMid) out.Add(last.commands[j].bounds);
+  }
+}
+
 namespace {
 
 Uint8 ToByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// The frame's pixels a command may touch: its copy's rectangle, or its triangles' box with a pixel to
+// spare, within its clip and the frame.
+SDL_Rect BoundsOf(const FrameRecorder& rec, const FrameRecorder::Command& c) {
+  SDL_Rect r{0, 0, 0, 0};
+  if (c.copy) {
+    r = c.dst;
+  } else if (c.vertexCount > 0) {
+    float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = std::numeric_limits<float>::lowest(), y1 = x1;
+    for (int v = c.firstVertex; v < c.firstVertex + c.vertexCount; ++v) {
+      const SDL_FPoint& p = rec.vertices[size_t(v)].position;
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+    // Far outside the frame, a box is the frame's own (and stays an int).
+    const float lo = -2.0f, hiX = float(kReferenceWidth) + 2.0f, hiY = float(kReferenceHeight) + 2.0f;
+    const int ix0 = int(std::floor(std::clamp(x0, lo, hiX))) - 1, iy0 = int(std::floor(std::clamp(y0, lo, hiY))) - 1;
+    const int ix1 = int(std::ceil(std::clamp(x1, lo, hiX))) + 1, iy1 = int(std::ceil(std::clamp(y1, lo, hiY))) + 1;
+    r = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+  }
+  const SDL_Rect frame{0, 0, kReferenceWidth, kReferenceHeight};
+  if (!SDL_IntersectRect(&r, &frame, &r)) return {0, 0, 0, 0};
+  if (c.clip >= 0 && !SDL_IntersectRect(&r, &rec.clips[size_t(c.clip)], &r)) return {0, 0, 0, 0};
+  return r;
+}
 uint32_t Packed(SDL_Color c) { return (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a; }
 
 // Draws into the frame texture through one camera (or none: then only the screen calls draw):
@@ -273,8 +365,38 @@ class SdlDrawContext : public DrawContext {
         m_sprites.TextureAt(sprite, c.dst.w, c.dst.h, c.flipX, c.flipY, Packed(tint), &opaque);
         c.coversFrame = opaque;
       }
+    } else if (TurnedRectangle(px)) {
+      // A turned rectangle (a bone's picture): copied from a texture of it made turned, to the
+      // nearest step; mirrored, the picture is mirrored before it is turned.
+      const glm::vec2 u = px[1] - px[0], v = px[3] - px[0];
+      const bool mirrored = u.x * v.y - u.y * v.x < 0.0f;
+      const glm::vec2 across = mirrored ? -u : u;
+      const int w = int(std::lround(glm::length(u))), h = int(std::lround(glm::length(v)));
+      if (w > 0 && h > 0) {
+        const double degrees = double(std::atan2(across.y, across.x)) * (180.0 / 3.14159265358979323846);
+        const int steps = int(std::lround(360.0 / SpriteTable::kTurnStep));
+        c.sized = true;
+        c.turned = true;
+        c.turn = int(std::lround(degrees / SpriteTable::kTurnStep)) % steps;
+        c.middle = 0.5f * (px[0] + px[2]);
+        c.dst = {0, 0, w, h};
+        c.flipX = mirrored;
+        c.tint = tint;
+      }
     }
     m_out.commands.push_back(c);
+  }
+
+  // Whether the corners (top-left, top-right, bottom-right, bottom-left) are a rectangle turned by
+  // some angle: opposite sides the same, meeting square to within half a pixel at the far corners
+  // (a bone turned under a parent scaled unequally leans by a fraction of a pixel).
+  static bool TurnedRectangle(const glm::vec2 px[4]) {
+    const glm::vec2 u = px[1] - px[0], v = px[3] - px[0];
+    const float uu = glm::dot(u, u), vv = glm::dot(v, v);
+    if (uu < 1.0f || vv < 1.0f) return false;
+    const glm::vec2 far = px[0] + u + v - px[2];
+    const float lean = std::abs(glm::dot(u, v)) / std::sqrt(std::min(uu, vv));
+    return lean <= 0.5f && glm::dot(far, far) < 0.01f;
   }
 
   // A triangles command starting at the ends of the buffers, clipped as now.
@@ -328,8 +450,10 @@ RenderSystem::RenderSystem(RenderOptions options)
     : m_spriteFile(std::move(options.spriteFile)),
       m_recorder(std::make_unique<FrameRecorder>()),
       m_lastRecorder(std::make_unique<FrameRecorder>()),
+      m_damage(std::make_unique<Damage>()),
       m_showFrameTime(options.showFrameTime),
-      m_useStill(options.stillBackground) {
+      m_useStill(options.stillBackground),
+      m_redrawChanged(options.redrawChangedOnly) {
   if (m_spriteFile.empty()) {
     const Engine* engine = Engine::Current();
     m_spriteFile = (std::filesystem::path(engine ? engine->AssetsDir() : std::string()) / "sprites" / "sprites.json").string();
@@ -391,6 +515,7 @@ bool RenderSystem::StartSdl(const RenderOptions& options) {
     return false;
   }
   m_videoStarted = true;
+  SDL_AddEventWatch(&RenderSystem::WatchEvents, this);
 
   const Uint32 windowFlags = offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   const int w = offscreen ? kReferenceWidth : std::max(options.windowWidth, 64);
@@ -417,8 +542,16 @@ bool RenderSystem::StartSdl(const RenderOptions& options) {
     return false;
   }
   SDL_RenderSetLogicalSize(m_renderer, kReferenceWidth, kReferenceHeight);
-  m_frame = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kReferenceWidth,
-                              kReferenceHeight);
+  // The frame is opaque and made in the window's own format when the renderer takes it, so showing
+  // it is a straight copy (pictures blend onto it as fast as onto their own format).
+  Uint32 frameFormat = SDL_PIXELFORMAT_ARGB8888;
+  const Uint32 windowFormat = SDL_GetWindowPixelFormat(m_window);
+  SDL_RendererInfo info{};
+  if (SDL_PIXELTYPE(windowFormat) == SDL_PIXELTYPE_PACKED32 && SDL_PIXELLAYOUT(windowFormat) == SDL_PACKEDLAYOUT_8888 &&
+      SDL_GetRendererInfo(m_renderer, &info) == 0)
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+      if (info.texture_formats[i] == windowFormat) frameFormat = windowFormat;
+  m_frame = SDL_CreateTexture(m_renderer, frameFormat, SDL_TEXTUREACCESS_TARGET, kReferenceWidth, kReferenceHeight);
   if (!m_frame) {
     log::Error(std::string("cannot make the frame texture: ") + SDL_GetError());
     return false;
@@ -428,10 +561,15 @@ bool RenderSystem::StartSdl(const RenderOptions& options) {
   SDL_SetTextureBlendMode(m_frame, SDL_BLENDMODE_NONE);
   // The still background, copied over the whole frame as its first draw.
   m_still = std::make_unique<StillBackground>();
-  m_still->texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       kReferenceWidth, kReferenceHeight);
+  m_still->texture = SDL_CreateTexture(m_renderer, frameFormat, SDL_TEXTUREACCESS_TARGET, kReferenceWidth, kReferenceHeight);
   if (m_still->texture) SDL_SetTextureBlendMode(m_still->texture, SDL_BLENDMODE_NONE);
   return true;
+}
+
+int RenderSystem::WatchEvents(void* self, SDL_Event* event) {
+  if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET)
+    static_cast<RenderSystem*>(self)->m_redrawAll = true;
+  return 0;
 }
 
 void RenderSystem::StopSdl() {
@@ -441,7 +579,10 @@ void RenderSystem::StopSdl() {
   m_still.reset();
   if (m_renderer) SDL_DestroyRenderer(m_renderer);
   if (m_window) SDL_DestroyWindow(m_window);
-  if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (m_videoStarted) {
+    SDL_DelEventWatch(&RenderSystem::WatchEvents, this);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
   m_frame = nullptr;
   m_renderer = nullptr;
   m_window = nullptr;
@@ -492,13 +633,20 @@ DrawList RenderSystem::BuildDrawList() const {
 
 void RenderSystem::SetStillBackground(bool on) {
   m_useStill = on;
+  m_redrawAll = true;
   if (m_still) m_still->Forget();
+}
+
+void RenderSystem::SetRedrawChangedOnly(bool on) {
+  m_redrawChanged = on;
+  m_redrawAll = true;
 }
 
 void RenderSystem::SceneActivated() {
   Camera::ForgetMain();
   m_reportedNoCamera = false;
   m_sceneChanged = true;
+  m_redrawAll = true;
 }
 
 void RenderSystem::Draw() {
@@ -554,7 +702,14 @@ void RenderSystem::Draw() {
     c.texture = nullptr;
     c.copy = false;
     // The tint is in the sized texture's pixels: copied as they are.
-    if (c.sized) c.texture = m_sprites.TextureAt(*c.sprite, c.dst.w, c.dst.h, c.flipX, c.flipY, Packed(c.tint));
+    if (c.turned) {
+      int w = 0, h = 0;
+      c.texture = m_sprites.TurnedTextureAt(*c.sprite, c.dst.w, c.dst.h, c.flipX, false, Packed(c.tint), c.turn, &w, &h);
+      if (c.texture)
+        c.dst = {int(std::lround(c.middle.x - 0.5f * float(w))), int(std::lround(c.middle.y - 0.5f * float(h))), w, h};
+    } else if (c.sized) {
+      c.texture = m_sprites.TextureAt(*c.sprite, c.dst.w, c.dst.h, c.flipX, c.flipY, Packed(c.tint));
+    }
     if (c.texture) {
       c.copy = true;
       ++copied;
@@ -562,6 +717,7 @@ void RenderSystem::Draw() {
       c.texture = m_sprites.TextureOf(*c.sprite);
     }
   }
+  for (size_t i = first; i < rec.commands.size(); ++i) rec.commands[i].bounds = BoundsOf(rec, rec.commands[i]);
   const bool cleared = first == 0 && (rec.commands.empty() || !rec.commands[0].coversFrame);
   const glm::vec4 bg = camera ? camera->BackgroundColor() : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   const SDL_Color bgColour{ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255};
@@ -591,20 +747,41 @@ void RenderSystem::Draw() {
     }
     still = sb.count;
   }
-  SDL_SetRenderTarget(m_renderer, m_frame);
-  if (still > 0) {
-    SDL_RenderCopy(m_renderer, m_still->texture, nullptr, nullptr);
-    from = still;
-  } else if (cleared) {
-    SDL_SetRenderDrawColor(m_renderer, bgColour.r, bgColour.g, bgColour.b, 255);
-    SDL_RenderClear(m_renderer);
+  // The frame keeps what it showed last: when little of it differs, only that is drawn again, from
+  // the still background or the background colour up, each draw clipped to it.
+  Damage& damage = *m_damage;
+  damage.Clear();
+  bool whole = m_redrawAll || !m_redrawChanged || Packed(bgColour) != m_lastBackground || m_sprites.Serial() != m_lastSerial;
+  if (!whole) {
+    FindDamage(rec, first, *m_lastRecorder, m_lastFirst, damage);
+    whole = damage.Area() * 2 > (long long)kReferenceWidth * kReferenceHeight;
   }
-  failed |= !DrawCommands(rec, from, rec.commands.size());
+  if (whole) {
+    damage.Clear();
+    damage.Add({0, 0, kReferenceWidth, kReferenceHeight});
+  }
+  if (still > 0) from = still;
+  SDL_SetRenderTarget(m_renderer, m_frame);
+  for (size_t d = 0; d < damage.count; ++d) {
+    const SDL_Rect& r = damage.rects[d];
+    if (still > 0) {
+      SDL_RenderCopy(m_renderer, m_still->texture, &r, &r);
+    } else if (cleared) {
+      SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(m_renderer, bgColour.r, bgColour.g, bgColour.b, 255);
+      SDL_RenderFillRect(m_renderer, &r);
+    }
+    failed |= !DrawCommands(rec, from, rec.commands.size(), whole ? nullptr : &r);
+  }
   if (failed && !m_reportedDrawError) {
     m_reportedDrawError = true;
     log::Error(std::string("drawing failed: ") + SDL_GetError());
   }
-  m_lastStats = {int(rec.commands.size() - first), copied, int(first), int(still)};
+  m_lastStats = {int(rec.commands.size() - first), copied, int(first), int(still), damage.Area()};
+  m_redrawAll = false;
+  m_lastFirst = first;
+  m_lastBackground = Packed(bgColour);
+  m_lastSerial = m_sprites.Serial();
   // This frame's draws are the next one's to compare with; the buffers swap, so neither is made again.
   std::swap(m_recorder, m_lastRecorder);
 
@@ -632,24 +809,37 @@ void RenderSystem::Draw() {
   ++m_framesDrawn;
 }
 
-bool RenderSystem::DrawCommands(const FrameRecorder& rec, size_t from, size_t to) {
+bool RenderSystem::DrawCommands(const FrameRecorder& rec, size_t from, size_t to, const SDL_Rect* within) {
   int clip = -1;
+  bool clipped = false;
   bool ok = true;
   for (size_t i = from; i < to; ++i) {
     const FrameRecorder::Command& c = rec.commands[i];
-    if (c.clip != clip) {
+    if (within) {
+      // Only what reaches into `within`, clipped to it.
+      SDL_Rect r;
+      if (!SDL_IntersectRect(&c.bounds, within, &r)) continue;
+      if (!clipped || c.clip != clip) {
+        clip = c.clip;
+        clipped = true;
+        if (clip >= 0 && !SDL_IntersectRect(&rec.clips[size_t(clip)], within, &r)) continue;
+        if (clip < 0) r = *within;
+        SDL_RenderSetClipRect(m_renderer, &r);
+      }
+    } else if (c.clip != clip) {
       clip = c.clip;
+      clipped = clip >= 0;
       SDL_RenderSetClipRect(m_renderer, clip < 0 ? nullptr : &rec.clips[size_t(clip)]);
     }
     if (c.copy) {
       ok &= SDL_RenderCopy(m_renderer, c.texture, nullptr, &c.dst) == 0;
-      continue;
-    }
+    } else {
     if (c.sprite && !c.texture) continue;
     ok &= SDL_RenderGeometry(m_renderer, c.texture, rec.vertices.data() + c.firstVertex, c.vertexCount,
                              c.indexCount ? rec.indices.data() + c.firstIndex : nullptr, c.indexCount) == 0;
+    }
   }
-  if (clip >= 0) SDL_RenderSetClipRect(m_renderer, nullptr);
+  if (clipped) SDL_RenderSetClipRect(m_renderer, nullptr);
   return ok;
 }
 

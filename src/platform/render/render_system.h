@@ -24,6 +24,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+union SDL_Event;
 
 namespace pt {
 
@@ -31,6 +33,7 @@ class DrawContext;
 class WritableTexture;
 struct FrameRecorder;
 struct StillBackground;
+struct Damage;
 
 enum class RenderMode { Window, Offscreen, Headless };
 
@@ -48,6 +51,8 @@ struct RenderOptions {
   bool showFrameTime = false;
   // Composes what stays still into one texture drawn as one (see RenderSystem::Draw).
   bool stillBackground = true;
+  // Draws again only the parts of the frame that differ from the last one (see RenderSystem::Draw).
+  bool redrawChangedOnly = true;
 };
 
 class RenderSystem : public EngineSystem {
@@ -110,20 +115,29 @@ class RenderSystem : public EngineSystem {
   // (walls, floors, fixed furniture) that has drawn exactly the same for half a second is composed
   // into one texture, copied as one while none of it changes (moves, shows another picture, is
   // shown or hidden, is painted on).
+  // The frame is kept between frames: only the parts where a draw moved, changed, came or went are
+  // drawn again (from the still background up), each draw clipped to them; the whole frame when
+  // they are more than half of it, on a new scene's first frame, and when the background or the
+  // sprite table changed. A frame where nothing changed only shows the kept one.
   // What the last Draw did: the draws it showed, those of them copied pixel for pixel from a
-  // texture of their size, those it left out under a picture covering the frame, and those of the
-  // shown ones that came from the still background.
+  // texture of their size, those it left out under a picture covering the frame, those of the
+  // shown ones that came from the still background, and the pixels it drew again.
   struct DrawStats {
     int drawn = 0;
     int copied = 0;
     int hidden = 0;
     int still = 0;
+    long long redrawn = 0;
   };
   const DrawStats& LastDrawStats() const { return m_lastStats; }
   // Turns the still background on or off (off: every draw is made every frame; the frames look
   // the same).
   void SetStillBackground(bool on);
   bool UsesStillBackground() const { return m_useStill; }
+  // Turns drawing again only what changed on or off (off: the whole frame every frame; the frames
+  // look the same).
+  void SetRedrawChangedOnly(bool on);
+  bool RedrawsChangedOnly() const { return m_redrawChanged; }
   // Draws the frame time (the frame's own work, before waiting for the screen, and the frames a
   // second) in the top-left corner from the next frame on.
   void SetShowFrameTime(bool show) { m_showFrameTime = show; }
@@ -139,10 +153,13 @@ class RenderSystem : public EngineSystem {
 
  private:
   bool StartSdl(const RenderOptions& options);
+  // Notes a renderer that lost its textures' pixels (the kept frame with them).
+  static int WatchEvents(void* self, SDL_Event* event);
   void StopSdl();
   void DrawFrameTime(DrawContext& ctx);
   // Draws the recorded commands [from, to) into the current target; false when SDL refused one.
-  bool DrawCommands(const FrameRecorder& rec, size_t from, size_t to);
+  // Only what reaches into `within`, clipped to it, when it is given.
+  bool DrawCommands(const FrameRecorder& rec, size_t from, size_t to, const SDL_Rect* within = nullptr);
 
   RenderMode m_mode = RenderMode::Headless;
   std::string m_spriteFile;
@@ -159,12 +176,18 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<FrameRecorder> m_recorder;  // the frame's draws, buffers kept between frames
   std::unique_ptr<FrameRecorder> m_lastRecorder;  // the last frame's
   std::unique_ptr<StillBackground> m_still;       // nullptr headless
+  std::unique_ptr<Damage> m_damage;               // what this frame draws again
+  bool m_redrawAll = true;                        // the next frame is drawn whole
+  size_t m_lastFirst = 0;                         // the last frame's first shown draw
+  uint32_t m_lastBackground = 0;                  // and its background colour
+  uint64_t m_lastSerial = 0;                      // and the sprite table's serial then
   DrawListBuilder m_drawList;                     // the frame's draw list, buffers kept
   DrawStats m_lastStats;
   std::vector<const Sprite*> m_unmade;  // the frame's sprites to make textures for (to keep, after a scene change)
   std::string m_rendererName = "none";
   bool m_showFrameTime = false;
   bool m_useStill = true;
+  bool m_redrawChanged = true;
   std::chrono::steady_clock::time_point m_lastStarted, m_lastShown;
   float m_workMs = 0.0f, m_intervalMs = 0.0f;
   char m_frameTimeText[48] = "";

@@ -565,15 +565,19 @@ void SpriteTable::LetGo(uint64_t since, bool wholeSprites) const {
       s.texture = nullptr;
       s.textureTried = false;
     }
-    auto& sizes = s.sized;
-    for (auto it = sizes.begin(); it != sizes.end();) {
-      if (wholeSprites || it->lastFrame < since) {
-        if (it->texture) SDL_DestroyTexture(it->texture);
-        it = sizes.erase(it);
-      } else {
-        ++it;
+    const auto sweepMade = [&](auto& made) {
+      for (auto it = made.begin(); it != made.end();) {
+        if (wholeSprites || it->lastFrame < since) {
+          if (it->texture) SDL_DestroyTexture(it->texture);
+          it = made.erase(it);
+        } else {
+          ++it;
+        }
       }
-    }
+    };
+    sweepMade(s.sized);
+    sweepMade(s.turned);
+    if (s.turned.empty()) ForgetTurnBase(s);
   };
   for (const auto& [name, sprite] : m_sprites) sweep(*sprite);
   for (const auto& [key, sprite] : m_textSprites) sweep(*sprite);
@@ -694,11 +698,22 @@ SDL_Texture* SpriteTable::TextureAt(const Sprite& sprite, int width, int height,
   // One picture larger than a frame's budget is made alone in its frame.
   if (pixels > m_sizedPixelsLeft && m_sizedPixelsLeft < kSizedPixelsPerFrame) return nullptr;
   m_sizedPixelsLeft -= pixels;
-  RasterImage img = RasteriseSprite(sprite, 0);
+  RasterImage img = SizedPicture(sprite, width, height, flipX, flipY, tint);
   if (img.width <= 0 || img.height <= 0) {
     it->failed = true;
     return nullptr;
   }
+  it->opaque = true;
+  for (size_t i = 3; i < img.rgba.size() && it->opaque; i += 4) it->opaque = img.rgba[i] == 255;
+  if (opaque) *opaque = it->opaque;
+  it->texture = UploadTexture(img, sprite.name, it->opaque);
+  return it->texture;
+}
+
+RasterImage SpriteTable::SizedPicture(const Sprite& sprite, int width, int height, bool flipX, bool flipY,
+                                      uint32_t tint) const {
+  RasterImage img = RasteriseSprite(sprite, 0);
+  if (img.width <= 0 || img.height <= 0) return {};
   if (img.width != width || img.height != height) img = ResizeImage(img, width, height);
   if (flipX || flipY) {
     RasterImage mirrored = BlankImage(width, height);
@@ -714,10 +729,71 @@ SDL_Texture* SpriteTable::TextureAt(const Sprite& sprite, int width, int height,
     const uint32_t mul[4] = {tint >> 24, (tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF};
     for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = uint8_t((img.rgba[i] * mul[i % 4] + 127) / 255);
   }
-  it->opaque = true;
-  for (size_t i = 3; i < img.rgba.size() && it->opaque; i += 4) it->opaque = img.rgba[i] == 255;
-  if (opaque) *opaque = it->opaque;
-  it->texture = UploadTexture(img, sprite.name, it->opaque);
+  return img;
+}
+
+void SpriteTable::ForgetTurnBase(const Sprite& s) {
+  std::vector<uint8_t>().swap(s.turnBase);
+  s.turnBaseWidth = s.turnBaseHeight = 0;
+}
+
+SDL_Texture* SpriteTable::TurnedTextureAt(const Sprite& sprite, int width, int height, bool flipX, bool flipY,
+                                          uint32_t tint, int turn, int* turnedWidth, int* turnedHeight) const {
+  if (!m_renderer || sprite.source == SpriteSource::Pixels || width <= 0 || height <= 0 || width > kMaxRasterSide ||
+      height > kMaxRasterSide)
+    return nullptr;
+  sprite.lastDrawn = m_frame;
+  auto& turns = sprite.turned;
+  auto it = std::find_if(turns.begin(), turns.end(), [&](const Sprite::TurnedTexture& t) {
+    return t.width == width && t.height == height && t.flipX == flipX && t.flipY == flipY && t.tint == tint &&
+           t.turn == turn;
+  });
+  if (it == turns.end()) {
+    // The turned picture's box: the corners turned, with a pixel to spare for its smoothed edges.
+    const double radians = double(turn) * kTurnStep * (3.14159265358979323846 / 180.0);
+    const double c = std::cos(radians), s = std::sin(radians);
+    const int tw = int(std::ceil(std::abs(double(width) * c) + std::abs(double(height) * s))) + 2;
+    const int th = int(std::ceil(std::abs(double(width) * s) + std::abs(double(height) * c))) + 2;
+    if (tw > kMaxRasterSide || th > kMaxRasterSide) return nullptr;
+    const bool sameBase = !sprite.turnBase.empty() && sprite.turnBaseWidth == width && sprite.turnBaseHeight == height &&
+                          sprite.turnBaseFlipX == flipX && sprite.turnBaseFlipY == flipY && sprite.turnBaseTint == tint;
+    const int64_t pixels = int64_t(tw) * int64_t(th) + (sameBase ? 0 : int64_t(width) * int64_t(height));
+    if (pixels > m_sizedPixelsLeft && m_sizedPixelsLeft < kSizedPixelsPerFrame) return nullptr;
+    m_sizedPixelsLeft -= pixels;
+    if (!sameBase) {
+      RasterImage base = SizedPicture(sprite, width, height, flipX, flipY, tint);
+      if (base.width <= 0 || base.height <= 0) return nullptr;
+      sprite.turnBase = std::move(base.rgba);
+      sprite.turnBaseWidth = width;
+      sprite.turnBaseHeight = height;
+      sprite.turnBaseFlipX = flipX;
+      sprite.turnBaseFlipY = flipY;
+      sprite.turnBaseTint = tint;
+    }
+    RasterImage base;
+    base.width = width;
+    base.height = height;
+    base.rgba = sprite.turnBase;
+    // The picture's middle onto the box's, turned clockwise on the screen (y down).
+    const glm::mat3 toOrigin(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, -0.5f * float(width), -0.5f * float(height), 1.0f);
+    const glm::mat3 turnBy(float(c), float(s), 0.0f, -float(s), float(c), 0.0f, 0.0f, 0.0f, 1.0f);
+    const glm::mat3 toBox(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f * float(tw), 0.5f * float(th), 1.0f);
+    RasterImage img = BlankImage(tw, th);
+    PaintImage(img, base, toBox * turnBy * toOrigin, glm::vec4(1.0f));
+    if (turns.size() >= kTurnsKept) {
+      auto oldest = std::min_element(turns.begin(), turns.end(),
+                                     [](const auto& a, const auto& b) { return a.lastFrame < b.lastFrame; });
+      if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+      turns.erase(oldest);
+    }
+    SDL_Texture* texture = UploadTexture(img, sprite.name, false);
+    if (!texture) return nullptr;
+    turns.push_back({width, height, flipX, flipY, tint, turn, tw, th, texture, m_frame});
+    it = turns.end() - 1;
+  }
+  it->lastFrame = m_frame;
+  *turnedWidth = it->turnedWidth;
+  *turnedHeight = it->turnedHeight;
   return it->texture;
 }
 
@@ -744,6 +820,10 @@ void SpriteTable::FreeTextures() {
     for (Sprite::SizedTexture& sized : s.sized)
       if (sized.texture) SDL_DestroyTexture(sized.texture);
     s.sized.clear();
+    for (Sprite::TurnedTexture& turned : s.turned)
+      if (turned.texture) SDL_DestroyTexture(turned.texture);
+    s.turned.clear();
+    ForgetTurnBase(s);
   };
   for (auto& [name, sprite] : m_sprites) free(*sprite);
   for (auto& [key, sprite] : m_textSprites) free(*sprite);

@@ -100,6 +100,22 @@ struct Sprite {
     bool failed = false;             // it could not be made: it stays stretched
   };
   mutable std::vector<SizedTexture> sized;
+  // The picture at a drawn size turned by a whole number of steps (SpriteTable::TurnedTextureAt).
+  struct TurnedTexture {
+    int width = 0, height = 0;       // the picture's size before it is turned
+    bool flipX = false, flipY = false;
+    uint32_t tint = 0xFFFFFFFF;
+    int turn = 0;                    // in steps of SpriteTable::kTurnStep degrees
+    int turnedWidth = 0, turnedHeight = 0;  // the texture's size, holding the turned picture
+    SDL_Texture* texture = nullptr;
+    uint64_t lastFrame = 0;
+  };
+  mutable std::vector<TurnedTexture> turned;
+  // The upright picture the turned ones are made from, kept while any is.
+  mutable std::vector<uint8_t> turnBase;
+  mutable int turnBaseWidth = 0, turnBaseHeight = 0;
+  mutable bool turnBaseFlipX = false, turnBaseFlipY = false;
+  mutable uint32_t turnBaseTint = 0;
   // Pixels: how many times its picture has been changed, so a drawing of it can tell it is old.
   uint64_t pixelsVersion = 0;
 
@@ -144,6 +160,15 @@ class SpriteTable {
   // that cannot be made again (pixel sprites), nullptr: draw TextureOf's stretched instead. `opaque`, when given, is set to whether every pixel of it is opaque.
   SDL_Texture* TextureAt(const Sprite& sprite, int width, int height, bool flipX, bool flipY,
                          uint32_t tint = 0xFFFFFFFF, bool* opaque = nullptr) const;
+  // The picture TextureAt would make, turned by `turn` steps of kTurnStep degrees (clockwise on the
+  // screen) about its middle, in a texture just large enough to hold it (its size in `turnedWidth`
+  // and `turnedHeight`), so a turned thing (a bone's picture) is drawn with a plain copy too. Made
+  // the first frame it is asked for, within the same budget of pixels a frame; a sprite keeps
+  // its latest kTurnsKept turns. nullptr until made, and for what TextureAt cannot make.
+  static constexpr double kTurnStep = 0.5;
+  static constexpr size_t kTurnsKept = 24;
+  SDL_Texture* TurnedTextureAt(const Sprite& sprite, int width, int height, bool flipX, bool flipY, uint32_t tint,
+                               int turn, int* turnedWidth, int* turnedHeight) const;
   // Starts a new frame for TextureAt's counting; the render system calls it before each draw.
   // Now and then the textures not drawn for a while (a room left behind) are let go, to be made
   // again when drawn again.
@@ -203,6 +228,9 @@ class SpriteTable {
   uint64_t m_serial = 0;
   uint64_t m_frame = 1;
   mutable int64_t m_sizedPixelsLeft = 0;
+  // The sprite rasterised at width x height, mirrored and tinted; empty when it cannot be.
+  RasterImage SizedPicture(const Sprite& sprite, int width, int height, bool flipX, bool flipY, uint32_t tint) const;
+  static void ForgetTurnBase(const Sprite& sprite);
   mutable std::set<std::string, std::less<>> m_reportedMissing;
   std::string m_assetsDir;
   mutable std::unique_ptr<Fonts> m_fonts;
