@@ -146,7 +146,8 @@ void to_json(nlohmann::json& j, const CharacterObj::RoomRecord& r) {
                      {"state", static_cast<int32_t>(r.state)},
                      {"heldLeft", r.heldLeft},
                      {"heldRight", r.heldRight},
-                     {"cape", r.cape}};
+                     {"cape", r.cape},
+                     {"stuck", r.stuck}};
 }
 
 void from_json(const nlohmann::json& j, CharacterObj::RoomRecord& r) {
@@ -162,6 +163,9 @@ void from_json(const nlohmann::json& j, CharacterObj::RoomRecord& r) {
   r.heldLeft = j.value("heldLeft", std::string());
   r.heldRight = j.value("heldRight", std::string());
   r.cape = j.value("cape", std::string());
+  if (const auto s = j.find("stuck"); s != j.end() && s->is_object())
+    for (const auto& [name, bone] : s->items())
+      if (bone.is_string()) r.stuck.emplace(name, bone.get<std::string>());
 }
 
 void from_json(const nlohmann::json& j, CharacterObj::SaveData& d) {
@@ -358,6 +362,8 @@ void CharacterObj::RemoveChild(Transform& child) {
   // the face: the face's trigger alone missed one grabbed while the head had bobbed away from it,
   // which then followed the head for good while the room listed it as lying loose.
   if (characterHat.Get() == go || characterGlasses.Get() == go || characterMask.Get() == go) RemoveFaceAttachObj(go);
+  // What is stuck on it is no longer, once the finger takes it.
+  m_roomRecordDirty = true;
 }
 
 // State -------------------------------------------------------------------------------------------------
@@ -465,6 +471,12 @@ void CharacterObj::TakeInHand(GameObject* obj, Ref<GameObject>& hand, const std:
     obj->GetTransform().GetChild(0)->SetLocalPosition(k_BabyShift * babyShift);
   // A held thing stays the room's: the room makes it again at a launch and the hand takes it
   // back, so it is never lost with a character that goes home, nor made twice.
+  AttachKeptInRoom(obj, bone);
+  hand.Reset(obj);
+  m_roomRecordDirty = true;
+}
+
+void CharacterObj::AttachKeptInRoom(GameObject* obj, const std::string& bone) {
   ObjectSaveMgr* room = ObjectSaveMgr::Instance();
   const auto made = room->AddedObjList().find(obj->Name());
   // The path the room made it from: a poured cup knows none of its own.
@@ -472,8 +484,6 @@ void CharacterObj::TakeInHand(GameObject* obj, Ref<GameObject>& hand, const std:
       made != room->AddedObjList().end() ? std::optional<std::string>(made->second) : std::nullopt;
   AttachToBone(obj, bone);
   if (madeFrom) room->AddCreatedObj(obj->Name(), *madeFrom, nullptr);
-  hand.Reset(obj);
-  m_roomRecordDirty = true;
 }
 
 void CharacterObj::PickDown(GameObject* obj, Ref<GameObject>& hand) {
@@ -527,7 +537,8 @@ void CharacterObj::AttachObjToCharacter(GameObject* obj, const std::string& bone
       m_roomRecordDirty = true;
       break;
     default:
-      AttachToBone(obj, boneName);
+      AttachKeptInRoom(obj, boneName);
+      m_roomRecordDirty = true;
       break;
   }
 }
@@ -631,10 +642,11 @@ void CharacterObj::RemoveAttachObject(GameObject* obj) {
   if (!obj) return;
   BoneFollower* follower = obj->GetComponent<BoneFollower>();
   if (!follower) return;
-  if (m_salonCloth.Get() == obj) {
-    m_salonCloth.Reset();
-    m_roomRecordDirty = true;
-  }
+  // Another character's trigger may meet it (the townspeople waiting out of sight stand together):
+  // what another one carries is not this one's to take off.
+  if (const CharacterObj* on = obj->GetComponentInParent<CharacterObj>(); on && on != this) return;
+  if (m_salonCloth.Get() == obj) m_salonCloth.Reset();
+  m_roomRecordDirty = true;
   Engine& engine = Engine::Get();
   engine.Destroy(follower);
   Transform& t = obj->GetTransform();
@@ -948,7 +960,24 @@ CharacterObj::RoomRecord CharacterObj::CurrentRoomRecord(const std::string& room
   r.heldLeft = NameOf(pickupObjectL);
   r.heldRight = NameOf(pickupObjectR);
   r.cape = NameOf(m_salonCloth);
+  r.stuck = StuckOn();
   return r;
+}
+
+std::map<std::string, std::string> CharacterObj::StuckOn() const {
+  std::map<std::string, std::string> stuck;
+  const SkeletonAnimation* skeleton = GetSkeletonAnimation();
+  for (const Transform* t : GetTransform().Children()) {
+    const GameObject* go = t->GetGameObject();
+    const BoneFollower* follower = go ? go->GetComponent<BoneFollower>() : nullptr;
+    if (!follower || follower->GetSkeletonAnimation() != skeleton || !go->GetComponent<KeloGameObj>()) continue;
+    bool slotted = false;
+    for (const Ref<GameObject>* slot : {&pickupObjectL, &pickupObjectR, &m_salonCloth, &characterHat, &characterGlasses,
+                                        &characterMask})
+      slotted = slotted || slot->Get() == go;
+    if (!slotted) stuck.emplace(go->Name(), follower->BoneName());
+  }
+  return stuck;
 }
 
 void CharacterObj::SaveRoomRecord() {
@@ -965,6 +994,7 @@ void CharacterObj::SaveRoomRecord() {
     r.heldLeft.clear();
     r.heldRight.clear();
     r.cape.clear();
+    r.stuck.clear();
   } else {
     // In the finger it is on its way: the room keeps where it was last left.
     if (m_isTouching || !ShownInActiveScene(&room)) return;
@@ -994,8 +1024,8 @@ void CharacterObj::RestoreRoomRecord() {
     GetTransform().SetPosition(r.position);
     m_position = r.position;
   }
-  if (!r.heldLeft.empty() || !r.heldRight.empty() || !r.cape.empty())
-    StartRoutine(this, TakeBackHeld(r.heldLeft, r.heldRight, r.cape));
+  if (!r.heldLeft.empty() || !r.heldRight.empty() || !r.cape.empty() || !r.stuck.empty())
+    StartRoutine(this, TakeBackHeld(r.heldLeft, r.heldRight, r.cape, r.stuck));
 }
 
 bool CharacterObj::ReSeat(ECharacterStates state) {
@@ -1066,7 +1096,8 @@ void CharacterObj::DropRoomCopiesOfHeld() {
       engine.Destroy(go);
 }
 
-Routine CharacterObj::TakeBackHeld(std::string left, std::string right, std::string cape) {
+Routine CharacterObj::TakeBackHeld(std::string left, std::string right, std::string cape,
+                                   std::map<std::string, std::string> stuck) {
   // The room makes the things it made during play at the end of its first frame; they start in
   // the next one.
   co_await EndOfFrame();
@@ -1085,6 +1116,14 @@ Routine CharacterObj::TakeBackHeld(std::string left, std::string right, std::str
       continue;
     }
     TakeInHand(obj, *h.hand, *h.bone, h.shift);
+  }
+  for (const auto& [name, bone] : stuck) {
+    GameObject* obj = FindInActiveScene(name);
+    if (!obj || InsideCharacter(*obj) || obj->GetComponent<BoneFollower>() || !obj->GetComponent<KeloGameObj>()) {
+      log::Info(Name() + ": " + name + " is not in the room to stick back on");
+      continue;
+    }
+    AttachObjToCharacter(obj, bone);
   }
   if (cape.empty() || m_salonCloth) co_return;
   GameObject* worn = FindInActiveScene(cape);

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,8 +93,9 @@ class CharacterObj : public KeloGameObj {
   };
   // Where the character was left in a room, kept between launches: the room (the scene it was
   // shown in), its position there, the seat or bed it is on with its seated or lying state, and
-  // the scene names of what its hands hold and of the salon cape it wears (the room keeps those
-  // things in its own lists).
+  // the scene names of what its hands hold, of the salon cape it wears and of what is stuck on it
+  // (a plaster on an arm, by name with the bone it follows); the room keeps those things in its
+  // own lists.
   struct RoomRecord {
     std::string room;
     glm::vec3 position{0.0f};
@@ -102,6 +104,7 @@ class CharacterObj : public KeloGameObj {
     std::string heldLeft;
     std::string heldRight;
     std::string cape;
+    std::map<std::string, std::string> stuck;
     bool operator==(const RoomRecord&) const = default;
   };
 
@@ -234,7 +237,8 @@ class CharacterObj : public KeloGameObj {
   // Takes a worn accessory off (saved as "removed"; a face cream is thrown away), or any other
   // attached object. The bone name is not used.
   void RemoveFaceAttachObj(GameObject* obj, const std::string& boneName = "");
-  // Ends following and gives `obj` back to the room being shown. Nothing without a follower.
+  // Ends following and gives `obj` back to the room being shown. Nothing without a follower, nor
+  // for a thing another character carries.
   void RemoveAttachObject(GameObject* obj);
 
   // True when an outfit or shoes object offered now would be put on (not locked, the garment not
@@ -322,9 +326,15 @@ class CharacterObj : public KeloGameObj {
   void RestoreRoomRecord();
   // Puts the character back on the seat named m_seatName in the room shown; false without one.
   bool ReSeat(ECharacterStates state);
-  // The room's things named in the record go back into the hands, and its cape back on, once the
-  // room has made them.
-  Routine TakeBackHeld(std::string left, std::string right, std::string cape);
+  // What is stuck on it by AttachObjToCharacter's plain case: each thing following one of its
+  // bones that is neither in a hand nor worn in a slot or as the cape, by name, with its bone.
+  std::map<std::string, std::string> StuckOn() const;
+  // Puts `obj` on `bone` as its own; a thing made during play stays on the room's made list, so
+  // the room keeps it while the character carries it, and makes it again at a launch.
+  void AttachKeptInRoom(GameObject* obj, const std::string& bone);
+  // The room's things named in the record go back into the hands, its cape back on and what was
+  // stuck on it back on its bones, once the room has made them.
+  Routine TakeBackHeld(std::string left, std::string right, std::string cape, std::map<std::string, std::string> stuck);
   void DropRoomCopiesOfHeld();
   void PickDown(GameObject* obj, Ref<GameObject>& hand);
   glm::vec3 FingerWorldPoint() const;
@@ -383,7 +393,8 @@ void to_json(nlohmann::json& j, const CharacterObj::SaveData& d);
 // Reads that object (absent names read as empty); throws for anything that is not an object.
 void from_json(const nlohmann::json& j, CharacterObj::SaveData& d);
 // The room record as stored: {"room", "position": [x, y, z], "seat", "state", "heldLeft",
-// "heldRight"}; absent fields read as empty, a stored state outside the enumeration as None.
+// "heldRight", "cape", "stuck": {name: bone}}; absent fields read as empty, a stored state outside
+// the enumeration as None.
 void to_json(nlohmann::json& j, const CharacterObj::RoomRecord& r);
 void from_json(const nlohmann::json& j, CharacterObj::RoomRecord& r);
 

@@ -116,7 +116,7 @@ void RiverManager::SetingWave(Collider2D* other) {
     return;
   }
   const GroupSortingOrder* order = go->GetComponent<GroupSortingOrder>();
-  if (!drag || !order || RiverWaveObj::Of(*go)) return;
+  if (!drag || !order || RiverWaveObj::Of(*go) || !ReachesIn(*other)) return;
   // A forced order is something still on its way (picked up, falling), except for what hangs on a
   // hit surface in the water: that keeps its forced order for good, and floats as surely as what
   // the room hung there when it opened.
@@ -134,7 +134,47 @@ void RiverManager::SetingWave(Collider2D* other) {
 void RiverManager::OnTriggerExit2D(Collider2D* other) {
   // A wave's own ring is no thing leaving the river.
   if (!other || other->GetGameObject()->GetComponent<RiverWaveObj>()) return;
-  if (KeloGameObj* obj = other->GetGameObject()->GetComponentInParent<KeloGameObj>()) RemoveWave(*obj);
+  KeloGameObj* obj = other->GetGameObject()->GetComponentInParent<KeloGameObj>();
+  if (!obj) return;
+  // Rocking where it lies, it has not left: one of its shapes still reaches in.
+  const DragStuff* drag = obj->GetGameObject()->GetComponent<DragStuff>();
+  if (!(drag && drag->GetDragg()))
+    for (const Collider2D* c : obj->GetGameObject()->GetComponentsInChildren<Collider2D>())
+      if (c->IsActiveAndEnabled() && !c->GetGameObject()->GetComponent<RiverWaveObj>() && ReachesIn(*c)) return;
+  RemoveWave(*obj);
+}
+
+bool RiverManager::ReachesIn(const Collider2D& c) const {
+  const BoxCollider2D* river = GetGameObject()->GetComponent<BoxCollider2D>();
+  if (!river) return true;
+  const Bounds water = river->GetBounds();
+  const ColliderShape shape = c.Shape();
+  glm::vec2 lo = shape.offset;
+  glm::vec2 hi = shape.offset;
+  switch (shape.type) {
+    case ShapeType::Box:
+      lo -= shape.size * 0.5f;
+      hi += shape.size * 0.5f;
+      break;
+    case ShapeType::Circle:
+      lo -= glm::vec2(shape.radius);
+      hi += glm::vec2(shape.radius);
+      break;
+    default:
+      for (const glm::vec2& p : shape.points) {
+        lo = glm::min(lo, shape.offset + p);
+        hi = glm::max(hi, shape.offset + p);
+      }
+      break;
+  }
+  const Transform& t = c.GetTransform();
+  const glm::vec2 at(t.Position());
+  const glm::vec2 scale(t.LossyScale());
+  const glm::vec2 a = at + lo * scale;
+  const glm::vec2 b = at + hi * scale;
+  const glm::vec2 min = glm::min(a, b);
+  const glm::vec2 max = glm::max(a, b);
+  return min.x < water.max.x && max.x > water.min.x && min.y < water.max.y && max.y > water.min.y;
 }
 
 void RiverManager::SetParent(Transform* child) {

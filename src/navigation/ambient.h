@@ -56,7 +56,9 @@ class RiverWaveObj : public Behaviour {
 };
 
 // The river's trigger area: everything resting in it gets a wave, which goes when it is picked up
-// or leaves the river.
+// or leaves the river. What rests in it is told by each thing's shape upright where it lies: a
+// ball rocking on the bank dips a corner into the water and out again with every rock, and is no
+// more in the river for that, nor is a thing rocking in the water ever out of it.
 class RiverManager : public Behaviour {
   PT_COMPONENT(RiverManager)
  public:
@@ -72,6 +74,9 @@ class RiverManager : public Behaviour {
 
   // A wave under what rests there; none under what is carried.
   void SetingWave(Collider2D* other);
+  // Whether `c`'s shape, upright where its object lies, reaches into the water (true for a river
+  // without a box of its own).
+  bool ReachesIn(const Collider2D& c) const;
   // Parents a transform to the river, or back to the scene's root (for scene bindings).
   void SetParent(Transform* child);
   void RemoveParent(Transform* child);

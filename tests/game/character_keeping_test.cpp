@@ -277,7 +277,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "wait 10\n"
                 "drag 8.0 2.4 2.0 -3.0 20       # the salon's cape from its shelf onto the tailor\n"
                 "wait 90\n",
-                {"R2_SalonCape"}, "R2_Tailor/R2_SalonCape"}),
+                {"R2_SalonCape"}, "R2_Tailor/R2_SalonCape"},
+        // Over to the market and back, the clinic's people wait out of sight together, where the
+        // doctor's plaster touches the mechanic too.
+        Carried{"PlasterOnTheDoctor", "Room7",
+                "wait 10\n"
+                "drag -2.25 1.0 -2.9 -2.62 20   # a plaster from the shelf onto the doctor's shirt\n"
+                "wait 60\n"
+                "tap -1.75 1.0                  # the other plaster, so the finger's last thing is it\n"
+                "wait 20\n"
+                "scene Room4\nwait 20\nscene Room7\nwait 30\n",
+                {"R7_Plaster_1"}, "R7_Doctor/R7_Plaster_1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

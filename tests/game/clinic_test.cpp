@@ -479,6 +479,33 @@ TEST_F(Clinic, ABandageLetGoOnABodyPartSticksToItsBoneAndDraggedOffComesOff) {
   EXPECT_NEAR(Pos("Plaster").x, -5.0f, 0.5f);
 }
 
+// Two townspeople standing together (as those waiting out of sight do): the one who walks off
+// takes nothing off the other, whose plaster touched him too.
+TEST_F(Clinic, APlasterStaysOnItsWearerWhenAnotherWhoseBodyTouchedItWalksOff) {
+  Room("Clinic", {Placed("Prefabs/Bandages/Bandage_Plaster", "Plaster", {-4, -4}),
+                  Placed("Prefabs/Bandages/Bandage_Plaster", "Spare", {-6, -4}), WithFace("Kid", {0, -4}),
+                  WithFace("Other", {0, -4})});
+  Carry({-4, -4}, {0, -2}, 30);
+  const std::string wearer = ParentOf("Plaster");
+  ASSERT_TRUE(wearer == "Kid" || wearer == "Other") << wearer;
+  Tap({-6, -4});  // the finger's last thing is another one now
+  Frames(10);
+  Named(wearer == "Kid" ? "Other" : "Kid")->GetTransform().SetPosition({6, -4, 0});
+  Frames(5);
+  EXPECT_EQ(ParentOf("Plaster"), wearer);
+  EXPECT_EQ(Dumped("Plaster", "BandageObj")["wornOn"], "face");
+}
+
+// A bandage the machine made stays on the room's made list while stuck on someone: the room makes
+// it again at a launch, for its wearer to take back.
+TEST_F(Clinic, ABandageMadeInPlayStaysTheRoomsWhileStuckOnAFace) {
+  Room("Clinic", {Placed("Prefabs/Bandages/Bandage_Plaster", "Plaster", {-4, -4}), WithFace("Kid", {0, -4})});
+  ObjectSaveMgr::Instance()->AddCreatedObj("Plaster", "Prefabs/Bandages/Bandage_Plaster");
+  Carry({-4, -4}, {0, -2}, 30);
+  ASSERT_EQ(ParentOf("Plaster"), "Kid");
+  EXPECT_TRUE(ObjectSaveMgr::Instance()->IsCreated("Plaster"));
+}
+
 TEST_F(Clinic, TheFoodMachinesBandageModeMakesTheClinicsBandages) {
   UseGameTemplate("Prefabs/Bandages/Bandage_Roll");
   Room("Clinic", {R"({"name": "Machine", "id": "Machine", "position": [0, 0, 0], "components": [

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -462,6 +463,36 @@ TEST_F(River, AThingLetGoOnTheWaterAndHungThereHasItsWaveAtOnce) {
   EXPECT_EQ(Waves("Ball"), 0) << "picked up off the water";
   Up(onWater + glm::vec2(0.0f, 1.5f));
 }
+
+// A ball rocking where it lies, 15 degrees each way as it does on the ground: on the bank just
+// above the water its corner dips in and out with every rock, in the water just under the top its
+// ring rises out with every rock. Neither changes where it lies: at every moment of the rocking
+// the one on the bank has no wave and the one in the water has one.
+struct RockingCase {
+  std::string label;
+  float y;  // where it lies; the river's top is at -1
+  int waves;
+};
+
+class RockingBall : public River, public ::testing::WithParamInterface<RockingCase> {};
+
+TEST_P(RockingBall, KeepsWhetherItHasAWaveWhileItRocks) {
+  const RockingCase& c = GetParam();
+  Room({PlacedTemplate("Prefabs/Outdoor/River", "River", k_RiverAt), PlacedTemplate("Prefabs/Outdoor/Ball", "Ball", {-4, c.y})});
+  Play(0.2);
+  int wrong = 0;
+  for (int i = 0; i < 120; ++i) {
+    Named("Ball")->GetTransform().SetEulerAngles({0.0f, 0.0f, 15.0f * std::sin(float(i) * 6.2832f / 60.0f)});
+    Engine::Get().Frame(kFrame);
+    wrong += Waves("Ball") != c.waves;
+  }
+  EXPECT_EQ(wrong, 0) << "frames of the 120 rocking with the wrong number of waves";
+}
+
+INSTANTIATE_TEST_SUITE_P(River, RockingBall,
+                         ::testing::Values(RockingCase{"on the bank by the water", -0.95f, 0},
+                                           RockingCase{"in the water by the top", -1.03f, 1}),
+                         [](const auto& info) { return CaseName(info.param.label); });
 
 // What stays -------------------------------------------------------------------------------------
 

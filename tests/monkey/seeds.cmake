@@ -16,6 +16,11 @@
 #   Room3:9:1200    the same
 #   Room7:4:900     the mechanic's cap came back after a restart (as the room was before it was redrawn)
 #   Room7:10:1200   the same in the room as it is now
+#   Room7:5:900     a plaster on the doctor came off him after a visit elsewhere (the townspeople
+#                   waiting out of sight touched it), and one kept on him was back where it had
+#                   lain after a restart
+#   Room8:2:900     a ball rocking on the bank dipped a corner into the river with every rock, and had
+#                   a wave after a restart that it had not had before
 set(PLAYTOWN_MONKEY_SEEDS
   Room5:1:300
   Room6:1:300
@@ -32,6 +37,8 @@ set(PLAYTOWN_MONKEY_SEEDS
   Room3:9:1200
   Room7:4:900
   Room7:10:1200
+  Room7:5:900
+  Room8:2:900
 )
 # Runs that show faults still open, kept disabled until they are mended (then move them above and
 # enable the scene's own test in CMakeLists.txt). Each fails the same way on every build.
