@@ -147,6 +147,7 @@ void to_json(nlohmann::json& j, const CharacterObj::RoomRecord& r) {
                      {"heldLeft", r.heldLeft},
                      {"heldRight", r.heldRight},
                      {"cape", r.cape}};
+  if (r.seatOffset) j["seatOffset"] = {r.seatOffset->x, r.seatOffset->y, r.seatOffset->z};
 }
 
 void from_json(const nlohmann::json& j, CharacterObj::RoomRecord& r) {
@@ -162,6 +163,8 @@ void from_json(const nlohmann::json& j, CharacterObj::RoomRecord& r) {
   r.heldLeft = j.value("heldLeft", std::string());
   r.heldRight = j.value("heldRight", std::string());
   r.cape = j.value("cape", std::string());
+  if (const auto o = j.find("seatOffset"); o != j.end() && o->is_array() && o->size() == 3)
+    r.seatOffset = glm::vec3((*o)[0].get<float>(), (*o)[1].get<float>(), (*o)[2].get<float>());
 }
 
 void from_json(const nlohmann::json& j, CharacterObj::SaveData& d) {
@@ -252,6 +255,7 @@ void CharacterObj::OnTransformParentChanged() {
     const Transform* parent = GetTransform().Parent();
     const KeloGameObj* seat = parent ? parent->GetGameObject()->GetComponent<KeloGameObj>() : nullptr;
     m_seatName = seat && seat->ObjectType() != EGameObjType::None ? seat->Name() : std::string();
+    m_seatOffset = OffsetOnSeat();
   }
   m_roomRecordDirty = true;
 }
@@ -944,6 +948,7 @@ CharacterObj::RoomRecord CharacterObj::CurrentRoomRecord(const std::string& room
   r.room = room;
   r.position = GetTransform().Position();
   r.seat = m_seatName;
+  r.seatOffset = OffsetOnSeat();
   r.state = !m_seatName.empty() && IsSeatedState(characterState) ? characterState : ECharacterStates::None;
   r.heldLeft = NameOf(pickupObjectL);
   r.heldRight = NameOf(pickupObjectR);
@@ -988,6 +993,7 @@ void CharacterObj::RestoreRoomRecord() {
   if (r.room != room) return;
   m_savedRoom = r;
   m_seatName = r.seat;
+  m_seatOffset = r.seatOffset;
   m_position = r.position;
   if (!ReSeat(r.state)) {
     m_seatName.clear();
@@ -1008,6 +1014,9 @@ bool CharacterObj::ReSeat(ECharacterStates state) {
   }
   Transform& t = GetTransform();
   glm::vec3 at = m_position;
+  // Where it sat on the seat, wherever the seat is now: the seat may have been carried with it
+  // since, and a room coming back puts its things where they rested only after this.
+  if (m_seatOffset) at = seatObj->GetTransform().TransformPoint(*m_seatOffset);
   // A spot that stands its rider at its middle takes it back there: the spot may have moved since
   // (a boat's seat, the boat sailing again from where it set out).
   if (dynamic_cast<StaticSurfaceCharacterObj*>(seat)) {
@@ -1038,7 +1047,16 @@ void CharacterObj::ShowInRoom() {
   DropRoomCopiesOfHeld();
 }
 
+std::optional<glm::vec3> CharacterObj::OffsetOnSeat() const {
+  if (m_seatName.empty()) return std::nullopt;
+  for (const Transform* p = GetTransform().Parent(); p; p = p->Parent())
+    if (p->GetGameObject() && p->GetGameObject()->Name() == m_seatName)
+      return p->InverseTransformPoint(GetTransform().Position());
+  return std::nullopt;
+}
+
 void CharacterObj::DetachForSceneChange() {
+  m_seatOffset = OffsetOnSeat();
   m_detachingForScene = true;
   GetTransform().SetParent(nullptr);
   m_detachingForScene = false;

@@ -32,6 +32,16 @@ bool ChangeScene::IsRoomScene(std::string_view sceneName) {
   return true;
 }
 
+void ChangeScene::PrepareToLeave(const std::string& name) {
+  const std::string leaving = ActiveSceneName();
+  DataManager* store = DataManager::Instance();
+  store->m_PreviousScene = leaving;
+  store->m_CurrentScene = name;
+
+  if (CharacterManager::HasInstance()) CharacterManager::GetInstance()->SettingUpSceneUnload();
+  if (IsRoomScene(leaving) && ObjectSaveMgr::HasInstance()) ObjectSaveMgr::Instance()->Save();
+}
+
 bool ChangeScene::IsLoading() const { return m_operation && !m_operation->IsDone(); }
 
 void ChangeScene::LoadSceneByName(const std::string& name) {
@@ -46,14 +56,8 @@ void ChangeScene::LoadSceneByName(const std::string& name) {
     log::Error("ChangeScene: unknown scene \"" + name + "\"");
     return;
   }
-  const std::string leaving = ActiveSceneName();
-  DataManager* store = DataManager::Instance();
-  store->m_PreviousScene = leaving;
-  store->m_CurrentScene = name;
   sceneToLoad = name;
-
-  if (CharacterManager::HasInstance()) CharacterManager::GetInstance()->SettingUpSceneUnload();
-  if (IsRoomScene(leaving) && ObjectSaveMgr::HasInstance()) ObjectSaveMgr::Instance()->Save();
+  PrepareToLeave(name);
 
   // The load is requested now with its activation held, so the engine reports it (and the finger
   // is kept out) from this moment; the routine lets it through after a frame.
