@@ -526,3 +526,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return pt::test::CaseName(info.param.label); });
 
 }  // namespace
+
+namespace {
+
+// A character stood on a thing that is carried away with it (the cook on a plate taken from the
+// table to the counter) is found on it where it was, not where it stood when it got on: after the
+// child leaves by the map button, after a script's change of scene (which leaves the same way),
+// and after a restart.
+struct WayOut {
+  std::string label;
+  std::string script;
+};
+
+class RiderOfACarriedThing : public pt::test::GameRun, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(RiderOfACarriedThing, IsOnItWhereItWasLeft) {
+  const std::string played = "wait 10\n"
+                             "drag -1.3 -3.5 3.4 -0.2 20    # the cook onto the plate on the table\n"
+                             "wait 60\n"
+                             "drag 2.9 -0.75 -2.0 -1.2 20   # the plate, with him, onto the counter\n"
+                             "wait 60\n" +
+                             GetParam().script;
+  for (const std::string& run : {played, std::string("wait 20\n")}) {  // played and back, then started again
+    const json d = Play(run, "Room1");
+    ASSERT_FALSE(d.is_discarded());
+    const json* cook = Object(d, "Counter/Plate_1/R1_Cook");
+    ASSERT_NE(cook, nullptr) << "on the plate on the counter";
+    const json* plate = Object(d, "Counter/Plate_1");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_NEAR((*cook)["position"][0].get<float>(), (*plate)["position"][0].get<float>(), 1e-3f);
+    EXPECT_NEAR((*cook)["position"][1].get<float>(), (*plate)["position"][1].get<float>(), 1e-3f);
+    EXPECT_NEAR((*plate)["position"][0].get<float>(), -2.0f, 1e-3f) << "the plate where it was put";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Room1, RiderOfACarriedThing,
+    ::testing::Values(WayOut{"by the map button", "tap -7.94 4.1\nwait 40\nscene Room1\nwait 30\n"},
+                      WayOut{"by the script", "scene Map\nwait 5\nscene Room1\nwait 30\n"}),
+    [](const auto& info) { return pt::test::CaseName(info.param.label); });
+
+}  // namespace
