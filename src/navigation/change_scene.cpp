@@ -34,9 +34,12 @@ bool ChangeScene::IsRoomScene(std::string_view sceneName) {
 
 void ChangeScene::PrepareToLeave(const std::string& name) {
   const std::string leaving = ActiveSceneName();
-  DataManager* store = DataManager::Instance();
-  store->m_PreviousScene = leaving;
-  store->m_CurrentScene = name;
+  // A lab scene has no progress store; none is made for it here (it would outlive the lab).
+  if (DataManager::HasInstance()) {
+    DataManager* store = DataManager::Instance();
+    store->m_PreviousScene = leaving;
+    store->m_CurrentScene = name;
+  }
 
   if (CharacterManager::HasInstance()) CharacterManager::GetInstance()->SettingUpSceneUnload();
   if (IsRoomScene(leaving) && ObjectSaveMgr::HasInstance()) ObjectSaveMgr::Instance()->Save();
@@ -57,6 +60,7 @@ void ChangeScene::LoadSceneByName(const std::string& name) {
     return;
   }
   sceneToLoad = name;
+  DataManager::Instance();  // the history is kept from the first change on
   PrepareToLeave(name);
 
   // The load is requested now with its activation held, so the engine reports it (and the finger

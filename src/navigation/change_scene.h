@@ -29,9 +29,9 @@ class ChangeScene : public Behaviour {
   static std::string ActiveSceneName();
 
   // What leaving the active scene for `name` does before the load starts: records the previous
-  // and current scene in the progress store, lets the character manager (when there is one) carry
-  // the room's characters and saves the room's object lists when a room is left. For a scene with
-  // no changer of its own; LoadSceneByName does it too.
+  // and current scene in the progress store (when one runs), lets the character manager (when
+  // there is one) carry the room's characters and saves the room's object lists when a room is
+  // left. For a scene with no changer of its own; LoadSceneByName does it too.
   static void PrepareToLeave(const std::string& name);
   // Leaves the active scene for `name`: records the previous and current scene in the progress
   // store, lets the character manager (when there is one) carry the room's characters, saves the

@@ -407,24 +407,43 @@ namespace {
 // A character let go where it may not stay goes back to where it was picked up; the room shows it
 // there again after the child leaves by the map at once and comes back, and after a restart, not
 // in the air where the finger let go of it.
-class SentBack : public pt::test::GameRun {};
+struct LetGoInTheAir {
+  std::string label;
+  std::string room;
+  std::string name;
+  float x, y;  // where it stands, and goes back to
+};
 
-TEST_F(SentBack, TheSellerLetGoInTheAirIsFoundWhereHeWasSentBack) {
+class SentBack : public pt::test::GameRun, public ::testing::WithParamInterface<LetGoInTheAir> {};
+
+TEST_P(SentBack, IsFoundWhereItWasSentBack) {
+  const LetGoInTheAir& c = GetParam();
   const std::string script = "wait 10\n"
-                             "drag 0 -3.5 8.2 0.9 10        # the seller up into the air, let go there\n"
+                             "drag " + std::to_string(c.x) + " " + std::to_string(c.y + 1.1f) +
+                             " 8.2 0.9 10        # up into the air, let go there\n"
                              "tap -7.94 4.1                 # out by the map at once\n"
                              "wait 40\n"
-                             "scene Room4\n"
+                             "scene " + c.room + "\n"
                              "wait 90\n";
   for (const std::string& run : {script, std::string("wait 20\n")}) {  // played and left, then started again
-    const json d = Play(run, "Room4");
+    const json d = Play(run, c.room);
     ASSERT_FALSE(d.is_discarded());
-    const json* seller = Named(d, "R4_Seller");
-    ASSERT_NE(seller, nullptr);
-    EXPECT_NEAR((*seller)["position"][0].get<float>(), 0.0f, 1e-3f);
-    EXPECT_NEAR((*seller)["position"][1].get<float>(), -4.6f, 1e-3f);
+    const json* who = Named(d, c.name);
+    ASSERT_NE(who, nullptr);
+    EXPECT_NEAR((*who)["position"][0].get<float>(), c.x, 1e-3f);
+    EXPECT_NEAR((*who)["position"][1].get<float>(), c.y, 1e-3f);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, SentBack,
+    ::testing::Values(LetGoInTheAir{"the seller", "Room4", "R4_Seller", 0.0f, -4.6f},
+                      LetGoInTheAir{"the tailor", "Room2", "R2_Tailor", 2.0f, -4.6f}),
+    [](const auto& info) { return pt::test::CaseName(info.param.label); });
+
+}  // namespace
+
+namespace {
 
 // The sandbox's sun hat put on the boy stays on him, once, after leaving the room and coming back
 // and after a restart, however it came to his head: a hat put back on its wearer took the room's

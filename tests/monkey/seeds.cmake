@@ -13,7 +13,9 @@
 #                   plate carried onto the counter was off it after a visit (Room1:1 found it too)
 #   Room4:3:900     the seller let go in the air and sent back was shown in the air again after leaving
 #                   the room, and elsewhere after a restart
-#   Room2:4:900     the salon's cape worn by the tailor was made again by the room after a visit
+#   Room2:4:900     the salon's cape worn by the tailor was made again by the room after a visit; and
+#                   the tailor let go in the air and sent back was shown in the air after leaving, and
+#                   where he was sent back only after a restart (as the seller in Room4:3:900)
 #   Room3:8:1200    the teacher's glasses were gone after a visit and back after a restart
 #   Room3:9:1200    the same
 #   Room7:4:900     the mechanic's cap came back after a restart (as the room was before it was redrawn)
