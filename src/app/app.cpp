@@ -10,7 +10,9 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/main_queue.h"
+#include "core/persistence/data_manager.h"
 #include "core/persistence/save_trouble.h"
+#include "navigation/change_scene.h"
 #include "quests/quest_mgr.h"
 #include "services/cloud_backup.h"
 #include "platform/input/input.h"
@@ -178,8 +180,21 @@ class App : public ScriptHost {
   void FingerDown(glm::vec2 world) override { m_events.push_back({FingerEvent::Down, world}); }
   void FingerMove(glm::vec2 world) override { m_events.push_back({FingerEvent::Move, world}); }
   void FingerUp() override { m_events.push_back({FingerEvent::Up, m_lastFinger}); }
+  // The way the child's own buttons leave: through the scene's changer, or, in a scene without
+  // one, with what leaving does before the load.
   bool LoadScene(const std::string& name) override {
     if (!m_engine->SceneExists(name)) return false;
+    if (m_engine->IsLoadingScene()) {
+      // A change under way has already left the room (a tap on the map button just before): only
+      // where it goes changes.
+      if (DataManager::HasInstance()) DataManager::Instance()->m_CurrentScene = name;
+      return m_engine->LoadSceneAsync(name) != nullptr;
+    }
+    if (ChangeScene* changer = m_engine->FindObjectOfType<ChangeScene>()) {
+      changer->LoadSceneByName(name);
+      return m_engine->IsLoadingScene();
+    }
+    ChangeScene::PrepareToLeave(name);
     return m_engine->LoadSceneAsync(name) != nullptr;
   }
   bool IsLoading() override { return m_engine->IsLoadingScene(); }

@@ -148,6 +148,7 @@ void to_json(nlohmann::json& j, const CharacterObj::RoomRecord& r) {
                      {"heldRight", r.heldRight},
                      {"cape", r.cape},
                      {"stuck", r.stuck}};
+  if (r.seatOffset) j["seatOffset"] = {r.seatOffset->x, r.seatOffset->y, r.seatOffset->z};
 }
 
 void from_json(const nlohmann::json& j, CharacterObj::RoomRecord& r) {
@@ -166,6 +167,8 @@ void from_json(const nlohmann::json& j, CharacterObj::RoomRecord& r) {
   if (const auto s = j.find("stuck"); s != j.end() && s->is_object())
     for (const auto& [name, bone] : s->items())
       if (bone.is_string()) r.stuck.emplace(name, bone.get<std::string>());
+  if (const auto o = j.find("seatOffset"); o != j.end() && o->is_array() && o->size() == 3)
+    r.seatOffset = glm::vec3((*o)[0].get<float>(), (*o)[1].get<float>(), (*o)[2].get<float>());
 }
 
 void from_json(const nlohmann::json& j, CharacterObj::SaveData& d) {
@@ -256,6 +259,7 @@ void CharacterObj::OnTransformParentChanged() {
     const Transform* parent = GetTransform().Parent();
     const KeloGameObj* seat = parent ? parent->GetGameObject()->GetComponent<KeloGameObj>() : nullptr;
     m_seatName = seat && seat->ObjectType() != EGameObjType::None ? seat->Name() : std::string();
+    m_seatOffset = OffsetOnSeat();
   }
   m_roomRecordDirty = true;
 }
@@ -956,6 +960,7 @@ CharacterObj::RoomRecord CharacterObj::CurrentRoomRecord(const std::string& room
   r.room = room;
   r.position = GetTransform().Position();
   r.seat = m_seatName;
+  r.seatOffset = OffsetOnSeat();
   r.state = !m_seatName.empty() && IsSeatedState(characterState) ? characterState : ECharacterStates::None;
   r.heldLeft = NameOf(pickupObjectL);
   r.heldRight = NameOf(pickupObjectR);
@@ -1018,6 +1023,7 @@ void CharacterObj::RestoreRoomRecord() {
   if (r.room != room) return;
   m_savedRoom = r;
   m_seatName = r.seat;
+  m_seatOffset = r.seatOffset;
   m_position = r.position;
   if (!ReSeat(r.state)) {
     m_seatName.clear();
@@ -1038,6 +1044,9 @@ bool CharacterObj::ReSeat(ECharacterStates state) {
   }
   Transform& t = GetTransform();
   glm::vec3 at = m_position;
+  // Where it sat on the seat, wherever the seat is now: the seat may have been carried with it
+  // since, and a room coming back puts its things where they rested only after this.
+  if (m_seatOffset) at = seatObj->GetTransform().TransformPoint(*m_seatOffset);
   // A spot that stands its rider at its middle takes it back there: the spot may have moved since
   // (a boat's seat, the boat sailing again from where it set out).
   if (dynamic_cast<StaticSurfaceCharacterObj*>(seat)) {
@@ -1068,7 +1077,16 @@ void CharacterObj::ShowInRoom() {
   DropRoomCopiesOfHeld();
 }
 
+std::optional<glm::vec3> CharacterObj::OffsetOnSeat() const {
+  if (m_seatName.empty()) return std::nullopt;
+  for (const Transform* p = GetTransform().Parent(); p; p = p->Parent())
+    if (p->GetGameObject() && p->GetGameObject()->Name() == m_seatName)
+      return p->InverseTransformPoint(GetTransform().Position());
+  return std::nullopt;
+}
+
 void CharacterObj::DetachForSceneChange() {
+  m_seatOffset = OffsetOnSeat();
   m_detachingForScene = true;
   GetTransform().SetParent(nullptr);
   m_detachingForScene = false;

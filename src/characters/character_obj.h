@@ -105,6 +105,8 @@ class CharacterObj : public KeloGameObj {
     std::string heldRight;
     std::string cape;
     std::map<std::string, std::string> stuck;
+    // Where it sits in its seat's own space: the seat may have been moved with it since it sat down.
+    std::optional<glm::vec3> seatOffset;
     bool operator==(const RoomRecord&) const = default;
   };
 
@@ -326,6 +328,8 @@ class CharacterObj : public KeloGameObj {
   void RestoreRoomRecord();
   // Puts the character back on the seat named m_seatName in the room shown; false without one.
   bool ReSeat(ECharacterStates state);
+  // Where it is in the space of the seat it is under now; nothing when it is under none.
+  std::optional<glm::vec3> OffsetOnSeat() const;
   // What is stuck on it by AttachObjToCharacter's plain case: each thing following one of its
   // bones that is neither in a hand nor worn in a slot or as the cape, by name, with its bone.
   std::map<std::string, std::string> StuckOn() const;
@@ -383,6 +387,8 @@ class CharacterObj : public KeloGameObj {
   // The drag update's reference point, kept like the drag behaviour's own (see Despatch).
   glm::vec3 m_dragLastInput{0.0f};
   std::string m_seatName;
+  // Where it sat on m_seatName when last under it (see OffsetOnSeat), to sit there again.
+  std::optional<glm::vec3> m_seatOffset;
   bool m_detachingForScene = false;
   bool m_roomRecordDirty = false;
   RoomRecord m_savedRoom;
@@ -393,8 +399,8 @@ void to_json(nlohmann::json& j, const CharacterObj::SaveData& d);
 // Reads that object (absent names read as empty); throws for anything that is not an object.
 void from_json(const nlohmann::json& j, CharacterObj::SaveData& d);
 // The room record as stored: {"room", "position": [x, y, z], "seat", "state", "heldLeft",
-// "heldRight", "cape", "stuck": {name: bone}}; absent fields read as empty, a stored state outside
-// the enumeration as None.
+// "heldRight", "cape", "stuck": {name: bone}, "seatOffset": [x, y, z] (only on a seat)}; absent
+// fields read as empty, a stored state outside the enumeration as None.
 void to_json(nlohmann::json& j, const CharacterObj::RoomRecord& r);
 void from_json(const nlohmann::json& j, CharacterObj::RoomRecord& r);
 

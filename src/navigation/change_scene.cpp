@@ -32,6 +32,19 @@ bool ChangeScene::IsRoomScene(std::string_view sceneName) {
   return true;
 }
 
+void ChangeScene::PrepareToLeave(const std::string& name) {
+  const std::string leaving = ActiveSceneName();
+  // A lab scene has no progress store; none is made for it here (it would outlive the lab).
+  if (DataManager::HasInstance()) {
+    DataManager* store = DataManager::Instance();
+    store->m_PreviousScene = leaving;
+    store->m_CurrentScene = name;
+  }
+
+  if (CharacterManager::HasInstance()) CharacterManager::GetInstance()->SettingUpSceneUnload();
+  if (IsRoomScene(leaving) && ObjectSaveMgr::HasInstance()) ObjectSaveMgr::Instance()->Save();
+}
+
 bool ChangeScene::IsLoading() const { return m_operation && !m_operation->IsDone(); }
 
 void ChangeScene::LoadSceneByName(const std::string& name) {
@@ -46,14 +59,9 @@ void ChangeScene::LoadSceneByName(const std::string& name) {
     log::Error("ChangeScene: unknown scene \"" + name + "\"");
     return;
   }
-  const std::string leaving = ActiveSceneName();
-  DataManager* store = DataManager::Instance();
-  store->m_PreviousScene = leaving;
-  store->m_CurrentScene = name;
   sceneToLoad = name;
-
-  if (CharacterManager::HasInstance()) CharacterManager::GetInstance()->SettingUpSceneUnload();
-  if (IsRoomScene(leaving) && ObjectSaveMgr::HasInstance()) ObjectSaveMgr::Instance()->Save();
+  DataManager::Instance();  // the history is kept from the first change on
+  PrepareToLeave(name);
 
   // The load is requested now with its activation held, so the engine reports it (and the finger
   // is kept out) from this moment; the routine lets it through after a frame.

@@ -28,6 +28,11 @@ class ChangeScene : public Behaviour {
   // The active scene's name; "" when no scene runs.
   static std::string ActiveSceneName();
 
+  // What leaving the active scene for `name` does before the load starts: records the previous
+  // and current scene in the progress store (when one runs), lets the character manager (when
+  // there is one) carry the room's characters and saves the room's object lists when a room is
+  // left. For a scene with no changer of its own; LoadSceneByName does it too.
+  static void PrepareToLeave(const std::string& name);
   // Leaves the active scene for `name`: records the previous and current scene in the progress
   // store, lets the character manager (when there is one) carry the room's characters, saves the
   // room's object lists when a room is left, and starts the load. Ignored (logged) while another

@@ -417,24 +417,43 @@ namespace {
 // A character let go where it may not stay goes back to where it was picked up; the room shows it
 // there again after the child leaves by the map at once and comes back, and after a restart, not
 // in the air where the finger let go of it.
-class SentBack : public pt::test::GameRun {};
+struct LetGoInTheAir {
+  std::string label;
+  std::string room;
+  std::string name;
+  float x, y;  // where it stands, and goes back to
+};
 
-TEST_F(SentBack, TheSellerLetGoInTheAirIsFoundWhereHeWasSentBack) {
+class SentBack : public pt::test::GameRun, public ::testing::WithParamInterface<LetGoInTheAir> {};
+
+TEST_P(SentBack, IsFoundWhereItWasSentBack) {
+  const LetGoInTheAir& c = GetParam();
   const std::string script = "wait 10\n"
-                             "drag 0 -3.5 8.2 0.9 10        # the seller up into the air, let go there\n"
+                             "drag " + std::to_string(c.x) + " " + std::to_string(c.y + 1.1f) +
+                             " 8.2 0.9 10        # up into the air, let go there\n"
                              "tap -7.94 4.1                 # out by the map at once\n"
                              "wait 40\n"
-                             "scene Room4\n"
+                             "scene " + c.room + "\n"
                              "wait 90\n";
   for (const std::string& run : {script, std::string("wait 20\n")}) {  // played and left, then started again
-    const json d = Play(run, "Room4");
+    const json d = Play(run, c.room);
     ASSERT_FALSE(d.is_discarded());
-    const json* seller = Named(d, "R4_Seller");
-    ASSERT_NE(seller, nullptr);
-    EXPECT_NEAR((*seller)["position"][0].get<float>(), 0.0f, 1e-3f);
-    EXPECT_NEAR((*seller)["position"][1].get<float>(), -4.6f, 1e-3f);
+    const json* who = Named(d, c.name);
+    ASSERT_NE(who, nullptr);
+    EXPECT_NEAR((*who)["position"][0].get<float>(), c.x, 1e-3f);
+    EXPECT_NEAR((*who)["position"][1].get<float>(), c.y, 1e-3f);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, SentBack,
+    ::testing::Values(LetGoInTheAir{"the seller", "Room4", "R4_Seller", 0.0f, -4.6f},
+                      LetGoInTheAir{"the tailor", "Room2", "R2_Tailor", 2.0f, -4.6f}),
+    [](const auto& info) { return pt::test::CaseName(info.param.label); });
+
+}  // namespace
+
+namespace {
 
 // The sandbox's sun hat put on the boy stays on him, once, after leaving the room and coming back
 // and after a restart, however it came to his head: a hat put back on its wearer took the room's
@@ -533,6 +552,47 @@ INSTANTIATE_TEST_SUITE_P(
                               -4.2f, -1.9f, -1.0f},
                       OwnWorn{"the mechanic's cap", "Room7", "R7_Mechanic", "R7_Mechanic_Hat_Cap", "hat", 24.59f,
                               -1.6f, 22.0f}),
+    [](const auto& info) { return pt::test::CaseName(info.param.label); });
+
+}  // namespace
+
+namespace {
+
+// A character stood on a thing that is carried away with it (the cook on a plate taken from the
+// table to the counter) is found on it where it was, not where it stood when it got on: after the
+// child leaves by the map button, after a script's change of scene (which leaves the same way),
+// and after a restart.
+struct WayOut {
+  std::string label;
+  std::string script;
+};
+
+class RiderOfACarriedThing : public pt::test::GameRun, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(RiderOfACarriedThing, IsOnItWhereItWasLeft) {
+  const std::string played = "wait 10\n"
+                             "drag -1.3 -3.5 3.4 -0.2 20    # the cook onto the plate on the table\n"
+                             "wait 60\n"
+                             "drag 2.9 -0.75 -2.0 -1.2 20   # the plate, with him, onto the counter\n"
+                             "wait 60\n" +
+                             GetParam().script;
+  for (const std::string& run : {played, std::string("wait 20\n")}) {  // played and back, then started again
+    const json d = Play(run, "Room1");
+    ASSERT_FALSE(d.is_discarded());
+    const json* cook = Object(d, "Counter/Plate_1/R1_Cook");
+    ASSERT_NE(cook, nullptr) << "on the plate on the counter";
+    const json* plate = Object(d, "Counter/Plate_1");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_NEAR((*cook)["position"][0].get<float>(), (*plate)["position"][0].get<float>(), 1e-3f);
+    EXPECT_NEAR((*cook)["position"][1].get<float>(), (*plate)["position"][1].get<float>(), 1e-3f);
+    EXPECT_NEAR((*plate)["position"][0].get<float>(), -2.0f, 1e-3f) << "the plate where it was put";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Room1, RiderOfACarriedThing,
+    ::testing::Values(WayOut{"by the map button", "tap -7.94 4.1\nwait 40\nscene Room1\nwait 30\n"},
+                      WayOut{"by the script", "scene Map\nwait 5\nscene Room1\nwait 30\n"}),
     [](const auto& info) { return pt::test::CaseName(info.param.label); });
 
 }  // namespace

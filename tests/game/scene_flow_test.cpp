@@ -598,8 +598,9 @@ TEST_F(FlowRun, FromLaunchThroughTheMenuToABoughtRoomAndBackToTheMap) {
   const json& progress = (*store)["state"]["DataManager"];
   EXPECT_EQ(progress["hearts"], 2500 - 800);
   EXPECT_EQ(progress["unlockedRooms"], json::array({"Room1", "Room5"}));
-  EXPECT_EQ(progress["previousScene"], "Map");
-  EXPECT_EQ(progress["currentScene"], "Room1");
+  // The script's way back to the map is the room's own: it is recorded as the child's is.
+  EXPECT_EQ(progress["previousScene"], "Room1");
+  EXPECT_EQ(progress["currentScene"], "Map");
   const json* house = Named(dump, "Room1");
   ASSERT_NE(house, nullptr);
   EXPECT_EQ((*house)["state"]["MapRoomButton"]["locked"], false);

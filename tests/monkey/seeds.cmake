@@ -8,10 +8,14 @@
 #   Sandbox:2:2400  a second sun hat after a visit to another room: one worn, one on the tray
 #   Room3:1:1176    a banh mi more after leaving the room and coming back (4, then 5): the room made
 #                   again the bread lying on the bread in the boy's hand
-#   Room1:4:900     the same with a bowl on the plate in the cook's hand (2, then 3)
+#   Room1:4:900     the same with a bowl on the plate in the cook's hand (2, then 3); and, once a
+#                   script's scene change left rooms as the map button does, the cook stood on a
+#                   plate carried onto the counter was off it after a visit (Room1:1 found it too)
 #   Room4:3:900     the seller let go in the air and sent back was shown in the air again after leaving
 #                   the room, and elsewhere after a restart
-#   Room2:4:900     the salon's cape worn by the tailor was made again by the room after a visit
+#   Room2:4:900     the salon's cape worn by the tailor was made again by the room after a visit; and
+#                   the tailor let go in the air and sent back was shown in the air after leaving, and
+#                   where he was sent back only after a restart (as the seller in Room4:3:900)
 #   Room3:8:1200    the teacher's glasses were gone after a visit and back after a restart
 #   Room3:9:1200    the same
 #   Room7:4:900     the mechanic's cap came back after a restart (as the room was before it was redrawn)
