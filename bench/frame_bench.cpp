@@ -5,7 +5,8 @@
 // busiest room (the noodle eatery) under the game's own full-screen card.
 // BM_Draw is the drawing alone (RenderSystem::Draw) of the same rooms; "drawn" counts its draws,
 // "copied" those copied pixel for pixel, "hidden" those left out under the card, "still" those
-// that came from the still background composed once. "allocs" is the heap allocations per
+// that came from the still background composed once, "redrawn%" the share of the frame's pixels
+// drawn again (only what changed since the last frame is). "allocs" is the heap allocations per
 // iteration (operator new and malloc through it, SDL's own mallocs not counted).
 // BM_Room/Room1/nostill and BM_Draw/Room1/nostill are the same without the still background.
 // BM_ColdStart/<room> is the program's start to the room's first frame, BM_Switch/<room> the map
