@@ -73,6 +73,10 @@ struct FrameRecorder {
         a.indexCount != b.indexCount || (a.clip < 0) != (b.clip < 0))
       return false;
     if (a.pixelsVersion != b.pixelsVersion) return false;
+    // A texture let go and another made at the same address: the picture it was made for differs.
+    if (a.turned != b.turned || a.turn != b.turn || a.flipX != b.flipX || a.flipY != b.flipY ||
+        std::memcmp(&a.tint, &b.tint, sizeof a.tint) != 0)
+      return false;
     if (a.clip >= 0 && !SameRect(clips[size_t(a.clip)], other.clips[size_t(b.clip)])) return false;
     if (a.copy) return SameRect(a.dst, b.dst);
     return std::memcmp(vertices.data() + a.firstVertex, other.vertices.data() + b.firstVertex,
