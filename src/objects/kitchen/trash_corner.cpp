@@ -33,6 +33,7 @@ void TrashCorner::Update() {
     if (!area->OverlapPoint(glm::vec2(go->GetTransform().Position()))) continue;
     resting.push_back(go);
   }
+  m_overlaps.clear();
   for (GameObject* go : resting) {
     if (!go->IsAlive()) continue;
     const glm::vec3 at = go->GetTransform().Position();

@@ -195,6 +195,7 @@ void Engine::RunUpdate(bool late) {
       else c->Update();
     }
   }
+  m_updating.clear();  // the room stays for the next pass; no pointer outlives this one
 }
 
 void Engine::DestroyObjectNow(GameObject* go, bool runHooks) {

@@ -119,6 +119,7 @@ void PanZoomSystem::AfterLateUpdate() {
   const float dt = Engine::Get().GetTime().deltaTime;
   Engine::Get().FindObjectsOfType(m_cameras);
   for (PanZoomCamera* c : m_cameras) c->Step(dt);
+  m_cameras.clear();  // its room stays; no pointer outlives the pass
 }
 
 }  // namespace pt

@@ -77,7 +77,7 @@ class PanZoomSystem : public EngineSystem {
   void AfterLateUpdate() override;
 
  private:
-  std::vector<PanZoomCamera*> m_cameras;  // kept between frames
+  std::vector<PanZoomCamera*> m_cameras;  // the pass's list; its room is kept between frames
 };
 
 }  // namespace pt

@@ -101,6 +101,7 @@ class Collector {
     for (Scene* scene : {engine.PersistentScene(), engine.ActiveScene()})
       if (scene) scene->AppendRootObjects(m_roots);
     for (GameObject* root : m_roots) Visit(root, -1);
+    m_roots.clear();
     m_sorter.Run(m_tree, list.entries);
   }
 
