@@ -10,6 +10,8 @@
 // mallocs not counted), "otherAllocs" those of the other threads meanwhile (the save store's
 // writer, the workers that paint pictures), which the frame does not wait for.
 // BM_Room/Room1/nostill and BM_Draw/Room1/nostill are the same without the still background.
+// BM_Room/Room1/finger is a whole frame of the busiest room with a finger held down on the shelf
+// and moving a little every frame (the UI's ray casts and the game's touch handling each frame).
 // BM_ColdStart/<room> is the program's start to the room's first frame, BM_Switch/<room> the map
 // to the room's first frame on its first visit.
 // A room's first frame rasterises the pictures it shows on worker threads and uploads them on the
@@ -28,6 +30,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/main_queue.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/render_system.h"
 #include "platform/save/save_store.h"
@@ -46,6 +49,7 @@
 #include <cstring>
 #include <fstream>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <memory>
 #include <optional>
@@ -191,6 +195,28 @@ void RoomFrame(benchmark::State& state, const std::string& scene, bool card, boo
   }
   Count(state, game, before);
 }
+
+// A whole frame of the busiest room while a finger, held down on a glass on the shelf, slides
+// along it and back.
+void BM_RoomFinger(benchmark::State& state) {
+  Game game("Room1");
+  glm::vec2 at(225.0f, 262.0f);  // in the window's pixels
+  float step = 2.0f;
+  const std::function<void(Input&)> down = [&](Input& in) { in.FingerDown(0, at); };
+  const std::function<void(Input&)> move = [&](Input& in) { in.FingerMove(0, at); };
+  game.engine->GetClock().Advance(kFrame);
+  game.engine->Frame(kFrame, down);
+  const Allocations before;
+  int frames = 0;
+  for (auto _ : state) {
+    if (++frames % 30 == 0) step = -step;
+    at.x += step;
+    game.engine->GetClock().Advance(kFrame);
+    game.engine->Frame(kFrame, move);
+  }
+  Count(state, game, before);
+}
+BENCHMARK(BM_RoomFinger)->Name("BM_Room/Room1/finger")->Unit(benchmark::kMillisecond);
 
 // The drawing alone of `scene`.
 void RoomDraw(benchmark::State& state, const std::string& scene, bool card, bool still = true) {
