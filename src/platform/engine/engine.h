@@ -209,8 +209,10 @@ class Engine {
   std::unique_ptr<Scene> m_persistent;
   std::unique_ptr<Scene> m_active;
   std::vector<Ref<Component>> m_startQueue;
-  std::vector<Ref<Component>> m_starting;  // the start queue being run, kept between frames
-  std::vector<GameObject*> m_updating;     // the objects of the update pass, kept between frames
+  // Buffers emptied after each use, their room kept between frames: the start queue being run,
+  // and the objects of the update pass.
+  std::vector<Ref<Component>> m_starting;
+  std::vector<GameObject*> m_updating;
   std::vector<Component*> m_destroyedComponentPtrs;
   std::vector<GameObject*> m_destroyObjects;
   std::shared_ptr<AsyncOperation> m_pendingLoad;
