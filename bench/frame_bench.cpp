@@ -7,8 +7,12 @@
 // "copied" those copied pixel for pixel, "hidden" those left out under the card, "still" those
 // that came from the still background composed once, "redrawn%" the share of the frame's pixels
 // drawn again (only what changed since the last frame is). "allocs" is the heap allocations per
-// iteration (operator new and malloc through it, SDL's own mallocs not counted).
+// iteration on the thread that runs the frame (operator new and malloc through it, SDL's own
+// mallocs not counted), "otherAllocs" those of the other threads meanwhile (the save store's
+// writer, the workers that paint pictures), which the frame does not wait for.
 // BM_Room/Room1/nostill and BM_Draw/Room1/nostill are the same without the still background.
+// BM_Room/Room1/finger is a whole frame of the busiest room with a finger held down on the shelf
+// and moving a little every frame (the UI's ray casts and the game's touch handling each frame).
 // BM_ColdStart/<room> is the program's start to the room's first frame, BM_Switch/<room> the map
 // to the room's first frame on its first visit.
 // A room's first frame rasterises the pictures it shows on worker threads and uploads them on the
@@ -27,6 +31,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/main_queue.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/render_system.h"
 #include "platform/save/save_store.h"
@@ -45,17 +50,21 @@
 #include <cstring>
 #include <fstream>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
-// Every allocation through operator new is counted.
+// Every allocation through operator new is counted, on the frame's thread and on the others.
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<uint64_t> g_otherAllocations{0};
+const std::thread::id g_frameThread = std::this_thread::get_id();
 }  // namespace
 void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  (std::this_thread::get_id() == g_frameThread ? g_allocations : g_otherAllocations).fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -158,23 +167,30 @@ void BM_Floor(benchmark::State& state) {
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond);
 
-// A whole frame of `scene`, with the card up when `card` is set.
-// The last draw's counts, and the allocations per iteration since `allocationsBefore`.
-void Count(benchmark::State& state, const Game& game, uint64_t allocationsBefore) {
+// The allocations so far, on the frame's thread and on the others.
+struct Allocations {
+  uint64_t frame = g_allocations.load();
+  uint64_t other = g_otherAllocations.load();
+};
+
+// The last draw's counts, and the allocations per iteration since `before`.
+void Count(benchmark::State& state, const Game& game, const Allocations& before) {
   const RenderSystem::DrawStats& stats = game.render->LastDrawStats();
   state.counters["drawn"] = stats.drawn;
   state.counters["copied"] = stats.copied;
   state.counters["hidden"] = stats.hidden;
   state.counters["still"] = stats.still;
   state.counters["redrawn%"] = 100.0 * double(stats.redrawn) / (1280.0 * 720.0);
-  state.counters["allocs"] = benchmark::Counter(double(g_allocations.load() - allocationsBefore),
-                                                benchmark::Counter::kAvgIterations);
+  const Allocations now;
+  state.counters["allocs"] = benchmark::Counter(double(now.frame - before.frame), benchmark::Counter::kAvgIterations);
+  state.counters["otherAllocs"] = benchmark::Counter(double(now.other - before.other), benchmark::Counter::kAvgIterations);
 }
 
+// A whole frame of `scene`, with the card up when `card` is set.
 void RoomFrame(benchmark::State& state, const std::string& scene, bool card, bool still = true) {
   Game game(scene, 60, still);
   std::shared_ptr<Ad> ad = card ? game.ShowCard() : nullptr;
-  const uint64_t before = g_allocations.load();
+  const Allocations before;
   for (auto _ : state) {
     game.engine->GetClock().Advance(kFrame);
     game.engine->Frame(kFrame);
@@ -182,11 +198,33 @@ void RoomFrame(benchmark::State& state, const std::string& scene, bool card, boo
   Count(state, game, before);
 }
 
+// A whole frame of the busiest room while a finger, held down on a glass on the shelf, slides
+// along it and back.
+void BM_RoomFinger(benchmark::State& state) {
+  Game game("Room1");
+  glm::vec2 at(225.0f, 262.0f);  // in the window's pixels
+  float step = 2.0f;
+  const std::function<void(Input&)> down = [&](Input& in) { in.FingerDown(0, at); };
+  const std::function<void(Input&)> move = [&](Input& in) { in.FingerMove(0, at); };
+  game.engine->GetClock().Advance(kFrame);
+  game.engine->Frame(kFrame, down);
+  const Allocations before;
+  int frames = 0;
+  for (auto _ : state) {
+    if (++frames % 30 == 0) step = -step;
+    at.x += step;
+    game.engine->GetClock().Advance(kFrame);
+    game.engine->Frame(kFrame, move);
+  }
+  Count(state, game, before);
+}
+BENCHMARK(BM_RoomFinger)->Name("BM_Room/Room1/finger")->Unit(benchmark::kMillisecond);
+
 // The drawing alone of `scene`.
 void RoomDraw(benchmark::State& state, const std::string& scene, bool card, bool still = true) {
   Game game(scene, 60, still);
   std::shared_ptr<Ad> ad = card ? game.ShowCard() : nullptr;
-  const uint64_t before = g_allocations.load();
+  const Allocations before;
   for (auto _ : state) game.render->Draw();
   Count(state, game, before);
 }

@@ -65,9 +65,13 @@ void CloudAnimation::DumpState(nlohmann::json& out) const {
 void RiverWaveObj::ReadFields(FieldReader& r) { r.Field("isStaticObj", isStaticObj); }
 
 RiverWaveObj* RiverWaveObj::Of(const GameObject& go) {
-  for (RiverWaveObj* wave : go.GetComponentsInChildren<RiverWaveObj>(true))
-    if (wave->GetGameObject() != &go) return wave;
-  return nullptr;
+  RiverWaveObj* found = nullptr;
+  go.ForEachComponentInChildren<RiverWaveObj>(
+      [&](RiverWaveObj* wave) {
+        if (!found && wave->GetGameObject() != &go) found = wave;
+      },
+      true);
+  return found;
 }
 
 void RiverWaveObj::DumpState(nlohmann::json& out) const {

@@ -495,6 +495,12 @@ KeloGameObj* ShelvesObj::OnShelf(EGameObjType kind, const KeloGameObj* other) co
 }
 
 void ShelvesObj::SetDragOfItems(bool enabled) {
+  // Asked on every step a thing lies on the shelves: most often there is nothing to switch.
+  bool change = false;
+  for (Transform* child : GetTransform().Children())
+    child->GetGameObject()->ForEachComponentInChildren<Dragable>(
+        [&](Dragable* drag) { change = change || drag->Enabled() != enabled; }, true);
+  if (!change) return;
   for (Transform* child : GetTransform().Children())
     for (Dragable* drag : child->GetGameObject()->GetComponentsInChildren<Dragable>(true)) drag->SetEnabled(enabled);
 }

@@ -21,7 +21,8 @@ void TrashCorner::Update() {
   auto* area = GetGameObject()->GetComponent<BoxCollider2D>();
   if (!area || !area->IsActiveAndEnabled()) return;
   std::vector<GameObject*> resting;
-  for (Collider2D* c : Physics2D::OverlapCollider(area)) {
+  Physics2D::OverlapCollider(area, m_overlaps);
+  for (Collider2D* c : m_overlaps) {
     GameObject* go = c->GetGameObject();
     auto* drag = go->GetComponent<DragStuff>();
     // Only a thing let go here and come to rest, its middle inside the corner: a finger passing
@@ -32,6 +33,7 @@ void TrashCorner::Update() {
     if (!area->OverlapPoint(glm::vec2(go->GetTransform().Position()))) continue;
     resting.push_back(go);
   }
+  m_overlaps.clear();
   for (GameObject* go : resting) {
     if (!go->IsAlive()) continue;
     const glm::vec3 at = go->GetTransform().Position();

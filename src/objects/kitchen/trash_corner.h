@@ -6,9 +6,11 @@
 #include "platform/engine/ref.h"
 
 #include <string>
+#include <vector>
 
 namespace pt {
 
+class Collider2D;
 class ParticleSystem;
 
 class TrashCorner : public Behaviour {
@@ -25,6 +27,7 @@ class TrashCorner : public Behaviour {
   Ref<ParticleSystem> _effect;
   AudioManager::Sounds _sound = AudioManager::Sounds::Trash;
   int m_thrown = 0;
+  std::vector<Collider2D*> m_overlaps;  // this update's overlaps; the room is kept, the pointers are not
 };
 
 }  // namespace pt

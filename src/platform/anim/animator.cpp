@@ -249,12 +249,14 @@ std::string Describe(const Component& c) {
   return "Animator on '" + (go ? go->Path() : std::string("?")) + "'";
 }
 
-// The live components of `go`, listed before any callback can change the list.
+// The live components of `go` that are `Listener`s, listed before any callback can change the
+// list (an object without one lists none, and allocates nothing).
+template <class Listener>
 std::vector<Component*> Snapshot(const GameObject* go) {
   std::vector<Component*> out;
   if (!go) return out;
   for (const auto& c : go->Components())
-    if (c->IsAlive()) out.push_back(c.get());
+    if (c->IsAlive() && dynamic_cast<Listener*>(c.get())) out.push_back(c.get());
   return out;
 }
 
@@ -497,7 +499,7 @@ void Animator::EnterNow(int state) {
   m_notifying = true;
   if (m_state >= 0) {
     const std::string old = CurrentStateName();
-    for (Component* c : Snapshot(GetGameObject()))
+    for (Component* c : Snapshot<AnimatorStateListener>(GetGameObject()))
       if (auto* listener = dynamic_cast<AnimatorStateListener*>(c); listener && c->IsAlive())
         listener->OnStateExit(*this, old);
     m_stateExited.Raise(old);
@@ -515,7 +517,7 @@ void Animator::EnterNow(int state) {
   const AnimatorState& s = ctrl->states[size_t(state)];
   ApplyPose(s, 0.0);
   const std::string name = s.name;
-  for (Component* c : Snapshot(GetGameObject()))
+  for (Component* c : Snapshot<AnimatorStateListener>(GetGameObject()))
     if (auto* listener = dynamic_cast<AnimatorStateListener*>(c); listener && c->IsAlive())
       listener->OnStateEnter(*this, name);
   m_stateEntered.Raise(name);
@@ -598,7 +600,7 @@ void Animator::FireEventsIn(const AnimatorState& s, double from, double to, bool
 
 void Animator::FireEvent(const std::string& name) {
   const std::string copy = name;  // a handler may change the state that owns `name`
-  for (Component* c : Snapshot(GetGameObject()))
+  for (Component* c : Snapshot<AnimationEventReceiver>(GetGameObject()))
     if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(c); receiver && c->IsAlive() && c->IsActiveAndEnabled())
       receiver->OnAnimationEvent(copy);
   m_eventFired.Raise(copy);
@@ -741,8 +743,10 @@ void AnimationSystem::Animate(float dt) {
       for (const Transform* t = f->GetTransform().Parent(); t; t = t->Parent()) ++d;
       return d;
     };
-    std::stable_sort(m_followOrder.begin(), m_followOrder.end(),
-                     [&](const BoneFollower* a, const BoneFollower* b) { return depth(a) < depth(b); });
+    // Stably by depth, in place: std::stable_sort would take a buffer every frame.
+    for (size_t i = 1; i < m_followOrder.size(); ++i)
+      for (size_t j = i; j > 0 && depth(m_followOrder[j]) < depth(m_followOrder[j - 1]); --j)
+        std::swap(m_followOrder[j], m_followOrder[j - 1]);
     for (BoneFollower* f : m_followOrder)
       if (f->IsAlive()) f->Follow();
   }

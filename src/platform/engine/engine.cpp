@@ -117,35 +117,41 @@ void Engine::Destroy(Component* c) {
 }
 
 std::vector<GameObject*> Engine::AllObjects() const {
-  std::vector<GameObject*> out = m_persistent->Objects();
-  std::vector<GameObject*> active = m_active->Objects();
-  out.insert(out.end(), active.begin(), active.end());
+  std::vector<GameObject*> out;
+  AllObjects(out);
   return out;
 }
 
+void Engine::AllObjects(std::vector<GameObject*>& out) const {
+  out.clear();
+  out.reserve(m_persistent->ObjectCount() + m_active->ObjectCount());
+  m_persistent->AppendObjects(out);
+  m_active->AppendObjects(out);
+}
+
 GameObject* Engine::Find(std::string_view name) const {
-  for (GameObject* go : AllObjects())
-    if (go->ActiveInHierarchy() && go->Name() == name) return go;
-  return nullptr;
+  return FirstObject([&](GameObject* go) { return go->ActiveInHierarchy() && go->Name() == name; });
 }
 
 std::vector<GameObject*> Engine::FindAll(std::string_view name) const {
   std::vector<GameObject*> out;
-  for (GameObject* go : AllObjects())
+  FirstObject([&](GameObject* go) {
     if (go->ActiveInHierarchy() && go->Name() == name) out.push_back(go);
+    return false;
+  });
   return out;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-  for (GameObject* go : AllObjects())
-    if (go->ActiveInHierarchy() && go->CompareTag(tag)) return go;
-  return nullptr;
+  return FirstObject([&](GameObject* go) { return go->ActiveInHierarchy() && go->CompareTag(tag); });
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (GameObject* go : AllObjects())
+  FirstObject([&](GameObject* go) {
     if (go->ActiveInHierarchy() && go->CompareTag(tag)) out.push_back(go);
+    return false;
+  });
   return out;
 }
 
@@ -159,7 +165,9 @@ void Engine::QueueStart(Component* c) {
 
 void Engine::RunStarts() {
   while (!m_startQueue.empty()) {
-    auto queue = std::move(m_startQueue);
+    // Starts may queue more: those run in the next round. Swapping keeps both buffers' room.
+    std::vector<Ref<Component>>& queue = m_starting;
+    queue.swap(m_startQueue);
     m_startQueue.clear();
     for (auto& ref : queue) {
       Component* c = ref.Get();
@@ -169,11 +177,14 @@ void Engine::RunStarts() {
       c->m_started = true;
       c->Start();
     }
+    queue.clear();
   }
 }
 
 void Engine::RunUpdate(bool late) {
-  for (GameObject* go : AllObjects()) {
+  // The objects as they are now: those made during the pass wait for their Start anyway.
+  AllObjects(m_updating);
+  for (GameObject* go : m_updating) {
     if (!go->IsAlive() || !go->ActiveInHierarchy()) continue;
     const auto& comps = go->Components();
     for (size_t i = 0; i < comps.size(); ++i) {
@@ -184,6 +195,7 @@ void Engine::RunUpdate(bool late) {
       else c->Update();
     }
   }
+  m_updating.clear();  // the room stays for the next pass; no pointer outlives this one
 }
 
 void Engine::DestroyObjectNow(GameObject* go, bool runHooks) {

@@ -121,21 +121,32 @@ class Engine {
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (GameObject* go : AllObjects())
-      if (includeInactive || go->ActiveInHierarchy())
-        if (T* c = go->GetComponent<T>()) return c;
-    return nullptr;
+    T* found = nullptr;
+    FirstObject([&](GameObject* go) {
+      if (includeInactive || go->ActiveInHierarchy()) found = go->GetComponent<T>();
+      return found != nullptr;
+    });
+    return found;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (GameObject* go : AllObjects())
-      if (includeInactive || go->ActiveInHierarchy())
-        for (T* c : go->GetComponents<T>()) out.push_back(c);
+    FindObjectsOfType(out, includeInactive);
     return out;
+  }
+  // The same list into `out` (cleared first), for a caller that keeps it from frame to frame.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    FirstObject([&](GameObject* go) {
+      if (includeInactive || go->ActiveInHierarchy()) go->CollectComponents(out);
+      return false;
+    });
   }
   // Every live object, surviving scene first, in creation order.
   std::vector<GameObject*> AllObjects() const;
+  // The same list into `out` (cleared first).
+  void AllObjects(std::vector<GameObject*>& out) const;
 
   // Scenes ---------------------------------------------------------------------------------------
   Scene* ActiveScene() const { return m_active.get(); }
@@ -171,6 +182,15 @@ class Engine {
   void MoveToScene(GameObject* go, Scene* scene);
 
  private:
+  // The first live object, surviving scene first, in creation order, for which `match` is true;
+  // the objects are visited where they are kept, so `match` must neither create nor destroy any.
+  template <class F>
+  GameObject* FirstObject(F&& match) const {
+    for (const Scene* scene : {m_persistent.get(), m_active.get()})
+      for (const auto& o : scene->m_objects)
+        if (o->IsAlive() && match(o.get())) return o.get();
+    return nullptr;
+  }
   void RunStarts();
   void RunUpdate(bool late);
   void RunDestroys();
@@ -189,6 +209,10 @@ class Engine {
   std::unique_ptr<Scene> m_persistent;
   std::unique_ptr<Scene> m_active;
   std::vector<Ref<Component>> m_startQueue;
+  // Buffers emptied after each use, their room kept between frames: the start queue being run,
+  // and the objects of the update pass.
+  std::vector<Ref<Component>> m_starting;
+  std::vector<GameObject*> m_updating;
   std::vector<Component*> m_destroyedComponentPtrs;
   std::vector<GameObject*> m_destroyObjects;
   std::shared_ptr<AsyncOperation> m_pendingLoad;

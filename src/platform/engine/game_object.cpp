@@ -153,16 +153,24 @@ Scene::~Scene() = default;
 std::vector<GameObject*> Scene::Objects() const {
   std::vector<GameObject*> out;
   out.reserve(m_objects.size());
-  for (auto& o : m_objects)
-    if (o->IsAlive()) out.push_back(o.get());
+  AppendObjects(out);
   return out;
 }
 
 std::vector<GameObject*> Scene::RootObjects() const {
   std::vector<GameObject*> out;
+  AppendRootObjects(out);
+  return out;
+}
+
+void Scene::AppendObjects(std::vector<GameObject*>& out) const {
+  for (auto& o : m_objects)
+    if (o->IsAlive()) out.push_back(o.get());
+}
+
+void Scene::AppendRootObjects(std::vector<GameObject*>& out) const {
   for (auto& o : m_objects)
     if (o->IsAlive() && !o->GetTransform().Parent()) out.push_back(o.get());
-  return out;
 }
 
 void Scene::Insert(std::unique_ptr<GameObject> go) {

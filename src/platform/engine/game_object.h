@@ -114,6 +114,19 @@ class GameObject : public Object {
     CollectInChildren(out, includeInactive);
     return out;
   }
+  // Calls visit(T*) for each component GetComponentsInChildren lists, in its order, without making
+  // the list; visit must leave the objects and their components as they are.
+  template <class T, class F>
+  void ForEachComponentInChildren(F&& visit, bool includeInactive = false) const {
+    for (auto& c : m_components)
+      if (c->IsAlive())
+        if (auto* t = dynamic_cast<T*>(c.get())) visit(t);
+    for (Transform* child : m_transform.Children()) {
+      GameObject* go = child->GetGameObject();
+      if (!go->IsAlive() || (!includeInactive && !go->ActiveSelf())) continue;
+      go->template ForEachComponentInChildren<T>(visit, includeInactive);
+    }
+  }
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
 
   // Creation order of the object (its InstanceId is unique and increasing too, but scene moves

@@ -112,6 +112,20 @@ void Behaviour::StopAllRoutines() {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// Visits the records there are now, by index rather than from a copy of the list: a record
+// started meanwhile is appended and waits for the next pass, and none leaves the list before the
+// pass's Sweep. Each is held while visited, as the list may grow under it.
+template <class F>
+void ForEachRecord(const std::vector<std::shared_ptr<RoutineRecord>>& records, F&& visit) {
+  const size_t count = records.size();
+  for (size_t i = 0; i < count && i < records.size(); ++i) {
+    const std::shared_ptr<RoutineRecord> r = records[i];
+    visit(r);
+  }
+}
+}  // namespace
+
 RoutineScheduler::RoutineScheduler() : m_previous(g_scheduler) { g_scheduler = this; }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -196,9 +210,9 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineRecord>& r) {
 }
 
 void RoutineScheduler::StopOwner(const Behaviour* owner) {
-  const auto snapshot = m_records;
-  for (auto& r : snapshot)
+  ForEachRecord(m_records, [&](const std::shared_ptr<RoutineRecord>& r) {
     if (r->owner == owner) Stop(r);
+  });
 }
 
 void RoutineScheduler::StopAll() {
@@ -215,24 +229,23 @@ void RoutineScheduler::Sweep() {
 }
 
 void RoutineScheduler::ResumeFixedStep() {
-  const auto snapshot = m_records;
-  for (auto& r : snapshot)
+  ForEachRecord(m_records, [&](const std::shared_ptr<RoutineRecord>& r) {
     if (!r->done && r->handle && r->handle.promise().wait.kind == WaitKind::FixedStep) Resume(r);
+  });
   Sweep();
 }
 
 void RoutineScheduler::ResumeFrame(uint64_t frame, double time) {
   m_frame = frame;
   m_time = time;
-  const auto snapshot = m_records;
-  for (auto& r : snapshot) {
-    if (r->done || !r->handle) continue;
+  ForEachRecord(m_records, [&](const std::shared_ptr<RoutineRecord>& r) {
+    if (r->done || !r->handle) return;
     if (OwnerGone(*r)) {
       Stop(r);
-      continue;
+      return;
     }
     const WaitState& w = r->handle.promise().wait;
-    if (w.frame >= frame) continue;  // waits begun this frame resume in a later one
+    if (w.frame >= frame) return;  // waits begun this frame resume in a later one
     bool ready = false;
     switch (w.kind) {
       case WaitKind::NextFrame: ready = true; break;
@@ -241,21 +254,20 @@ void RoutineScheduler::ResumeFrame(uint64_t frame, double time) {
       default: break;
     }
     if (ready) Resume(r);
-  }
+  });
   Sweep();
 }
 
 void RoutineScheduler::ResumeEndOfFrame(uint64_t frame) {
   m_frame = frame;
   m_inEndOfFrame = true;
-  const auto snapshot = m_records;
-  for (auto& r : snapshot) {
-    if (r->done || !r->handle) continue;
+  ForEachRecord(m_records, [&](const std::shared_ptr<RoutineRecord>& r) {
+    if (r->done || !r->handle) return;
     const WaitState& w = r->handle.promise().wait;
-    if (w.kind != WaitKind::EndOfFrame) continue;
-    if (w.fromEndOfFrame && w.frame == frame) continue;
+    if (w.kind != WaitKind::EndOfFrame) return;
+    if (w.fromEndOfFrame && w.frame == frame) return;
     Resume(r);
-  }
+  });
   m_inEndOfFrame = false;
   Sweep();
 }

@@ -20,6 +20,9 @@ class Scene {
   // Live objects in creation order (parents before their children).
   std::vector<GameObject*> Objects() const;
   std::vector<GameObject*> RootObjects() const;
+  // The same lists appended to `out`, for callers that keep one buffer from frame to frame.
+  void AppendObjects(std::vector<GameObject*>& out) const;
+  void AppendRootObjects(std::vector<GameObject*>& out) const;
   size_t ObjectCount() const { return m_objects.size(); }
 
  private:

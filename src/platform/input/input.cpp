@@ -27,6 +27,7 @@ void Input::BeginFrame() {
   }
   // Replaying through the same rule as feeding keeps each finger's events in order: once one of
   // them has to wait again, the ones behind it are queued behind it again.
+  if (m_waiting.empty()) return;  // an empty deque still allocates: none is made on a quiet frame
   std::deque<FingerEvent> waiting;
   waiting.swap(m_waiting);
   for (const FingerEvent& event : waiting)

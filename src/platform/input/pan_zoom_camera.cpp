@@ -117,7 +117,9 @@ void PanZoomCamera::Step(float dt) {
 
 void PanZoomSystem::AfterLateUpdate() {
   const float dt = Engine::Get().GetTime().deltaTime;
-  for (PanZoomCamera* c : Engine::Get().FindObjectsOfType<PanZoomCamera>()) c->Step(dt);
+  Engine::Get().FindObjectsOfType(m_cameras);
+  for (PanZoomCamera* c : m_cameras) c->Step(dt);
+  m_cameras.clear();  // its room stays; no pointer outlives the pass
 }
 
 }  // namespace pt

@@ -16,6 +16,8 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 #include <functional>
 
 namespace pt {
@@ -73,6 +75,9 @@ class PanZoomCamera : public Component {
 class PanZoomSystem : public EngineSystem {
  public:
   void AfterLateUpdate() override;
+
+ private:
+  std::vector<PanZoomCamera*> m_cameras;  // the pass's list; its room is kept between frames
 };
 
 }  // namespace pt

@@ -270,9 +270,20 @@ std::vector<Collider2D*> OverlapBoxAll(glm::vec2 centre, glm::vec2 size, float a
 }
 
 std::vector<Collider2D*> OverlapCollider(const Collider2D* collider, uint32_t mask, bool includeTriggers) {
-  if (!collider || !collider->Id()) return {};
+  std::vector<Collider2D*> out;
+  OverlapCollider(collider, out, mask, includeTriggers);
+  return out;
+}
+
+void OverlapCollider(const Collider2D* collider, std::vector<Collider2D*>& out, uint32_t mask, bool includeTriggers) {
+  out.clear();
+  if (!collider || !collider->Id()) return;
   PhysicsSystem& sys = Synced();
-  return ToColliders(sys, sys.World().OverlapCollider(collider->Id(), mask, includeTriggers));
+  // The ids' buffer is kept too; a query runs no callbacks, so one per thread is enough.
+  thread_local std::vector<ColliderId> ids;
+  sys.World().OverlapCollider(collider->Id(), ids, mask, includeTriggers);
+  for (ColliderId id : ids)
+    if (Collider2D* c = sys.ColliderOf(id)) out.push_back(c);
 }
 
 }  // namespace Physics2D

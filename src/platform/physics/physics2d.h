@@ -150,6 +150,9 @@ std::vector<Collider2D*> OverlapBoxAll(glm::vec2 centre, glm::vec2 size, float a
 // Every other collider on the mask overlapping or touching `collider`, in creation order.
 std::vector<Collider2D*> OverlapCollider(const Collider2D* collider, uint32_t mask = kAllLayers,
                                          bool includeTriggers = true);
+// The same into `out` (cleared first), for a caller that keeps it from frame to frame.
+void OverlapCollider(const Collider2D* collider, std::vector<Collider2D*>& out, uint32_t mask = kAllLayers,
+                     bool includeTriggers = true);
 }  // namespace Physics2D
 
 }  // namespace pt

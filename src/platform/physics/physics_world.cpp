@@ -376,6 +376,12 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderId> ShapeOverlaps(const b2Shape& shape, const b2AABB& bounds, ColliderId self, uint32_t mask,
                                         bool includeTriggers) const {
     std::vector<ColliderId> out;
+    ShapeOverlaps(shape, bounds, self, mask, includeTriggers, out);
+    return out;
+  }
+  void ShapeOverlaps(const b2Shape& shape, const b2AABB& bounds, ColliderId self, uint32_t mask, bool includeTriggers,
+                     std::vector<ColliderId>& out) const {
+    out.clear();
     Query(Expanded(bounds, kTouchTolerance), [&](int32 proxy) {
       const Collider& c = AtProxy(proxy);
       if (c.id != self && Passes(c, mask, includeTriggers) && AabbsTouch(c.aabb, bounds) && ShapesTouch(c.WorldShape(), shape))
@@ -383,7 +389,6 @@ struct PhysicsWorld::Impl {
       return true;
     });
     std::sort(out.begin(), out.end());
-    return out;
   }
 
   TriggerSide Side(const Collider& c) const { return TriggerSide{c.id, c.owner, c.userData, false}; }
@@ -663,9 +668,17 @@ std::vector<RayHit> PhysicsWorld::RayAll(glm::vec2 origin, glm::vec2 unitDir, fl
 }
 
 std::vector<ColliderId> PhysicsWorld::OverlapCollider(ColliderId id, uint32_t mask, bool includeTriggers) const {
+  std::vector<ColliderId> out;
+  OverlapCollider(id, out, mask, includeTriggers);
+  return out;
+}
+
+void PhysicsWorld::OverlapCollider(ColliderId id, std::vector<ColliderId>& out, uint32_t mask,
+                                   bool includeTriggers) const {
+  out.clear();
   const Collider* c = m_impl->FindOrLog(id, "OverlapCollider");
-  if (!c || !c->enabled || c->empty) return {};
-  return m_impl->ShapeOverlaps(c->WorldShape(), c->aabb, c->id, mask, includeTriggers);
+  if (!c || !c->enabled || c->empty) return;
+  m_impl->ShapeOverlaps(c->WorldShape(), c->aabb, c->id, mask, includeTriggers, out);
 }
 
 ColliderId PhysicsWorld::OverlapPoint(glm::vec2 point, uint32_t mask, bool includeTriggers) const {

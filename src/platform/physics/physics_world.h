@@ -162,6 +162,9 @@ class PhysicsWorld {
   // order. Empty when the given collider is disabled; logged and empty for a stale id.
   std::vector<ColliderId> OverlapCollider(ColliderId id, uint32_t mask = collision_layers::kAllLayers,
                                           bool includeTriggers = true) const;
+  // The same into `out` (cleared first), for a caller that keeps it from frame to frame.
+  void OverlapCollider(ColliderId id, std::vector<ColliderId>& out, uint32_t mask = collision_layers::kAllLayers,
+                       bool includeTriggers = true) const;
   // The earliest-created enabled collider on the mask containing the point, or none.
   ColliderId OverlapPoint(glm::vec2 point, uint32_t mask = collision_layers::kAllLayers,
                           bool includeTriggers = true) const;

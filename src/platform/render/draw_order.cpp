@@ -97,9 +97,11 @@ class Collector {
     list.masks.clear();
     m_list = &list;
     m_position = 0;
+    m_roots.clear();
     for (Scene* scene : {engine.PersistentScene(), engine.ActiveScene()})
-      if (scene)
-        for (GameObject* root : scene->RootObjects()) Visit(root, -1);
+      if (scene) scene->AppendRootObjects(m_roots);
+    for (GameObject* root : m_roots) Visit(root, -1);
+    m_roots.clear();
     m_sorter.Run(m_tree, list.entries);
   }
 
@@ -134,6 +136,7 @@ class Collector {
   }
 
   SortTree m_tree;
+  std::vector<GameObject*> m_roots;
   DrawList* m_list = nullptr;
   uint64_t m_position = 0;
   Sorter m_sorter;

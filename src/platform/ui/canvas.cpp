@@ -147,15 +147,25 @@ UiRect Canvas::CanvasToScreenRect(const UiRect& r) const {
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
   std::vector<Canvas*> out;
+  ActiveCanvases(out);
+  return out;
+}
+
+void Canvas::ActiveCanvases(std::vector<Canvas*>& out) {
+  out.clear();
   for (Canvas* c : Listed())
     if (c->IsAlive() && c->IsActiveAndEnabled() && c->IsSortingRoot()) out.push_back(c);
-  return out;
 }
 
 std::vector<Component*> Canvas::ElementsInOrder() const {
   std::vector<Component*> out;
-  Collect(GetGameObject(), *this, out);
+  ElementsInOrder(out);
   return out;
+}
+
+void Canvas::ElementsInOrder(std::vector<Component*>& out) const {
+  out.clear();
+  Collect(GetGameObject(), *this, out);
 }
 
 void Canvas::DrawOverlay(DrawContext& ctx) {

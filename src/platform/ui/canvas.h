@@ -74,9 +74,13 @@ class Canvas : public Component, public ScreenOverlay {
 
   // Every active sorting-root canvas that is alive and enabled, in the order they became enabled.
   static std::vector<Canvas*> ActiveCanvases();
+  // The same into `out` (cleared first), for a caller that keeps it from one use to the next.
+  static void ActiveCanvases(std::vector<Canvas*>& out);
   // The live, active and enabled graphics and buttons of this canvas (not those of nested sorting
   // roots), in drawing order: parents before children, earlier siblings before later ones.
   std::vector<Component*> ElementsInOrder() const;
+  // The same into `out` (cleared first).
+  void ElementsInOrder(std::vector<Component*>& out) const;
 
   // ScreenOverlay: the sorting order; draws the graphics in order.
   int OverlayOrder() const override { return m_sortingOrder; }

@@ -140,45 +140,56 @@ void Text::SetFontSize(float size) {
   m_fontSize = size;
 }
 
-std::vector<Text::Line> Text::LayoutLines(const Canvas& root) const {
+const std::vector<Text::Line>& Text::LayoutLines(const Canvas& root) const {
+  m_lines.clear();
   RenderSystem* render = RenderSystem::Current();
   const RectTransform* rt = Rect();
-  if (!render || !rt || m_text.empty()) return {};
+  if (!render || !rt || m_text.empty()) return m_lines;
   SpriteTable& table = render->Sprites();
   // Screen canvases raster at the screen's pixels so scaled canvases stay sharp.
   const float pixelsPerUnit = root.RenderMode() == CanvasRenderMode::Screen ? root.ScaleFactor() : 1.0f;
   const RectTransform::Layout layout = rt->ComputeLayout();
   const glm::vec4 ink(glm::vec3(Color()), 1.0f);
-
-  const float pixelHeight = m_fontSize * pixelsPerUnit;
   const float maxWidth = m_wrap ? layout.rect.max.x - layout.rect.min.x : std::numeric_limits<float>::infinity();
-  const std::vector<std::string> texts = WrapLines(m_text, maxWidth, [&](std::string_view part) {
-    return float(table.GetFonts().MeasureText(part, pixelHeight).x) / pixelsPerUnit;
-  });
 
-  std::vector<Line> lines;
-  std::vector<glm::vec2> sizes;
-  float total = 0.0f;
-  for (const std::string& part : texts) {
-    const pt::Sprite* sprite = part.empty() ? nullptr : table.TextSprite(part, pixelHeight, ink);
-    glm::vec2 size(0.0f, m_fontSize);
-    if (sprite && sprite->size.y > 0.0f) size = sprite->size * sprite->pixelsPerUnit / pixelsPerUnit;
-    lines.push_back({sprite, {}});
-    sizes.push_back(size);
-    total += size.y;
+  LineCache& cache = m_lineCache;
+  if (cache.table != &table || cache.text != m_text || cache.fontSize != m_fontSize ||
+      cache.pixelsPerUnit != pixelsPerUnit || cache.maxWidth != maxWidth || cache.ink != ink) {
+    const float pixelHeight = m_fontSize * pixelsPerUnit;
+    const std::vector<std::string> texts = WrapLines(m_text, maxWidth, [&](std::string_view part) {
+      return float(table.GetFonts().MeasureText(part, pixelHeight).x) / pixelsPerUnit;
+    });
+    cache.sprites.clear();
+    cache.sizes.clear();
+    cache.total = 0.0f;
+    for (const std::string& part : texts) {
+      const pt::Sprite* sprite = part.empty() ? nullptr : table.TextSprite(part, pixelHeight, ink);
+      glm::vec2 size(0.0f, m_fontSize);
+      if (sprite && sprite->size.y > 0.0f) size = sprite->size * sprite->pixelsPerUnit / pixelsPerUnit;
+      cache.sprites.push_back(sprite);
+      cache.sizes.push_back(size);
+      cache.total += size.y;
+    }
+    cache.table = &table;
+    cache.text = m_text;
+    cache.fontSize = m_fontSize;
+    cache.pixelsPerUnit = pixelsPerUnit;
+    cache.maxWidth = maxWidth;
+    cache.ink = ink;
   }
 
   const int column = int(m_alignment) % 3;  // left, centre, right
   const int row = int(m_alignment) / 3;     // upper, middle, lower
   const UiRect box = layout.rect;
+  const float total = cache.total;
   float top = row == 0 ? box.max.y : row == 1 ? box.Center().y + 0.5f * total : box.min.y + total;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const glm::vec2 s = sizes[i];
+  for (size_t i = 0; i < cache.sprites.size(); ++i) {
+    const glm::vec2 s = cache.sizes[i];
     const float x0 = column == 0 ? box.min.x : column == 1 ? box.Center().x - 0.5f * s.x : box.max.x - s.x;
-    lines[i].rect = layout.toCanvas.Apply(UiRect{{x0, top - s.y}, {x0 + s.x, top}});
+    m_lines.push_back({cache.sprites[i], layout.toCanvas.Apply(UiRect{{x0, top - s.y}, {x0 + s.x, top}})});
     top -= s.y;
   }
-  return lines;
+  return m_lines;
 }
 
 std::vector<std::string> Text::WrapLines(std::string_view text, float maxWidth,

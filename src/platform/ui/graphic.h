@@ -147,7 +147,24 @@ class Text : public Graphic {
     const pt::Sprite* sprite;
     UiRect rect;
   };
-  std::vector<Line> LayoutLines(const Canvas& root) const;
+  // The lines as drawn now; valid until the next call.
+  const std::vector<Line>& LayoutLines(const Canvas& root) const;
+
+  // What breaking the text into lines gave, kept until the text, its size, colour or wrapping
+  // width changes, so a steady frame neither measures nor allocates.
+  struct LineCache {
+    const void* table = nullptr;  // the sprite table the pictures belong to
+    std::string text;
+    float fontSize = 0.0f;
+    float pixelsPerUnit = 0.0f;
+    float maxWidth = 0.0f;
+    glm::vec4 ink{0.0f};
+    std::vector<const pt::Sprite*> sprites;  // a line each; none for an empty line
+    std::vector<glm::vec2> sizes;            // in canvas units
+    float total = 0.0f;                      // the lines' height together
+  };
+  mutable LineCache m_lineCache;
+  mutable std::vector<Line> m_lines;
 
   std::string m_text;
   float m_fontSize = 32.0f;

@@ -80,33 +80,55 @@ bool UiEventSystem::Catches(const Component& c, glm::vec2 screenPoint) {
   return !ScrollClipFor(*c.GetGameObject(), clip) || clip.Contains(screenPoint);
 }
 
-std::vector<Component*> UiEventSystem::RaycastAll(glm::vec2 screenPoint) {
-  std::vector<Canvas*> canvases = Canvas::ActiveCanvases();
+namespace {
+// Visits the elements under the point that catch it, topmost first, one per object, until
+// `visit` returns true. Its lists are kept from one ray to the next: rays are cast on the main
+// thread, and a ray runs no callbacks.
+template <class F>
+void ForEachHit(glm::vec2 screenPoint, F&& visit) {
+  thread_local std::vector<Canvas*> canvases;
+  thread_local std::vector<Component*> elements;
+  Canvas::ActiveCanvases(canvases);
   // The later of equal canvases draws on top, so it is asked first.
   std::reverse(canvases.begin(), canvases.end());
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+  const auto before = [](const Canvas* a, const Canvas* b) {
     const bool aScreen = a->RootCanvas()->RenderMode() == CanvasRenderMode::Screen;
     const bool bScreen = b->RootCanvas()->RenderMode() == CanvasRenderMode::Screen;
     if (aScreen != bScreen) return aScreen;
     return a->SortingOrder() > b->SortingOrder();
-  });
-  std::vector<Component*> hits;
+  };
+  // Stably, in place: there are few, and std::stable_sort would take a buffer.
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j) std::swap(canvases[j], canvases[j - 1]);
   for (const Canvas* canvas : canvases) {
-    const std::vector<Component*> elements = canvas->ElementsInOrder();
+    canvas->ElementsInOrder(elements);
     const GameObject* last = nullptr;
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
       Component* c = *it;
-      if (c->GetGameObject() == last || !Catches(*c, screenPoint)) continue;
+      if (c->GetGameObject() == last || !UiEventSystem::Catches(*c, screenPoint)) continue;
       last = c->GetGameObject();
-      hits.push_back(c);
+      if (visit(c)) return;
     }
   }
+}
+}  // namespace
+
+std::vector<Component*> UiEventSystem::RaycastAll(glm::vec2 screenPoint) {
+  std::vector<Component*> hits;
+  ForEachHit(screenPoint, [&](Component* c) {
+    hits.push_back(c);
+    return false;
+  });
   return hits;
 }
 
 GameObject* UiEventSystem::Raycast(glm::vec2 screenPoint) {
-  const std::vector<Component*> hits = RaycastAll(screenPoint);
-  return hits.empty() ? nullptr : hits.front()->GetGameObject();
+  GameObject* hit = nullptr;
+  ForEachHit(screenPoint, [&](Component* c) {
+    hit = c->GetGameObject();
+    return true;
+  });
+  return hit;
 }
 
 PointerEventData UiEventSystem::Data(GameObject* hit) const {
