@@ -1039,6 +1039,28 @@ TEST_F(Offscreen, SizesNotDrawnForAWhileAreLetGo) {
   EXPECT_EQ(MadeSizes(*red).size(), 1u);
 }
 
+// A small thing swinging to and fro through many turns makes each turn once, not on every swing.
+TEST_F(Offscreen, ASwingingThingMakesEachOfItsTurnsOnce) {
+  RenderSystem& render = StartRendering();
+  ASSERT_TRUE(LoadRoom(R"({"name": "S", "scale": [0.5, 0.5, 1], "components": [{"type": "SpriteRenderer", "sprite": "Square"}]})"));
+  GameObject* swinging = Named("S");
+  const auto swing = [&] {
+    for (int i = 0; i < 60; ++i) {
+      swinging->GetTransform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 10.0f + 0.5f * float(i)));
+      Frames(1);
+    }
+  };
+  swing();
+  const Sprite* square = render.Sprites().Find("Square");
+  ASSERT_EQ(square->turned.size(), 60u);
+  std::vector<SDL_Texture*> made;
+  for (const Sprite::TurnedTexture& t : square->turned) made.push_back(t.texture);
+  swing();
+  ASSERT_EQ(square->turned.size(), 60u);
+  for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(square->turned[i].texture, made[i]) << "turn " << i << " made again";
+  EXPECT_EQ(render.LastDrawStats().copied, 1);
+}
+
 // Two rooms' pictures are never held at once: the next room's first frame lets go of the last's.
 TEST_F(Offscreen, ANewRoomsFirstFrameLetsGoOfWhatOnlyTheRoomLeftBehindDrew) {
   RenderSystem& render = StartRendering();

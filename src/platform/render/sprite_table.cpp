@@ -780,9 +780,16 @@ SDL_Texture* SpriteTable::TurnedTextureAt(const Sprite& sprite, int width, int h
     const glm::mat3 toBox(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f * float(tw), 0.5f * float(th), 1.0f);
     RasterImage img = BlankImage(tw, th);
     PaintImage(img, base, toBox * turnBy * toOrigin, glm::vec4(1.0f));
-    if (turns.size() >= kTurnsKept) {
+    // A sprite keeps its latest kTurnsKept turns, and more while they fit in kTurnPixelsKept (a
+    // small hand swinging through many turns keeps them all, rather than make them again and again).
+    int64_t kept = 0;
+    for (const Sprite::TurnedTexture& t : turns) kept += int64_t(t.turnedWidth) * int64_t(t.turnedHeight);
+    while (turns.size() >= kTurnsKept && kept + int64_t(tw) * int64_t(th) > kTurnPixelsKept) {
       auto oldest = std::min_element(turns.begin(), turns.end(),
                                      [](const auto& a, const auto& b) { return a.lastFrame < b.lastFrame; });
+      // Every turn kept is drawn this frame: this one is drawn as triangles rather than made and dropped.
+      if (oldest->lastFrame >= m_frame) return nullptr;
+      kept -= int64_t(oldest->turnedWidth) * int64_t(oldest->turnedHeight);
       if (oldest->texture) SDL_DestroyTexture(oldest->texture);
       turns.erase(oldest);
     }

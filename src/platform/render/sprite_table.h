@@ -164,9 +164,11 @@ class SpriteTable {
   // screen) about its middle, in a texture just large enough to hold it (its size in `turnedWidth`
   // and `turnedHeight`), so a turned thing (a bone's picture) is drawn with a plain copy too. Made
   // the first frame it is asked for, within the same budget of pixels a frame; a sprite keeps
-  // its latest kTurnsKept turns. nullptr until made, and for what TextureAt cannot make.
+  // its latest kTurnsKept turns, and more while they hold at most kTurnPixelsKept pixels. nullptr
+  // until made, and for what TextureAt cannot make.
   static constexpr double kTurnStep = 0.5;
   static constexpr size_t kTurnsKept = 24;
+  static constexpr int64_t kTurnPixelsKept = int64_t(1) << 19;
   SDL_Texture* TurnedTextureAt(const Sprite& sprite, int width, int height, bool flipX, bool flipY, uint32_t tint,
                                int turn, int* turnedWidth, int* turnedHeight) const;
   // Starts a new frame for TextureAt's counting; the render system calls it before each draw.
