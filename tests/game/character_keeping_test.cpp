@@ -295,7 +295,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "wait 60\n"
                 "drag 5.65 -0.68 -1.87 -3.34 20 # the plate, the bottle on it, into the cook's left hand\n"
                 "wait 90\n",
-                {"Bottle_CaneJuice", "Plate_2"}, "R1_Cook/Plate_2/Bottle_CaneJuice"}),
+                {"Bottle_CaneJuice", "Plate_2"}, "R1_Cook/Plate_2/Bottle_CaneJuice"},
+        // The room puts the top plate of the stack on the two below it; the child took it off first.
+        Carried{"StackInTheCooksHandWithoutItsTopPlate", "Room1",
+                "wait 10\n"
+                "drag -0.9 -0.78 7.0 -0.5 20    # the top plate of the stack onto the table\n"
+                "wait 60\n"
+                "drag -0.9 -1.2 -1.87 -3.34 20  # the two below it into the cook's left hand\n"
+                "wait 90\n",
+                {"Plate_Stack1", "Plate_Stack2", "Plate_Stack3"}, "Table/Plate_Stack3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
