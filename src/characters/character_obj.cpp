@@ -1109,9 +1109,27 @@ void CharacterObj::DropRoomCopiesOfHeld() {
     for (const Transform* c : t->Children()) stack.push_back(c);
   }
   if (carried.empty()) return;
+  std::vector<GameObject*> copies;
   for (GameObject* go : active->Objects())
     if (go->IsAlive() && carried.contains(go->Name()) && go->GetComponent<KeloGameObj>() && !InsideCharacter(*go))
-      engine.Destroy(go);
+      copies.push_back(go);
+  for (GameObject* go : copies) {
+    // A room thing the scene puts on the copy but the child took off it before the carrier was
+    // carried away (a plate of a stack) is the room's own: it stays, and finds where it rests at
+    // its start.
+    std::vector<Transform*> below(go->GetTransform().Children().begin(), go->GetTransform().Children().end());
+    while (!below.empty()) {
+      Transform* t = below.back();
+      below.pop_back();
+      GameObject* g = t->GetGameObject();
+      if (g && g->GetComponent<KeloGameObj>() && !carried.contains(g->Name())) {
+        t->SetParent(nullptr);
+        continue;
+      }
+      for (Transform* c : t->Children()) below.push_back(c);
+    }
+    engine.Destroy(go);
+  }
 }
 
 Routine CharacterObj::TakeBackHeld(std::string left, std::string right, std::string cape,

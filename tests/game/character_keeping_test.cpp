@@ -287,7 +287,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "tap -1.75 1.0                  # the other plaster, so the finger's last thing is it\n"
                 "wait 20\n"
                 "scene Room4\nwait 20\nscene Room7\nwait 30\n",
-                {"R7_Plaster_1"}, "R7_Doctor/R7_Plaster_1"}),
+                {"R7_Plaster_1"}, "R7_Doctor/R7_Plaster_1"},
+        // The bottle finds where it rests earlier than the rest of a room's things do.
+        Carried{"BottleOnThePlateInTheCooksHand", "Room1",
+                "wait 10\n"
+                "drag -7.9 1.3 5.2 -0.45 20     # the cane juice from the shelf onto the empty plate\n"
+                "wait 60\n"
+                "drag 5.65 -0.68 -1.87 -3.34 20 # the plate, the bottle on it, into the cook's left hand\n"
+                "wait 90\n",
+                {"Bottle_CaneJuice", "Plate_2"}, "R1_Cook/Plate_2/Bottle_CaneJuice"},
+        // The room puts the top plate of the stack on the two below it; the child took it off first.
+        Carried{"StackInTheCooksHandWithoutItsTopPlate", "Room1",
+                "wait 10\n"
+                "drag -0.9 -0.78 7.0 -0.5 20    # the top plate of the stack onto the table\n"
+                "wait 60\n"
+                "drag -0.9 -1.2 -1.87 -3.34 20  # the two below it into the cook's left hand\n"
+                "wait 90\n",
+                {"Plate_Stack1", "Plate_Stack2", "Plate_Stack3"}, "Table/Plate_Stack3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

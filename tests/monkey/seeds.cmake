@@ -25,6 +25,12 @@
 #                   lain after a restart
 #   Room8:2:900     a ball rocking on the bank dipped a corner into the river with every rock, and had
 #                   a wave after a restart that it had not had before
+#   Room1:32:1200   a cane juice more with every visit (3, then 4) while the cook carried off the bowl
+#                   it stood in: the room's own bottle found its place at wake and went into the
+#                   bowl in his hand before the room's copies of what he carries were dropped
+#   Room1:34:1200   the plates taken off the stack were gone while the cook carried the stack off (the
+#                   room's copy of the stack went with the plates it had been given by the scene), and
+#                   back after a restart
 set(PLAYTOWN_MONKEY_SEEDS
   Room5:1:300
   Room6:1:300
@@ -43,6 +49,8 @@ set(PLAYTOWN_MONKEY_SEEDS
   Room7:10:1200
   Room7:5:900
   Room8:2:900
+  Room1:32:1200
+  Room1:34:1200
 )
 # Runs that show faults still open, kept disabled until they are mended (then move them above and
 # enable the scene's own test in CMakeLists.txt). Each fails the same way on every build.

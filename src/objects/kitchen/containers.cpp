@@ -4,6 +4,7 @@
 #include "characters/character_obj.h"
 #include "core/object/group_sorting_order.h"
 #include "core/persistence/object_state_save.h"
+#include "core/placement/drag_stuff.h"
 #include "objects/kitchen/food.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -209,11 +210,15 @@ void BottledWaterObj::Awake() {
   int state = static_cast<int>(EState::Liquid);
   ObjectStateSave::Load(Name(), state, static_cast<int>(EState::Liquid), ESaveType::State);
   m_state = state == static_cast<int>(EState::Empty) ? EState::Empty : EState::Liquid;
-  ObjectStateSave::LoadInto(Name(), GetTransform(), ESaveType::Transform);
+  // Where it rests comes back at its start, from its drag layer (or in Start without one), as for
+  // every other thing: at wake the room's people have not yet dropped the room's copies of what they
+  // carried off, and a carrier of its name may be the bowl in the cook's hand, where this room copy
+  // would join the bottle already in it and stay.
 }
 
 void BottledWaterObj::Start() {
   KeloGameObj::Start();
+  if (!GetGameObject()->GetComponent<DragStuff>()) ObjectStateSave::LoadInto(Name(), GetTransform(), ESaveType::Transform);
   m_gsOrder.Reset(GetGameObject()->GetComponent<GroupSortingOrder>());
   m_isTouching = false;
   m_action = EAction::None;
