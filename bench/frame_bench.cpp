@@ -1,7 +1,8 @@
 // Drawing the game's real rooms offscreen on SDL's software renderer at 1280x720: one whole frame
-// (the game's own work, then drawing and showing it) per iteration, after a second of play so every
-// texture is made and the room has settled. BM_Floor is one full-screen blit of a 1280x720
-// texture into the frame, flushed: no renderer draws a frame for less. BM_Room/Room1/ad is the
+// (the game's own work, then drawing and showing it) per iteration, after ten seconds of play so
+// every texture is made (each size and turn its things are drawn at) and the room has settled.
+// BM_Floor is one full-screen blit of a 1280x720 texture into the frame, flushed: no renderer draws
+// a frame for less. BM_Room/Room1/ad is the
 // busiest room (the noodle eatery) under the game's own full-screen card.
 // BM_Draw is the drawing alone (RenderSystem::Draw) of the same rooms; "drawn" counts its draws,
 // "copied" those copied pixel for pixel, "hidden" those left out under the card, "still" those
@@ -78,6 +79,8 @@ namespace pt {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+// Frames played before a room is measured.
+constexpr int kSettleFrames = 600;
 
 // The game as the program sets it up offscreen and muted, in `scene`, with a data folder of its own.
 struct Game {
@@ -188,7 +191,7 @@ void Count(benchmark::State& state, const Game& game, const Allocations& before)
 
 // A whole frame of `scene`, with the card up when `card` is set.
 void RoomFrame(benchmark::State& state, const std::string& scene, bool card, bool still = true) {
-  Game game(scene, 60, still);
+  Game game(scene, kSettleFrames, still);
   std::shared_ptr<Ad> ad = card ? game.ShowCard() : nullptr;
   const Allocations before;
   for (auto _ : state) {
@@ -222,7 +225,7 @@ BENCHMARK(BM_RoomFinger)->Name("BM_Room/Room1/finger")->Unit(benchmark::kMillise
 
 // The drawing alone of `scene`.
 void RoomDraw(benchmark::State& state, const std::string& scene, bool card, bool still = true) {
-  Game game(scene, 60, still);
+  Game game(scene, kSettleFrames, still);
   std::shared_ptr<Ad> ad = card ? game.ShowCard() : nullptr;
   const Allocations before;
   for (auto _ : state) game.render->Draw();
