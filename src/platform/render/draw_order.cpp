@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 
 namespace pt {
 namespace {
@@ -97,6 +98,12 @@ class Collector {
     list.masks.clear();
     m_list = &list;
     m_position = 0;
+    // What each object's components are is kept until any object's make-up changes.
+    if (m_kindsVersion != Object::StructureVersion()) {
+      m_kindsVersion = Object::StructureVersion();
+      m_kindsOf.clear();
+      m_kinds.clear();
+    }
     m_roots.clear();
     for (Scene* scene : {engine.PersistentScene(), engine.ActiveScene()})
       if (scene) scene->AppendRootObjects(m_roots);
@@ -111,22 +118,27 @@ class Collector {
     const auto& components = go->Components();
     const uint64_t base = m_position;
     m_position += components.size();
+    const Kind* kinds = KindsOf(*go);
     // The object's own sorting group holds its renderers whatever the component order.
     for (size_t i = 0; i < components.size(); ++i) {
-      auto* sg = dynamic_cast<SortingGroup*>(components[i].get());
-      if (sg && sg->IsActiveAndEnabled()) {
+      if (kinds[i] != Kind::Group) continue;
+      auto* sg = static_cast<SortingGroup*>(components[i].get());
+      if (sg->IsActiveAndEnabled()) {
         m_tree.groups.push_back({group, sg->SortingOrder(), base + i});
         group = int(m_tree.groups.size()) - 1;
         break;
       }
     }
     for (size_t i = 0; i < components.size(); ++i) {
+      if (kinds[i] != Kind::Renderer && kinds[i] != Kind::Mask) continue;
       Component* c = components[i].get();
       if (!c->IsActiveAndEnabled()) continue;
-      if (auto* r = dynamic_cast<Renderer*>(c)) {
+      if (kinds[i] == Kind::Renderer) {
+        auto* r = static_cast<Renderer*>(c);
         m_tree.items.push_back({group, r->SortingOrder(), base + i});
         m_list->renderers.push_back(r);
-      } else if (auto* m = dynamic_cast<SpriteMask*>(c)) {
+      } else {
+        auto* m = static_cast<SpriteMask*>(c);
         if (!m->IsCustomRangeActive()) continue;
         m_tree.masks.push_back({group, m->BackOrder(), m->FrontOrder()});
         m_list->masks.push_back(m);
@@ -135,7 +147,27 @@ class Collector {
     for (Transform* child : go->GetTransform().Children()) Visit(child->GetGameObject(), group);
   }
 
+  enum class Kind : uint8_t { Other, Group, Renderer, Mask };
+  // What each of `go`'s components is, in order; worked out once while the make-up stays.
+  const Kind* KindsOf(const GameObject& go) {
+    const auto& components = go.Components();
+    auto [it, made] = m_kindsOf.try_emplace(&go, m_kinds.size());
+    if (made) {
+      for (const auto& c : components) {
+        Component* p = c.get();
+        m_kinds.push_back(dynamic_cast<SortingGroup*>(p) ? Kind::Group
+                          : dynamic_cast<Renderer*>(p)   ? Kind::Renderer
+                          : dynamic_cast<SpriteMask*>(p) ? Kind::Mask
+                                                         : Kind::Other);
+      }
+    }
+    return m_kinds.data() + it->second;
+  }
+
   SortTree m_tree;
+  std::unordered_map<const GameObject*, size_t> m_kindsOf;  // into m_kinds
+  std::vector<Kind> m_kinds;
+  uint64_t m_kindsVersion = ~uint64_t(0);
   std::vector<GameObject*> m_roots;
   DrawList* m_list = nullptr;
   uint64_t m_position = 0;
