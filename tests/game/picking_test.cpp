@@ -17,15 +17,18 @@ struct PickCase {
   const char* expected;  // nullptr: nothing is picked
 };
 
+// A lamp in its own sorting group, with a handle that takes the touch and a shade.
+constexpr const char* kLamp = R"({"name": "Lamp", "id": "Lamp", "position": [0, 0, 0],
+    "components": [{"type": "PlainObj"}, {"type": "SortingGroup"}, {"type": "SpriteRenderer"},
+                   {"type": "BoxCollider2D", "size": [1, 1]},
+                   {"type": "GroupSortingOrder", "_renderer": "Lamp", "_sortingGroup": "Lamp", "_collider": "Lamp"}],
+    "children": [{"name": "Handle", "tag": "Tap_Touch_Collider", "position": [2, 0, 0],
+                  "components": [{"type": "BoxCollider2D", "size": [1, 1]}]},
+                 {"name": "Shade", "position": [-2, 0, 0],
+                  "components": [{"type": "BoxCollider2D", "size": [1, 1]}]}]})";
+
 std::vector<PickCase> PickCases() {
-  const std::string lamp = R"({"name": "Lamp", "id": "Lamp", "position": [0, 0, 0],
-      "components": [{"type": "PlainObj"}, {"type": "SortingGroup"}, {"type": "SpriteRenderer"},
-                     {"type": "BoxCollider2D", "size": [1, 1]},
-                     {"type": "GroupSortingOrder", "_renderer": "Lamp", "_sortingGroup": "Lamp", "_collider": "Lamp"}],
-      "children": [{"name": "Handle", "tag": "Tap_Touch_Collider", "position": [2, 0, 0],
-                    "components": [{"type": "BoxCollider2D", "size": [1, 1]}]},
-                   {"name": "Shade", "position": [-2, 0, 0],
-                    "components": [{"type": "BoxCollider2D", "size": [1, 1]}]}]})";
+  const std::string lamp = kLamp;
   const std::string noOrder = R"({"name": "Rug", "position": [0, -2, 0],
       "components": [{"type": "PlainObj"}, {"type": "BoxCollider2D", "size": [2, 2]}]})";
   return {
@@ -122,14 +125,7 @@ class PickAfterChangeTest : public GameFixture, public ::testing::WithParamInter
 
 TEST_P(PickAfterChangeTest, SecondPickSeesTheChange) {
   const ChangeCase& c = GetParam();
-  const std::string lamp = R"({"name": "Lamp", "id": "Lamp", "position": [0, 0, 0],
-      "components": [{"type": "PlainObj"}, {"type": "SortingGroup"}, {"type": "SpriteRenderer"},
-                     {"type": "BoxCollider2D", "size": [1, 1]},
-                     {"type": "GroupSortingOrder", "_renderer": "Lamp", "_sortingGroup": "Lamp", "_collider": "Lamp"}],
-      "children": [{"name": "Handle", "tag": "Tap_Touch_Collider", "position": [2, 0, 0],
-                    "components": [{"type": "BoxCollider2D", "size": [1, 1]}]},
-                   {"name": "Shade", "position": [-2, 0, 0],
-                    "components": [{"type": "BoxCollider2D", "size": [1, 1]}]}]})";
+  const std::string lamp = kLamp;
   ASSERT_TRUE(LoadScene("Room", SceneOf({lamp, Prop("Box", {4, 3}, {1, 1})})));
   Frames(1);
   auto pick = [&]() -> std::string {

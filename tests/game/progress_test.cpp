@@ -454,7 +454,9 @@ TEST_F(CloudCheck, StartAppliesADueBackupToAnUntouchedDeviceAndOffersItToAPlayed
     EXPECT_EQ(Data()->IsSoundOn(), !c.applied);
     // Applied, the scene opens again (every object reads the restored files): the audio manager made
     // for this launch goes with the old scene, and the sound flag tells what it would follow.
-    if (!c.applied) EXPECT_TRUE(audio->hasMisic());
+    if (!c.applied) {
+      EXPECT_TRUE(audio->hasMisic());
+    }
     EXPECT_EQ(m_cloud.due, c.due && !c.applied);
     EXPECT_EQ(OnDisk<bool>(std::string(Constant::DOWNLOAD_FIREBASE)),
               c.applied ? std::optional<bool>(false) : std::nullopt);

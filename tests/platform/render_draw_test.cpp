@@ -316,15 +316,21 @@ class Offscreen : public EngineFixture {
 
   std::string ShotPath() const { return (Dir() / "shots" / "frame.png").string(); }
 
-  // Every pixel of two screenshots is the same.
-  static bool SamePixels(const Picture& a, const Picture& b, std::string& where) {
-    for (int y = 0; y < a.Height(); ++y)
-      for (int x = 0; x < a.Width(); ++x)
-        if (a.AtScreen(x, y) != b.AtScreen(x, y)) {
-          where = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-          return false;
+  // The last frame, then the same frame drawn again once `drawAnotherWay` has changed how it is
+  // drawn: every pixel is the same.
+  void ExpectSameFrameDrawnAnotherWay(RenderSystem& render, const std::function<void()>& drawAnotherWay) {
+    ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
+    const Picture before(ShotPath());
+    drawAnotherWay();
+    Frames(1);
+    ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
+    const Picture after(ShotPath());
+    for (int y = 0; y < before.Height(); ++y)
+      for (int x = 0; x < before.Width(); ++x)
+        if (before.AtScreen(x, y) != after.AtScreen(x, y)) {
+          ADD_FAILURE() << "first differs at (" << x << ", " << y << ")";
+          return;
         }
-    return true;
   }
 };
 
@@ -1135,13 +1141,8 @@ TEST_P(StillBackground, IsDrawnOnceAndRedrawnOnAnyChange) {
     EXPECT_TRUE(CloseColour(At(withStill, look.world), look.colour))
         << "at (" << look.world.x << ", " << look.world.y << "): " << got;
   }
-  render.SetStillBackground(false);
-  Frames(1);
+  ExpectSameFrameDrawnAnotherWay(render, [&] { render.SetStillBackground(false); });
   EXPECT_EQ(render.LastDrawStats().still, 0);
-  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
-  const Picture without(ShotPath());
-  std::string where;
-  EXPECT_TRUE(SamePixels(withStill, without, where)) << "first differs at " << where;
   EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
 }
 
@@ -1213,15 +1214,8 @@ TEST_P(RedrawChanged, ShowsExactlyWhatTheWholeFrameShows) {
       EXPECT_LT(render.LastDrawStats().redrawn, 1280 * 720 / 8) << "step " << i;
     }
   }
-  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
-  const Picture changedOnly(ShotPath());
-  render.SetRedrawChangedOnly(false);
-  Frames(1);
+  ExpectSameFrameDrawnAnotherWay(render, [&] { render.SetRedrawChangedOnly(false); });
   EXPECT_EQ(render.LastDrawStats().redrawn, 1280 * 720);
-  ASSERT_TRUE(render.SaveScreenshot(ShotPath()));
-  const Picture whole(ShotPath());
-  std::string where;
-  EXPECT_TRUE(SamePixels(changedOnly, whole, where)) << "first differs at " << where;
   EXPECT_EQ(log::ErrorCount(), 0) << log::LastLines();
 }
 

@@ -826,8 +826,9 @@ bool RenderSystem::DrawCommands(const FrameRecorder& rec, size_t from, size_t to
       if (!clipped || c.clip != clip) {
         clip = c.clip;
         clipped = true;
-        if (clip >= 0 && !SDL_IntersectRect(&rec.clips[size_t(clip)], within, &r)) continue;
-        if (clip < 0) r = *within;
+        // Not empty: the command's bounds lie inside its clip and reach into `within`.
+        r = *within;
+        if (clip >= 0) SDL_IntersectRect(&rec.clips[size_t(clip)], within, &r);
         SDL_RenderSetClipRect(m_renderer, &r);
       }
     } else if (c.clip != clip) {

@@ -233,6 +233,19 @@ void StoreStraight(uint8_t* out, glm::vec4 pm) {
   out[3] = uint8_t(std::lround(a * 255.0f));
 }
 
+// Blends the straight-alpha pixel `in`, tinted by `tintPm` (premultiplied), over `out`. An opaque
+// pixel untinted (`white`) lands as it is: what the blend gives it, without the sums.
+void BlendOver(uint8_t* out, const uint8_t* in, const glm::vec4& tintPm, bool white) {
+  if (in[3] == 255 && white) {
+    std::memcpy(out, in, 4);
+    return;
+  }
+  const glm::vec4 sp = Premultiplied(in) * tintPm;
+  if (sp.a <= 0.0f) return;
+  if (sp.a >= 1.0f || out[3] == 0) StoreStraight(out, sp);
+  else StoreStraight(out, sp + Premultiplied(out) * (1.0f - sp.a));
+}
+
 // Bilinear sample in premultiplied alpha at pixel coordinates (centres at +0.5); transparent
 // outside the image.
 glm::vec4 SampleBilinear(const RasterImage& img, glm::vec2 p) {
@@ -305,15 +318,7 @@ void PaintImage(RasterImage& dst, const RasterImage& srcIn, const glm::mat3& dst
       for (int x = std::max(0, dx); x < std::min(dst.width, dx + srcIn.width); ++x) {
         const uint8_t* in = &srcIn.rgba[(size_t(y - dy) * size_t(srcIn.width) + size_t(x - dx)) * 4];
         if (in[3] == 0) continue;
-        uint8_t* out = &dst.rgba[(size_t(y) * size_t(dst.width) + size_t(x)) * 4];
-        // An opaque pixel untinted lands as it is (what the blend below gives it, without the sums).
-        if (in[3] == 255 && white) {
-          std::memcpy(out, in, 4);
-          continue;
-        }
-        const glm::vec4 sp = Premultiplied(in) * tintPm;
-        if (sp.a >= 1.0f || out[3] == 0) StoreStraight(out, sp);
-        else StoreStraight(out, sp + Premultiplied(out) * (1.0f - sp.a));
+        BlendOver(&dst.rgba[(size_t(y) * size_t(dst.width) + size_t(x)) * 4], in, tintPm, white);
       }
     return;
   }
@@ -376,15 +381,7 @@ bool PaintShape(RasterImage& dst, const Sprite& shape, const glm::mat3& dstFromL
   const bool white = tint == glm::vec4(1.0f);
   const auto put = [&](int x, int y, const uint8_t* in) {
     if (in[3] == 0) return;
-    uint8_t* out = &dst.rgba[(size_t(y) * size_t(dst.width) + size_t(x)) * 4];
-    if (in[3] == 255 && white) {
-      std::memcpy(out, in, 4);
-      return;
-    }
-    const glm::vec4 sp = Premultiplied(in) * tintPm;
-    if (sp.a <= 0.0f) return;
-    if (sp.a >= 1.0f || out[3] == 0) StoreStraight(out, sp);
-    else StoreStraight(out, sp + Premultiplied(out) * (1.0f - sp.a));
+    BlendOver(&dst.rgba[(size_t(y) * size_t(dst.width) + size_t(x)) * 4], in, tintPm, white);
   };
   ShadeShape(shape, scale, centre, m[0][0] < 0.0f, m[1][1] > 0.0f, x0, x1, y0, y1, put,
              [&](int from, int to, int y, const uint8_t* in) {

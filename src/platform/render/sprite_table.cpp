@@ -664,12 +664,15 @@ void SpriteTable::PrepareTextures(const std::vector<const Sprite*>& sprites) con
   }
 }
 
+bool SpriteTable::CanMakeAt(const Sprite& sprite, int width, int height) const {
+  return m_renderer && sprite.source != SpriteSource::Pixels && width > 0 && height > 0 && width <= kMaxRasterSide &&
+         height <= kMaxRasterSide;
+}
+
 SDL_Texture* SpriteTable::TextureAt(const Sprite& sprite, int width, int height, bool flipX, bool flipY,
                                     uint32_t tint, bool* opaque) const {
   if (opaque) *opaque = false;
-  if (!m_renderer || sprite.source == SpriteSource::Pixels || width <= 0 || height <= 0 || width > kMaxRasterSide ||
-      height > kMaxRasterSide)
-    return nullptr;
+  if (!CanMakeAt(sprite, width, height)) return nullptr;
   sprite.lastDrawn = m_frame;
   auto& sizes = sprite.sized;
   auto it = std::find_if(sizes.begin(), sizes.end(), [&](const Sprite::SizedTexture& s) {
@@ -739,9 +742,7 @@ void SpriteTable::ForgetTurnBase(const Sprite& s) {
 
 SDL_Texture* SpriteTable::TurnedTextureAt(const Sprite& sprite, int width, int height, bool flipX, bool flipY,
                                           uint32_t tint, int turn, int* turnedWidth, int* turnedHeight) const {
-  if (!m_renderer || sprite.source == SpriteSource::Pixels || width <= 0 || height <= 0 || width > kMaxRasterSide ||
-      height > kMaxRasterSide)
-    return nullptr;
+  if (!CanMakeAt(sprite, width, height)) return nullptr;
   sprite.lastDrawn = m_frame;
   auto& turns = sprite.turned;
   auto it = std::find_if(turns.begin(), turns.end(), [&](const Sprite::TurnedTexture& t) {
@@ -773,13 +774,14 @@ SDL_Texture* SpriteTable::TurnedTextureAt(const Sprite& sprite, int width, int h
     RasterImage base;
     base.width = width;
     base.height = height;
-    base.rgba = sprite.turnBase;
+    base.rgba = std::move(sprite.turnBase);  // lent to the painting, then kept again
     // The picture's middle onto the box's, turned clockwise on the screen (y down).
     const glm::mat3 toOrigin(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, -0.5f * float(width), -0.5f * float(height), 1.0f);
     const glm::mat3 turnBy(float(c), float(s), 0.0f, -float(s), float(c), 0.0f, 0.0f, 0.0f, 1.0f);
     const glm::mat3 toBox(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f * float(tw), 0.5f * float(th), 1.0f);
     RasterImage img = BlankImage(tw, th);
     PaintImage(img, base, toBox * turnBy * toOrigin, glm::vec4(1.0f));
+    sprite.turnBase = std::move(base.rgba);
     // A sprite keeps its latest kTurnsKept turns, and more while they fit in kTurnPixelsKept (a
     // small hand swinging through many turns keeps them all, rather than make them again and again).
     int64_t kept = 0;

@@ -230,6 +230,9 @@ class SpriteTable {
   uint64_t m_serial = 0;
   uint64_t m_frame = 1;
   mutable int64_t m_sizedPixelsLeft = 0;
+  // Whether the sprite's picture can be made again at width x height (not a pixel sprite, a size
+  // that can be rasterised, a renderer to upload to).
+  bool CanMakeAt(const Sprite& sprite, int width, int height) const;
   // The sprite rasterised at width x height, mirrored and tinted; empty when it cannot be.
   RasterImage SizedPicture(const Sprite& sprite, int width, int height, bool flipX, bool flipY, uint32_t tint) const;
   static void ForgetTurnBase(const Sprite& sprite);
